@@ -1,0 +1,32 @@
+# Sourced by run.sh and test.sh: installs the Debian packages a step needs when they are missing.
+
+VARNETTO_BUILD_PACKAGES="cmake make g++ pkgconf qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+  libbenchmark-dev fonts-liberation2"
+VARNETTO_TEST_PACKAGES="clang libclang-rt-14-dev xvfb xauth openbox xdotool x11-utils
+  x11-xserver-utils faketime locales-all dbus dbus-x11 at-spi2-core python3 python3-gi
+  gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev
+  file procps util-linux"
+
+# varnetto_require_packages PKG...: apt-get installs what is missing, as root or through sudo;
+# otherwise prints the exact command and stops.
+varnetto_require_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local cmd=(apt-get install -y --no-install-recommends "${missing[@]}")
+  echo "Installing Debian packages: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get update -q && DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo DEBIAN_FRONTEND=noninteractive apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
+  else
+    echo "These Debian packages are missing and this user cannot install them. Run as root:" >&2
+    echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+varnetto_jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Varnetto and starts it. Installs the Debian packages it needs first when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+# shellcheck disable=SC2086
+varnetto_require_packages $VARNETTO_BUILD_PACKAGES
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target varnetto -j "$(varnetto_jobs)"
+exec build/app/varnetto "$@"

@@ -1,0 +1,16 @@
+#pragma once
+// The main window's place and stay-on-top switch, kept in "Kelsbrook.INI", section "Form".
+
+struct TFormPlacement {
+  int Left = 500;
+  int Top = 400;
+  bool AlwaysOnTop = true;
+};
+
+// The read step: "Left", "Top", "Always on Top", each falling back on its own default. Never
+// reports a problem and never touches the file.
+TFormPlacement ReadFormPlacement();
+
+// The write step: "Left", "Top", "Always on Top" in that order. The first failed write raises
+// EIniFileException "Unable to write to Kelsbrook.INI"; the keys after it are not written.
+void WriteFormPlacement(const TFormPlacement& Placement);

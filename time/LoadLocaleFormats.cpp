@@ -1,0 +1,4 @@
+#include "time/LocaleFormats.h"
+
+// First version: the defaults. Reading the user's locale replaces this.
+void LoadLocaleFormats() { LocaleFormats = TLocaleFormats{}; }

@@ -1,0 +1,3 @@
+#include "time/LocaleFormats.h"
+
+TLocaleFormats LocaleFormats;
