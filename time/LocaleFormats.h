@@ -8,8 +8,10 @@
 
 // One era of the locale's alternative calendar (glibc's ERA item), for the g and e elements.
 struct TEraEntry {
-  int StartDate = INT_MIN; // yyyymmdd of the era's first day; the year may be negative
-  int EndDate = INT_MAX;   // yyyymmdd of its last day; INT_MAX or INT_MIN for an open end
+  // Dates are Year * 10000 + Month * 100 + Day with the year as the locale writes it: a negative
+  // year counts before Christ (-543 is 543 B.C.; there is no year 0).
+  int StartDate = INT_MIN; // the era's first day; the year may be negative
+  int EndDate = INT_MAX;   // its last day; INT_MAX or INT_MIN for an open end
   int Offset = 1;          // the era year of the start date's year
   bool CountsDown = false; // '-' direction: era years grow toward the past
   std::string Name;        // UTF-8

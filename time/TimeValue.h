@@ -6,11 +6,19 @@
 
 using TimeValue = double;
 
+// The value of a time of day, and of a date at 00:00 (proleptic Gregorian calendar, years 1 to
+// 9999). Fields out of range raise EConvertError: "Invalid argument to time encode" and
+// "Invalid argument to date encode".
+TimeValue EncodeTime(int Hour, int Minute, int Second, int Millisecond);
+TimeValue EncodeDate(int Year, int Month, int Day);
+
 // One clock reading each, to the millisecond. CurrentTimeOfDay has whole part 0.
 TimeValue CurrentTimeOfDay();
 TimeValue CurrentDateTime();
 
-// The value as text by Pattern (UTF-8 in, UTF-8 out, at most 256 bytes).
+// The value as text by Pattern (UTF-8 in, UTF-8 out, at most 256 bytes, never a split character).
+// A value too large to split into milliseconds, or a date element for a date outside years 1 to
+// 9999, raises EConvertError "Time value out of range".
 std::string FormatTimeValue(std::string_view Pattern, TimeValue Value);
 
 // FormatTimeValue with the short date and long time patterns of LocaleFormats.
