@@ -1,0 +1,292 @@
+#include "platform/PrivateProfile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Blanks = " \t\r";
+
+std::string_view Trim(std::string_view Text) {
+  const std::size_t First = Text.find_first_not_of(Blanks);
+  if (First == std::string_view::npos)
+    return {};
+  return Text.substr(First, Text.find_last_not_of(Blanks) - First + 1);
+}
+
+bool SameName(std::string_view A, std::string_view B) {
+  const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
+  if (A.size() != B.size())
+    return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (Lower(A[i]) != Lower(B[i]))
+      return false;
+  return true;
+}
+
+// One line of the text: [Begin, End) is its content, [End, Next) its "\n" (empty on a last line
+// without one). A CR before the "\n" belongs to the content and is trimmed as a blank.
+struct TLine {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+  std::size_t Next = 0;
+};
+
+enum class TLineKind { Blank, Comment, Section, Key, Other };
+
+struct TLineClass {
+  explicit TLineClass(TLineKind Kind, std::string_view Name = {}) : Kind(Kind), Name(Name) {}
+  TLineKind Kind;
+  std::string_view Name;      // of the section or the key
+  std::size_t ValueBegin = 0; // the trimmed value of a key line, as offsets into the line
+  std::size_t ValueEnd = 0;
+};
+
+// The one line classifier behind every reader and writer.
+TLineClass ClassifyLine(std::string_view Line) {
+  const std::string_view Content = Trim(Line);
+  if (Content.empty())
+    return TLineClass(TLineKind::Blank);
+  if (Content.front() == ';' || Content.front() == '#')
+    return TLineClass(TLineKind::Comment);
+  if (Content.front() == '[') {
+    const std::size_t Close = Content.find(']');
+    if (Close != std::string_view::npos)
+      return TLineClass(TLineKind::Section, Trim(Content.substr(1, Close - 1)));
+  }
+  const std::size_t Equals = Line.find('=');
+  if (Equals == std::string_view::npos)
+    return TLineClass(TLineKind::Other);
+  TLineClass Result(TLineKind::Key, Trim(Line.substr(0, Equals)));
+  const std::string_view Value = Trim(Line.substr(Equals + 1));
+  Result.ValueBegin = Value.empty() ? Equals + 1 : std::size_t(Value.data() - Line.data());
+  Result.ValueEnd = Result.ValueBegin + Value.size();
+  return Result;
+}
+
+// Where a key stands in the text, or where it would go.
+struct TKeyPlace {
+  bool SectionFound = false;
+  bool KeyFound = false;
+  std::size_t ValueBegin = 0; // the key's trimmed value in the text, when found
+  std::size_t ValueEnd = 0;
+  TLine InsertAfter;          // the section's last key line, or its header
+  bool AnyLine = false;       // the text holds a line besides a byte order mark
+  bool LastLineBlank = false; // of the whole text; known when the section is not found
+};
+
+// The one reading core: a single pass over the lines.
+TKeyPlace FindKey(std::string_view Text, std::string_view Section, std::string_view Key) {
+  TKeyPlace Place;
+  bool InSection = false;
+  std::size_t Pos = Text.substr(0, Bom.size()) == Bom ? Bom.size() : 0;
+  while (Pos < Text.size()) {
+    const std::size_t Newline = Text.find('\n', Pos);
+    const TLine Line{Pos, Newline == std::string_view::npos ? Text.size() : Newline,
+                     Newline == std::string_view::npos ? Text.size() : Newline + 1};
+    Pos = Line.Next;
+    const TLineClass Class = ClassifyLine(Text.substr(Line.Begin, Line.End - Line.Begin));
+    Place.AnyLine = true;
+    Place.LastLineBlank = Class.Kind == TLineKind::Blank;
+    if (Class.Kind == TLineKind::Section) {
+      if (InSection)
+        break;
+      if (!Place.SectionFound && SameName(Class.Name, Section)) {
+        Place.SectionFound = InSection = true;
+        Place.InsertAfter = Line;
+      }
+    } else if (InSection && Class.Kind == TLineKind::Key) {
+      if (SameName(Class.Name, Key)) {
+        Place.KeyFound = true;
+        Place.ValueBegin = Line.Begin + Class.ValueBegin;
+        Place.ValueEnd = Line.Begin + Class.ValueEnd;
+        break;
+      }
+      Place.InsertAfter = Line;
+    }
+  }
+  return Place;
+}
+
+// The ending of the text's first line, which added lines copy: LF unless that line ends in CRLF.
+std::string_view LineEnding(std::string_view Text) {
+  const std::size_t Newline = Text.find('\n');
+  return Newline != std::string_view::npos && Newline > 0 && Text[Newline - 1] == '\r' ? "\r\n"
+                                                                                       : "\n";
+}
+
+bool IsPlainText(std::string_view Text) {
+  return Text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+         Trim(Text).size() == Text.size();
+}
+
+bool CanWrite(std::string_view Section, std::string_view Key, std::string_view Value) {
+  return !Section.empty() && IsPlainText(Section) && Section.find(']') == std::string_view::npos &&
+         !Key.empty() && IsPlainText(Key) && Key.find('=') == std::string_view::npos &&
+         Key.find_first_of("[;#") != 0 && IsPlainText(Value) && Value.size() <= ProfileValueMax;
+}
+
+bool IsBareName(std::string_view Name) {
+  return !Name.empty() && Name != "." && Name != ".." &&
+         Name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+std::string UserHome() {
+  if (const char* Home = std::getenv("HOME"); Home && Home[0] == '/')
+    return Home;
+  std::array<char, 4096> Buffer{};
+  passwd Entry{};
+  passwd* Found = nullptr;
+  if (getpwuid_r(getuid(), &Entry, Buffer.data(), Buffer.size(), &Found) == 0 && Found &&
+      Found->pw_dir && Found->pw_dir[0] == '/')
+    return Found->pw_dir;
+  return {};
+}
+
+std::optional<std::string> ProfilePath(std::string_view FileName) {
+  const std::string Folder = ProfileFolder();
+  if (Folder.empty() || !IsBareName(FileName))
+    return std::nullopt;
+  return Folder + "/" + std::string(FileName);
+}
+
+// The file's bytes; an empty text when it does not exist, nothing when it cannot be read or is
+// not a regular file. O_NONBLOCK keeps a FIFO standing at the path from blocking the open.
+struct TFileText {
+  bool Exists = false;
+  std::string Bytes;
+};
+
+std::optional<TFileText> ReadFileText(const std::string& Path) {
+  const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (Fd < 0) {
+    if (errno == ENOENT)
+      return TFileText{};
+    return std::nullopt;
+  }
+  TFileText Result{true, {}};
+  struct stat Info {};
+  bool Ok = fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode);
+  std::array<char, 16384> Chunk{};
+  while (Ok) {
+    const ssize_t Count = read(Fd, Chunk.data(), Chunk.size());
+    if (Count == 0)
+      break;
+    if (Count < 0 && errno == EINTR)
+      continue;
+    Ok = Count > 0;
+    if (Ok)
+      Result.Bytes.append(Chunk.data(), std::size_t(Count));
+  }
+  close(Fd);
+  return Ok ? std::optional<TFileText>(std::move(Result)) : std::nullopt;
+}
+
+// Creates the folder and every missing folder above it with mode 0700.
+bool MakeFolder(const std::string& Folder) {
+  for (std::size_t Slash = Folder.find('/', 1);; Slash = Folder.find('/', Slash + 1)) {
+    const std::string Part = Folder.substr(0, Slash);
+    if (mkdir(Part.c_str(), 0700) != 0 && errno != EEXIST)
+      return false;
+    if (Slash == std::string::npos)
+      break;
+  }
+  struct stat Info {};
+  return stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+}
+
+bool ReplaceFile(const std::string& Path, const std::string& Bytes) {
+  QSaveFile File(QFile::decodeName(QByteArray::fromStdString(Path)));
+  if (!File.open(QIODevice::WriteOnly))
+    return false;
+  // Qt 6.4's commit() does not notice when flushing its buffer fails, and on a full disk would
+  // rename an empty file over the old one: flush here, where the failure can still stop it.
+  if (File.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()) || !File.flush()) {
+    File.cancelWriting();
+    return false;
+  }
+  return File.commit();
+}
+
+} // namespace
+
+std::optional<std::string> ReadProfileValue(std::string_view Text, std::string_view Section,
+                                            std::string_view Key) {
+  const TKeyPlace Place = FindKey(Text, Section, Key);
+  if (!Place.KeyFound)
+    return std::nullopt;
+  return std::string(
+      Text.substr(Place.ValueBegin, std::min(Place.ValueEnd - Place.ValueBegin, ProfileValueMax)));
+}
+
+std::optional<std::string> WriteProfileValue(std::string_view Text, std::string_view Section,
+                                             std::string_view Key, std::string_view Value) {
+  if (!CanWrite(Section, Key, Value))
+    return std::nullopt;
+  const TKeyPlace Place = FindKey(Text, Section, Key);
+  if (Place.KeyFound)
+    return std::string(Text.substr(0, Place.ValueBegin))
+        .append(Value)
+        .append(Text.substr(Place.ValueEnd));
+  const std::string_view Ending = LineEnding(Text);
+  const std::string KeyLine = std::string(Key).append("=").append(Value).append(Ending);
+  if (Place.SectionFound) {
+    const TLine& After = Place.InsertAfter;
+    std::string Result(Text.substr(0, After.Next));
+    if (After.Next == After.End) // the text's last line, without an ending of its own
+      Result.append(Ending);
+    return Result.append(KeyLine).append(Text.substr(After.Next));
+  }
+  std::string Result(Text);
+  if (Place.AnyLine) {
+    if (Result.back() != '\n')
+      Result.append(Ending);
+    if (!Place.LastLineBlank) // a blank line between the sections
+      Result.append(Ending);
+  }
+  return Result.append("[").append(Section).append("]").append(Ending).append(KeyLine);
+}
+
+std::string ProfileFolder() {
+  if (const char* ConfigHome = std::getenv("XDG_CONFIG_HOME"); ConfigHome && ConfigHome[0] == '/')
+    return ConfigHome;
+  const std::string Home = UserHome();
+  return Home.empty() ? Home : Home + "/.config";
+}
+
+std::string GetPrivateProfileString(std::string_view Section, std::string_view Key,
+                                    std::string_view Default, std::string_view FileName) {
+  const std::optional<std::string> Path = ProfilePath(FileName);
+  const std::optional<TFileText> File = Path ? ReadFileText(*Path) : std::nullopt;
+  const std::optional<std::string> Value =
+      File ? ReadProfileValue(File->Bytes, Section, Key) : std::nullopt;
+  return Value ? *Value : std::string(Default);
+}
+
+bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
+                               std::string_view Value, std::string_view FileName) {
+  const std::optional<std::string> Path = ProfilePath(FileName);
+  if (!Path)
+    return false;
+  const std::optional<TFileText> File = ReadFileText(*Path);
+  if (!File)
+    return false;
+  const std::optional<std::string> Text = WriteProfileValue(File->Bytes, Section, Key, Value);
+  if (!Text)
+    return false;
+  if (!File->Exists && !MakeFolder(ProfileFolder()))
+    return false;
+  return ReplaceFile(*Path, *Text);
+}

@@ -1,1 +1,54 @@
 #pragma once
+// The private-profile functions: one key of an INI file in the user's configuration folder, read
+// or written at once, nothing cached.
+//
+// The file is named by a bare file name, which resolves to $XDG_CONFIG_HOME/<name>, or
+// $HOME/.config/<name> when XDG_CONFIG_HOME is unset or not absolute. A name with a directory
+// part is refused: reads give the default, writes fail.
+//
+// The INI text as read and written here:
+// - A line is a section header when, after leading blanks, it starts with "[" and holds a "]": the
+//   name is what lies between them, blanks trimmed; the rest of the line is ignored.
+// - A line whose first non-blank character is ";" or "#" is a comment.
+// - Any other line holding "=" is a key line: the key name is the text before the first "=", the
+//   value the text after it, both with blanks (space, tab, CR) trimmed.
+// - Section and key names match regardless of ASCII letter case. Only the first section of a name
+//   counts, and in it the first line of a key.
+// - LF and CRLF line endings are both read; a UTF-8 byte order mark at the start is skipped.
+// Lines before the first header, blank lines, comments and lines without "=" are kept as they are.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The longest value text a read returns; a longer value is cut to its first ProfileValueMax bytes.
+inline constexpr std::size_t ProfileValueMax = 2047;
+
+// The value of Key in Section of the file, or Default when the file, the section or the key is
+// missing or the file cannot be read. Never creates or changes anything.
+std::string GetPrivateProfileString(std::string_view Section, std::string_view Key,
+                                    std::string_view Default, std::string_view FileName);
+
+// Sets Key in Section of the file to Value: in place when the key is there, otherwise as a new
+// line at the end of its section, adding the section at the end of the file, and the file and its
+// folder (mode 0700) when missing. Every other byte of the file is kept; added lines take the
+// file's own line ending. The file is replaced atomically, through a symlink at its target, with
+// its permissions kept. Returns false and leaves the file as it was when anything fails, and for
+// a text that would not read back as written (see WriteProfileValue).
+bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
+                               std::string_view Value, std::string_view FileName);
+
+// The folder that bare file names resolve to; empty when the user has no home folder.
+std::string ProfileFolder();
+
+// The text core under both file functions, for tests and fuzzing: the same rules on INI text held
+// in memory.
+std::optional<std::string> ReadProfileValue(std::string_view Text, std::string_view Section,
+                                            std::string_view Key);
+
+// Text with Key in Section set to Value, or nothing when the names or the value cannot be written
+// so that they read back unchanged: an empty name, a line break or NUL anywhere, blanks at either
+// end, "]" in the section, "=" in the key or a key starting with "[", ";" or "#", or a value
+// longer than ProfileValueMax.
+std::optional<std::string> WriteProfileValue(std::string_view Text, std::string_view Section,
+                                             std::string_view Key, std::string_view Value);

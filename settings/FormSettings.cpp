@@ -1,0 +1,29 @@
+#include "settings/FormSettings.h"
+
+#include "settings/IniFile.h"
+
+namespace {
+
+// The bare name: the profile functions place it in the user's configuration folder, and error
+// messages name it just so.
+constexpr const char* SettingsFileName = "Kelsbrook.INI";
+constexpr const char* FormSection = "Form";
+
+} // namespace
+
+TFormPlacement ReadFormPlacement() {
+  const TIniFile IniFile(SettingsFileName);
+  const TFormPlacement Defaults;
+  TFormPlacement Placement;
+  Placement.Left = IniFile.ReadInteger(FormSection, "Left", Defaults.Left);
+  Placement.Top = IniFile.ReadInteger(FormSection, "Top", Defaults.Top);
+  Placement.AlwaysOnTop = IniFile.ReadBool(FormSection, "Always on Top", Defaults.AlwaysOnTop);
+  return Placement;
+}
+
+void WriteFormPlacement(const TFormPlacement& Placement) {
+  TIniFile IniFile(SettingsFileName);
+  IniFile.WriteInteger(FormSection, "Left", Placement.Left);
+  IniFile.WriteInteger(FormSection, "Top", Placement.Top);
+  IniFile.WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop);
+}
