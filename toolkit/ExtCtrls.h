@@ -1,0 +1,72 @@
+#pragma once
+// Extra controls: the panel, the bevel and the timer.
+#include "toolkit/Controls.h"
+
+#include <memory>
+
+// The panel's edge: none, or a 1-pixel line that looks raised or lowered.
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A container on its parent's colour, with no caption and no tab stop.
+class TPanel : public TWinControl {
+public:
+  explicit TPanel(TWinControl& Parent);
+
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut Value);
+
+private:
+  TBevelCut FBevelOuter = bvRaised;
+};
+
+enum TBevelShape { bsBox };
+enum TBevelStyle { bsLowered, bsRaised };
+
+// A frame only: it draws its edge, lets what lies under it show and takes no mouse input.
+class TBevel : public TControl {
+public:
+  explicit TBevel(TWinControl& Parent);
+
+  TBevelShape Shape() const { return FShape; }
+  void SetShape(TBevelShape Value);
+  TBevelStyle Style() const { return FStyle; }
+  void SetStyle(TBevelStyle Value);
+
+private:
+  TBevelShape FShape = bsBox;
+  TBevelStyle FStyle = bsLowered;
+};
+
+class TTimerPeer;
+
+// Ticks every Interval milliseconds while Enabled, Interval non-zero and OnTimer set. A tick is a
+// message of the GUI thread: it never cuts into a running handler, and ticks that fall due
+// meanwhile do not pile up. Setting Enabled or Interval to the value it has does nothing.
+class TTimer : public TComponent {
+public:
+  TTimer();
+  ~TTimer() override;
+
+  bool Enabled() const { return FEnabled; }
+  // Raises EOutOfResources "Not enough timers available" when the system refuses a timer; the
+  // timer then counts as enabled all the same, so enabling it again asks nothing more.
+  void SetEnabled(bool Value);
+  int Interval() const { return FInterval; }
+  void SetInterval(int Value);
+  const TNotifyEvent& OnTimer() const { return FOnTimer; }
+  void SetOnTimer(TNotifyEvent Value);
+
+  // A tick as the system gives it: OnTimer through the application's dispatch.
+  void Tick();
+
+private:
+  void UpdateTimer();
+
+  std::unique_ptr<TTimerPeer> FPeer;
+  bool FEnabled = true;
+  int FInterval = 1000;
+  TNotifyEvent FOnTimer;
+};
+
+// For tests: while set, every request for a system timer is refused as if none were left.
+void SetTimersRefused(bool Refused);

@@ -1,0 +1,250 @@
+#pragma once
+// Form descriptions: a window's layout and its handler bindings as data. A window's constructor
+// hands its description to LoadDescription, which applies it in this order: the window's
+// properties, the children in their stored order, the references between them (the window's
+// PopupMenu), the event bindings, then OnCreate, then the window is shown if Visible.
+//
+// What a description can say is exactly the fields below. A misspelt property, a control kind the
+// toolkit lacks, a field the form does not declare or a handler of the wrong shape is a compile
+// error. What only start-up can see raises EDescriptionError, which CreateForm passes on: a
+// child without its Field or Name, or one whose parent is not created yet.
+#include "platform/Exception.h"
+#include "toolkit/Buttons.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/Menus.h"
+#include "toolkit/StdCtrls.h"
+
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+class EDescriptionError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+struct TBounds {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+template <class TF> using TNotifyMethod = void (TF::*)(TObject* Sender);
+template <class TF> using TCloseMethod = void (TF::*)(TObject* Sender, TCloseAction& Action);
+
+// A child's parent: the window itself (the default) or a container field of the form.
+template <class TF> class TParentRef {
+public:
+  TParentRef() = default;
+  template <class TC>
+  requires std::is_base_of_v<TWinControl, TC> TParentRef(TC* TF::*Field)
+      : FResolve([Field](TF& Form) -> TWinControl* { return Form.*Field; }) {}
+
+  TWinControl& Resolve(TF& Form, const std::string& Child) const {
+    if (!FResolve)
+      return Form;
+    if (TWinControl* Parent = FResolve(Form))
+      return *Parent;
+    throw EDescriptionError(Form.Name() + ": the parent of " + Child + " is not created yet");
+  }
+
+private:
+  std::function<TWinControl*(TF&)> FResolve;
+};
+
+template <class TF> struct TLabelDescription {
+  TLabel* TF::*Field = nullptr;
+  std::string Name;
+  TParentRef<TF> Parent;
+  TBounds Bounds;
+  std::string Caption;
+  std::optional<TFont> Font; // none: the parent's font
+  bool AutoSize = true;
+};
+
+template <class TF> struct TSpeedButtonDescription {
+  TSpeedButton* TF::*Field = nullptr;
+  std::string Name;
+  TParentRef<TF> Parent;
+  TBounds Bounds;
+  std::string Caption;
+  std::optional<TFont> Font;
+  TNotifyMethod<TF> OnClick = nullptr;
+};
+
+template <class TF> struct TPanelDescription {
+  TPanel* TF::*Field = nullptr;
+  std::string Name;
+  TParentRef<TF> Parent;
+  TBounds Bounds;
+  TBevelCut BevelOuter = bvRaised;
+  std::optional<TFont> Font;
+};
+
+template <class TF> struct TBevelDescription {
+  TBevel* TF::*Field = nullptr;
+  std::string Name;
+  TParentRef<TF> Parent;
+  TBounds Bounds;
+  TBevelShape Shape = bsBox;
+  TBevelStyle Style = bsLowered;
+};
+
+template <class TF> struct TTimerDescription {
+  TTimer* TF::*Field = nullptr;
+  std::string Name;
+  bool Enabled = true;
+  int Interval = 1000;
+  TNotifyMethod<TF> OnTimer = nullptr;
+};
+
+template <class TF> struct TMenuItemDescription {
+  TMenuItem* TF::*Field = nullptr;
+  std::string Name;
+  std::string Caption;
+  bool Checked = false;
+  TNotifyMethod<TF> OnClick = nullptr;
+};
+
+template <class TF> struct TPopupMenuDescription {
+  TPopupMenu* TF::*Field = nullptr;
+  std::string Name;
+  std::vector<TMenuItemDescription<TF>> Items;
+};
+
+template <class TF>
+using TChildDescription =
+    std::variant<TLabelDescription<TF>, TSpeedButtonDescription<TF>, TPanelDescription<TF>,
+                 TBevelDescription<TF>, TTimerDescription<TF>, TPopupMenuDescription<TF>>;
+
+template <class TF> struct TFormDescription {
+  std::string Name;
+  std::string Caption;
+  int Left = 0;
+  int Top = 0;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  TFormBorderStyle BorderStyle = bsSizeable;
+  TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TColor Color = clBtnFace;
+  TFont Font;
+  std::string Hint;
+  bool ShowHint = false;
+  TPopupMenu* TF::*PopupMenu = nullptr;
+  bool Visible = false;
+  TNotifyMethod<TF> OnCreate = nullptr;
+  TCloseMethod<TF> OnClose = nullptr;
+  std::vector<TChildDescription<TF>> Children;
+};
+
+namespace FormDescriptionDetail {
+
+template <class TF> TNotifyEvent Bind(TF& Form, TNotifyMethod<TF> Method) {
+  if (!Method)
+    return {};
+  return [&Form, Method](TObject* Sender) { (Form.*Method)(Sender); };
+}
+
+template <class TF> TCloseEvent Bind(TF& Form, TCloseMethod<TF> Method) {
+  if (!Method)
+    return {};
+  return [&Form, Method](TObject* Sender, TCloseAction& Action) { (Form.*Method)(Sender, Action); };
+}
+
+// Makes the child, stores it in its field and names it.
+template <class TC, class TF, class TD, class... TArgs>
+TC& Make(TF& Form, const TD& Child, TArgs&&... Args) {
+  if (!Child.Field || Child.Name.empty())
+    throw EDescriptionError(Form.Name() + ": a child without its field or name");
+  TC* Component = Form.template Own<TC>(std::forward<TArgs>(Args)...);
+  Form.*Child.Field = Component;
+  Component->SetName(Child.Name);
+  return *Component;
+}
+
+template <class TF, class TD> TWinControl& ParentOf(TF& Form, const TD& Child) {
+  return Child.Parent.Resolve(Form, Child.Name);
+}
+
+template <class TF> void Create(TF& Form, const TLabelDescription<TF>& D) {
+  TLabel& Label = Make<TLabel>(Form, D, ParentOf(Form, D));
+  if (D.Font)
+    Label.SetFont(*D.Font);
+  Label.SetAutoSize(D.AutoSize);
+  Label.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Label.SetCaption(D.Caption);
+}
+
+template <class TF> void Create(TF& Form, const TSpeedButtonDescription<TF>& D) {
+  TSpeedButton& Button = Make<TSpeedButton>(Form, D, ParentOf(Form, D));
+  if (D.Font)
+    Button.SetFont(*D.Font);
+  Button.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Button.SetCaption(D.Caption);
+  Button.SetOnClick(Bind(Form, D.OnClick));
+}
+
+template <class TF> void Create(TF& Form, const TPanelDescription<TF>& D) {
+  TPanel& Panel = Make<TPanel>(Form, D, ParentOf(Form, D));
+  if (D.Font)
+    Panel.SetFont(*D.Font);
+  Panel.SetBevelOuter(D.BevelOuter);
+  Panel.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+}
+
+template <class TF> void Create(TF& Form, const TBevelDescription<TF>& D) {
+  TBevel& Bevel = Make<TBevel>(Form, D, ParentOf(Form, D));
+  Bevel.SetShape(D.Shape);
+  Bevel.SetStyle(D.Style);
+  Bevel.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+}
+
+template <class TF> void Create(TF& Form, const TTimerDescription<TF>& D) {
+  // Enabled first: a disabled timer asks the system for nothing while the rest is set.
+  TTimer& Timer = Make<TTimer>(Form, D);
+  Timer.SetEnabled(D.Enabled);
+  Timer.SetInterval(D.Interval);
+  Timer.SetOnTimer(Bind(Form, D.OnTimer));
+}
+
+template <class TF> void Create(TF& Form, const TPopupMenuDescription<TF>& D) {
+  TPopupMenu& Menu = Make<TPopupMenu>(Form, D);
+  for (const TMenuItemDescription<TF>& ItemDescription : D.Items) {
+    TMenuItem& Item = Make<TMenuItem>(Form, ItemDescription);
+    Item.SetCaption(ItemDescription.Caption);
+    Item.SetChecked(ItemDescription.Checked);
+    Item.SetOnClick(Bind(Form, ItemDescription.OnClick));
+    Menu.Add(Item);
+  }
+}
+
+} // namespace FormDescriptionDetail
+
+template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D) {
+  namespace Detail = FormDescriptionDetail;
+  Form.SetName(D.Name);
+  Form.SetCaption(D.Caption);
+  Form.SetBorderStyle(D.BorderStyle);
+  Form.SetBorderIcons(D.BorderIcons);
+  Form.SetColor(D.Color);
+  Form.SetFont(D.Font);
+  Form.SetHint(D.Hint);
+  Form.SetShowHint(D.ShowHint);
+  Form.SetLeft(D.Left);
+  Form.SetTop(D.Top);
+  Form.SetClientWidth(D.ClientWidth);
+  Form.SetClientHeight(D.ClientHeight);
+  for (const TChildDescription<TF>& Child : D.Children)
+    std::visit([&Form](const auto& Description) { Detail::Create(Form, Description); }, Child);
+  if (D.PopupMenu)
+    Form.SetPopupMenu(Form.*D.PopupMenu);
+  Form.SetOnCreate(Detail::Bind(Form, D.OnCreate));
+  Form.SetOnClose(Detail::Bind(Form, D.OnClose));
+  Form.DoCreate();
+  if (D.Visible)
+    Form.Show();
+}

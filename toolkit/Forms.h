@@ -1,0 +1,177 @@
+#pragma once
+// The application object and forms.
+#include "toolkit/Controls.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class TPopupMenu;
+class TApplicationPeer;
+
+enum TFormStyle { fsNormal, fsStayOnTop };
+
+// bsSingle: fixed size, the user cannot resize it. bsSizeable: the platform's ordinary frame.
+enum TFormBorderStyle { bsSizeable, bsSingle };
+
+using TBorderIcons = unsigned;
+enum TBorderIcon : TBorderIcons {
+  biSystemMenu = 1u << 0, // the window menu and the close button
+  biMinimize = 1u << 1,
+  biMaximize = 1u << 2, // only with a sizeable border
+};
+
+// What a close does once OnClose has returned. For the main form anything but caNone ends the
+// program.
+enum TCloseAction { caNone, caHide, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+class TFormPeer;
+
+// A top-level window. A window class derives from TForm, declares its controls and handlers, and
+// applies its form description in its constructor (toolkit/FormDescription.h).
+class TForm : public TWinControl {
+public:
+  TForm();
+  ~TForm() override;
+
+  using TControl::Caption;
+  using TControl::SetCaption;
+
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value);
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+
+  // Switches a shown window in place; on a hidden one it applies from the next showing.
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+
+  const TNotifyEvent& OnCreate() const { return FOnCreate; }
+  void SetOnCreate(TNotifyEvent Value) { FOnCreate = std::move(Value); }
+  const TCloseEvent& OnClose() const { return FOnClose; }
+  void SetOnClose(TCloseEvent Value) { FOnClose = std::move(Value); }
+
+  void Show();
+  void Hide();
+
+  // The one close path of every way to close the window: OnClose runs with caHide; if it throws,
+  // the close is abandoned and the window stays as it was.
+  void Close();
+
+  // Runs OnCreate through the application's dispatch: a failure is shown, construction goes on.
+  void DoCreate();
+
+  // Stay-on-top suspended while the application shows a modal box, and restored after.
+  void SetTopMostSuspended(bool Suspended);
+
+private:
+  TFormPeer& FormPeer() const;
+  void UpdateWindowFlags();
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TColor FColor = clBtnFace;
+  TFormStyle FFormStyle = fsNormal;
+  bool FTopMostSuspended = false;
+  TPopupMenu* FPopupMenu = nullptr;
+  TNotifyEvent FOnCreate;
+  TCloseEvent FOnClose;
+};
+
+class TApplication {
+public:
+  // Starts the widget toolkit (or joins the one already running), with the title, the icon and
+  // hints on. Application refers to this object while it lives.
+  TApplication();
+  // Hides every form and destroys them, the last created first, and resets their references.
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Reads the locale's formats and starts watching for changed regional settings and for the end
+  // of the session.
+  void Initialize();
+
+  // Makes a T, setting Reference to it before its constructor runs so that the form's handlers
+  // can reach it. If construction throws, Reference is reset and the error passes on. The first
+  // form whose construction completes becomes the main form.
+  template <class T> void CreateForm(T*& Reference);
+
+  // Shows the main form if it is hidden, then runs the message loop until Terminate.
+  void Run();
+  // Posts the quit request behind the messages already queued.
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // The session ends (log-off, SIGTERM, SIGHUP): every loop ends now, no form is closed.
+  void EndSession();
+
+  // The program file's name: no folder, cut at the first full stop, lower case after the first.
+  const std::string& Title() const { return FTitle; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+  TForm* MainForm() const { return FMainForm; }
+
+  // The one place through which every handler runs. Whatever escapes Handler is shown with
+  // ShowException; returns false when Handler did not complete.
+  bool Dispatch(const std::function<void()>& Handler) noexcept;
+
+  // The error box: modal, caption Title, stop icon, one OK button. An error raised while a box
+  // is showing goes to standard error rather than into a second box.
+  void ShowException(const std::exception& Error);
+
+  // For the backend only.
+  TApplicationPeer& Peer() const { return *FPeer; }
+
+private:
+  struct TFormEntry {
+    TForm* Form;
+    void* Storage;
+    std::function<void()> ResetReference;
+  };
+  void AddForm(TFormEntry Entry);
+  void DestroyForm(const TFormEntry& Entry);
+
+  std::unique_ptr<TApplicationPeer> FPeer;
+  std::string FTitle;
+  bool FShowHint = true;
+  bool FTerminated = false;
+  bool FShowingException = false;
+  TForm* FMainForm = nullptr;
+  std::vector<TFormEntry> FForms;
+};
+
+extern TApplication* Application;
+
+// The storage is taken first and the reference set to it, so the window's own construction can
+// already reach the window through the reference.
+template <class T> void TApplication::CreateForm(T*& Reference) {
+  static_assert(std::is_base_of_v<TForm, T>);
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  void* Storage = ::operator new(sizeof(T));
+  Reference = static_cast<T*>(Storage);
+  T* Form;
+  try {
+    Form = new (Storage) T();
+  } catch (...) {
+    Reference = nullptr;
+    ::operator delete(Storage);
+    throw;
+  }
+  AddForm({Form, Storage, [&Reference] { Reference = nullptr; }});
+}

@@ -1,0 +1,116 @@
+#include "toolkit/Controls.h"
+
+#include "toolkit/qt/Peers.h"
+
+#include <algorithm>
+
+// A child shows with its parent; a window waits for Show.
+TControlPeer::TControlPeer(QWidget* Widget) : FWidget(Widget) {
+  if (!Widget->isWindow())
+    Widget->show();
+}
+
+TControlPeer::~TControlPeer() {
+  delete FWidget.data();
+}
+
+QRect TControlPeer::Bounds() const {
+  return FWidget->geometry();
+}
+
+void TControlPeer::SetBounds(const QRect& Bounds) {
+  FWidget->setGeometry(Bounds);
+}
+
+// The font and its colour; Qt hands both on to the children that keep their parent's font.
+void TControlPeer::SetFont(const TFont& Font) {
+  FWidget->setFont(ToQFont(Font));
+  QPalette Palette = FWidget->palette();
+  const QColor Color = ToQColor(Font.Color);
+  Palette.setColor(QPalette::WindowText, Color);
+  Palette.setColor(QPalette::ButtonText, Color);
+  Palette.setColor(QPalette::Text, Color);
+  FWidget->setPalette(Palette);
+}
+
+QWidget* ParentWidget(const TControl* Parent) {
+  return Parent ? &Parent->Peer().Widget() : nullptr;
+}
+
+TControl::TControl(TWinControl* Parent, std::unique_ptr<TControlPeer> Peer)
+    : FParent(Parent), FPeer(std::move(Peer)) {
+  if (FParent)
+    FParent->FControls.push_back(this);
+}
+
+TControl::~TControl() {
+  if (FParent)
+    std::erase(FParent->FControls, this);
+}
+
+void TControl::SetName(const std::string& Value) {
+  TComponent::SetName(Value);
+  FPeer->Widget().setObjectName(ToQString(Value));
+}
+
+int TControl::Left() const {
+  return FPeer->Bounds().left();
+}
+int TControl::Top() const {
+  return FPeer->Bounds().top();
+}
+int TControl::Width() const {
+  return FPeer->Bounds().width();
+}
+int TControl::Height() const {
+  return FPeer->Bounds().height();
+}
+
+void TControl::SetLeft(int Value) {
+  SetBounds(Value, Top(), Width(), Height());
+}
+void TControl::SetTop(int Value) {
+  SetBounds(Left(), Value, Width(), Height());
+}
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height) {
+  FPeer->SetBounds(QRect(Left, Top, Width, Height));
+}
+
+// A control's own flag: a child counts as visible inside a hidden window, as it will show with it.
+bool TControl::Visible() const {
+  return !FPeer->Widget().isHidden();
+}
+
+void TControl::SetVisible(bool Value) {
+  FPeer->Widget().setVisible(Value);
+}
+
+const TFont& TControl::Font() const {
+  static const TFont Default;
+  if (FFont)
+    return *FFont;
+  return FParent ? FParent->Font() : Default;
+}
+
+void TControl::SetFont(const TFont& Value) {
+  FFont = Value;
+  FPeer->SetFont(Value);
+}
+
+void TControl::SetHint(const std::string& Value) {
+  FHint = Value;
+  FPeer->Widget().setToolTip(FShowHint ? ToQString(FHint) : QString());
+}
+
+void TControl::SetShowHint(bool Value) {
+  FShowHint = Value;
+  SetHint(FHint);
+}
+
+void TControl::SetCaption(const std::string& Value) {
+  if (Value == FCaption)
+    return;
+  FCaption = Value;
+  FPeer->SetText(ToQString(Value));
+}

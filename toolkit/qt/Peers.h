@@ -1,0 +1,39 @@
+#pragma once
+// The Qt half of the toolkit's controls. Each toolkit class owns one peer; nothing outside
+// toolkit/qt/ sees these types.
+#include "toolkit/Graphics.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class TControl;
+
+QString ToQString(const std::string& Text);
+QColor ToQColor(TColor Color);
+QFont ToQFont(const TFont& Font);
+
+// Holds the control's widget. The widget is deleted with the peer unless Qt has already deleted
+// it with its parent.
+class TControlPeer {
+public:
+  explicit TControlPeer(QWidget* Widget);
+  virtual ~TControlPeer();
+  TControlPeer(const TControlPeer&) = delete;
+  TControlPeer& operator=(const TControlPeer&) = delete;
+
+  QWidget& Widget() const { return *FWidget; }
+
+  virtual QRect Bounds() const;
+  virtual void SetBounds(const QRect& Bounds);
+  virtual void SetText(const QString&) {} // controls that show no text ignore it
+  virtual void SetFont(const TFont& Font);
+
+private:
+  QPointer<QWidget> FWidget;
+};
+
+// Where a child control's widget goes.
+QWidget* ParentWidget(const TControl* Parent);
