@@ -1,4 +1,10 @@
+#include "platform/UserLocale.h"
 #include "time/LocaleFormats.h"
+#include "time/LocalePictures.h"
 
-// First version: the defaults. Reading the user's locale replaces this.
-void LoadLocaleFormats() { LocaleFormats = TLocaleFormats{}; }
+// A fresh read of every field: the locale is looked up anew each time, so a changed choice of
+// locale and everything it holds take effect together. No locale means the defaults.
+void LoadLocaleFormats() {
+  const auto Items = ReadLocaleItems(UserTimeLocaleName());
+  LocaleFormats = Items ? LocaleFormatsFromItems(*Items) : TLocaleFormats{};
+}
