@@ -90,7 +90,9 @@ TEST_F(DebianPackage, HoldsTheRuntimeFilesUnderUsrOwnedByRoot) {
 
 TEST_F(DebianPackage, LintianReportsNoErrorsOrWarnings) {
   const QStringList args = {"--fail-on", "error,warning", "--no-tag-display-limit", Deb};
-  const CommandResult result = RunCommand("lintian", args, {.TimeoutMs = 240000});
+  CommandOptions slow;
+  slow.TimeoutMs = 240000;
+  const CommandResult result = RunCommand("lintian", args, slow);
   EXPECT_TRUE(result.Succeeded()) << Describe("lintian", args, result).toStdString();
 }
 
@@ -106,20 +108,31 @@ TEST_F(DebianPackage, UnpackedProgramShowsItsWindowAndEndsOnSigterm) {
 TEST_F(DebianPackage, InstallsWithAptRunsAndRemovesCleanly) {
   if (geteuid() != 0)
     GTEST_SKIP() << "installing a package needs root";
-  const QString status =
-      RunCommand("dpkg-query", {"--show", "--showformat=${Status}", "varnetto"}).Output;
-  const QString state = status.split(' ').value(2); // "install ok installed" and the like
-  if (!state.isEmpty() && state != "not-installed" && state != "config-files")
+  const CommandResult known =
+      RunCommand("dpkg-query", {"--show", "--showformat=${Status}", "varnetto"});
+  const QString state = known.Output.split(' ').value(2); // "install ok installed" and the like
+  if (known.Succeeded() && state != "not-installed" && state != "config-files")
     GTEST_SKIP() << "a varnetto package is installed on this machine already; left alone";
 
   struct RemoveAtEnd {
     ~RemoveAtEnd() { RunCommand("dpkg", {"--remove", "varnetto"}); }
   } removeAtEnd;
-  // --no-download: everything the package depends on must be here already; no network.
-  const QStringList install = {"install", "-y", "--no-install-recommends", "--no-download",
-                               "./" + QFileInfo(Deb).fileName()};
-  const CommandResult installed =
-      RunCommand("apt-get", install, {.WorkingDirectory = PackageDir, .TimeoutMs = 240000});
+  // Everything the package depends on is on the machine already (scripts/deps.sh), so apt-get
+  // installs this one package and needs no network; a dry run makes sure first.
+  const QStringList dryRun = {"install", "--simulate", "--no-install-recommends", Deb};
+  const CommandResult planned = RunCommand("apt-get", dryRun);
+  static const QRegularExpression installLine("^Inst (\\S+)", QRegularExpression::MultilineOption);
+  QStringList toInstall;
+  for (auto it = installLine.globalMatch(planned.Output); it.hasNext();)
+    toInstall << it.next().captured(1);
+  ASSERT_TRUE(planned.Succeeded() && toInstall == QStringList{"varnetto"})
+      << "apt-get would install more than the package; missing dependencies?\n"
+      << Describe("apt-get", dryRun, planned).toStdString();
+
+  const QStringList install = {"install", "-y", "--no-install-recommends", Deb};
+  CommandOptions slow;
+  slow.TimeoutMs = 240000;
+  const CommandResult installed = RunCommand("apt-get", install, slow);
   ASSERT_TRUE(installed.Succeeded()) << Describe("apt-get", install, installed).toStdString();
   EXPECT_TRUE(QFileInfo("/usr/bin/varnetto").isExecutable());
   EXPECT_TRUE(QFileInfo::exists("/usr/share/applications/org.example.varnetto.desktop"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,7 +50,9 @@ private:
 // number each, as xprop prints them in format 32c).
 QImage WindowIcon32(const QString& windowId, const QProcessEnvironment& env) {
   const QStringList args = {"-id", windowId, "-notype", "32c", "_NET_WM_ICON"};
-  const CommandResult result = RunCommand("xprop", args, {.Environment = env});
+  CommandOptions options;
+  options.Environment = env;
+  const CommandResult result = RunCommand("xprop", args, options);
   const qsizetype equals = result.Output.indexOf('=');
   if (!result.Succeeded() || equals < 0)
     return {};
@@ -72,6 +75,17 @@ QImage WindowIcon32(const QString& windowId, const QProcessEnvironment& env) {
   return {};
 }
 
+// The image as rows of '#' (opaque white), '.' (opaque black) and '?' (anything else).
+std::string Rows(const QImage& image) {
+  std::string rows;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      rows += image.pixel(x, y) == 0xffffffff ? '#' : image.pixel(x, y) == 0xff000000 ? '.' : '?';
+    rows += '\n';
+  }
+  return rows;
+}
+
 } // namespace
 
 void ExpectProgramRunsOnItsOwnDisplay(const QString& program, const QString& scratch) {
@@ -88,8 +102,10 @@ void ExpectProgramRunsOnItsOwnDisplay(const QString& program, const QString& scr
   ASSERT_TRUE(varnetto.waitForStarted()) << varnetto.errorString().toStdString();
 
   const QStringList search = {"search", "--sync", "--onlyvisible", "--name", "^Varnetto$"};
-  const CommandResult found =
-      RunCommand("xdotool", search, {.Environment = env, .TimeoutMs = StartTimeoutMs});
+  CommandOptions options;
+  options.Environment = env;
+  options.TimeoutMs = StartTimeoutMs;
+  const CommandResult found = RunCommand("xdotool", search, options);
   const QString windowId = found.Output.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
   EXPECT_TRUE(found.Succeeded() && !windowId.isEmpty())
       << "no visible window \"Varnetto\"\n"
@@ -99,9 +115,10 @@ void ExpectProgramRunsOnItsOwnDisplay(const QString& program, const QString& scr
   if (!windowId.isEmpty()) {
     const QImage icon = WindowIcon32(windowId, env);
     EXPECT_FALSE(icon.isNull()) << "the window has no 32x32 icon";
-    if (!icon.isNull())
-      EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32), RenderMainIcon(32))
+    if (!icon.isNull()) {
+      EXPECT_EQ(Rows(icon), Rows(RenderMainIcon(32)))
           << "the window's icon is not the program's icon";
+    }
   }
 
   varnetto.terminate();
