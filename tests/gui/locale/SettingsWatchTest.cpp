@@ -1,0 +1,167 @@
+// The settings-changed announcement: the per-user locale file watched while an event loop runs,
+// and the whole path from a changed file to the next time text in the new format.
+#include <QApplication>
+#include <QTest>
+#include <QThread>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/SettingsWatch.h"
+#include "tests/unit/locale/LocaleEnvironment.h"
+#include "time/TimeValue.h"
+#include "toolkit/Forms.h"
+
+namespace {
+
+constexpr int AnnouncementWaitMs = 5000;
+// Longer than the watch's settle time several times over: what has not come by then never will.
+constexpr int QuietMs = 800;
+
+class SettingsWatch : public TLocaleEnvironmentTest {
+protected:
+  void SetUp() override {
+    TLocaleEnvironmentTest::SetUp();
+    FHomeThread = QThread::currentThread();
+  }
+
+  std::unique_ptr<TSettingsChangeWatch> StartWatch() {
+    return std::make_unique<TSettingsChangeWatch>([this] {
+      ++Announcements;
+      EXPECT_EQ(QThread::currentThread(), FHomeThread);
+    });
+  }
+
+  // As editors and desktop tools save: a new file renamed over the old one.
+  void SaveLocaleFileByRename(const std::string& Text) const {
+    const std::filesystem::path Temporary = ConfigFolder() / ".locale.conf.new";
+    std::ofstream(Temporary, std::ios::binary | std::ios::trunc) << Text;
+    std::filesystem::rename(Temporary, LocaleFile());
+  }
+
+  bool WaitForAnnouncements(int Count) {
+    return QTest::qWaitFor([&] { return Announcements >= Count; }, AnnouncementWaitMs);
+  }
+
+  int Announcements = 0;
+
+private:
+  QThread* FHomeThread = nullptr;
+};
+
+TEST_F(SettingsWatch, FileCreatedAfterTheStartIsAnnounced) {
+  const auto Watch = StartWatch();
+  WriteLocaleFile("LC_TIME=de_DE.UTF-8\n");
+  EXPECT_TRUE(WaitForAnnouncements(1));
+}
+
+TEST_F(SettingsWatch, EverySaveByRenameIsAnnounced) {
+  WriteLocaleFile("LANG=en_US.UTF-8\n");
+  const auto Watch = StartWatch();
+  SaveLocaleFileByRename("LANG=de_DE.UTF-8\n");
+  ASSERT_TRUE(WaitForAnnouncements(1));
+  SaveLocaleFileByRename("LANG=fi_FI.UTF-8\n");
+  EXPECT_TRUE(WaitForAnnouncements(2));
+}
+
+TEST_F(SettingsWatch, EditInPlaceIsAnnounced) {
+  WriteLocaleFile("LANG=en_US.UTF-8\n");
+  const auto Watch = StartWatch();
+  std::ofstream(LocaleFile(), std::ios::app) << "LC_TIME=de_DE.UTF-8\n";
+  EXPECT_TRUE(WaitForAnnouncements(1));
+}
+
+TEST_F(SettingsWatch, RemovedFileIsAnnounced) {
+  WriteLocaleFile("LANG=en_US.UTF-8\n");
+  const auto Watch = StartWatch();
+  std::filesystem::remove(LocaleFile());
+  EXPECT_TRUE(WaitForAnnouncements(1));
+}
+
+TEST_F(SettingsWatch, ConfigFolderMadeLaterIsFollowed) {
+  const std::filesystem::path Later = ConfigFolder() / "later" / "config";
+  setenv("XDG_CONFIG_HOME", Later.c_str(), 1);
+  const auto Watch = StartWatch();
+  std::filesystem::create_directories(Later);
+  std::ofstream(Later / "locale.conf") << "LC_TIME=de_DE.UTF-8\n";
+  EXPECT_TRUE(WaitForAnnouncements(1));
+}
+
+// A save made of many file-system events is one announcement; other files in the folder and a
+// save that changes nothing are none.
+TEST_F(SettingsWatch, AnnouncesOnlyRealChangesOnce) {
+  WriteLocaleFile("LANG=en_US.UTF-8\n");
+  const auto Watch = StartWatch();
+  std::ofstream(ConfigFolder() / "other.conf") << "unrelated\n";
+  SaveLocaleFileByRename("LANG=en_US.UTF-8\n");
+  QTest::qWait(QuietMs);
+  EXPECT_EQ(Announcements, 0);
+
+  std::ofstream(LocaleFile(), std::ios::trunc) << "LANG=";
+  std::ofstream(LocaleFile(), std::ios::app) << "de_DE.UTF-8\n";
+  std::filesystem::permissions(LocaleFile(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_write);
+  ASSERT_TRUE(WaitForAnnouncements(1));
+  QTest::qWait(QuietMs);
+  EXPECT_EQ(Announcements, 1);
+}
+
+TEST_F(SettingsWatch, NothingAfterTheWatchEnds) {
+  auto Watch = StartWatch();
+  Watch.reset();
+  WriteLocaleFile("LC_TIME=de_DE.UTF-8\n");
+  QTest::qWait(QuietMs);
+  EXPECT_EQ(Announcements, 0);
+}
+
+// The application's start reads the formats and starts the watch; a change of the locale file
+// while the loop runs reaches the next time texts.
+class RegionalSettingsChange : public SettingsWatch {};
+
+const TimeValue Afternoon = EncodeDate(2024, 1, 5) + EncodeTime(13, 5, 9, 7);
+const char* const StopPattern = "\"Stop time = \"hh:nn:ss.zzz";
+
+TEST_F(RegionalSettingsChange, NextTextsUseTheNewFormats) {
+  WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
+  TApplication App;
+  App.Initialize();
+  EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss AMPM");
+  EXPECT_EQ(LongTimeText(Afternoon), "01:05:09 PM");
+  EXPECT_EQ(FormatTimeValue(StopPattern, Afternoon), "Stop time = 13:05:09.007");
+
+  SaveLocaleFileByRename("LC_TIME=fi_FI.UTF-8\n");
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == "."; }, AnnouncementWaitMs));
+  EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss");
+  EXPECT_EQ(LongTimeText(Afternoon), "13.05.09");
+  EXPECT_EQ(FormatTimeValue(StopPattern, Afternoon), "Stop time = 13.05.09.007");
+  EXPECT_EQ(LocaleFormats.ShortDateFormat, "dd.MM.yyyy");
+  EXPECT_EQ(LocaleFormats.LongMonthNames[0], "tammikuu");
+}
+
+TEST_F(RegionalSettingsChange, EnvironmentOverrideStaysInForce) {
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
+  TApplication App;
+  App.Initialize();
+  SaveLocaleFileByRename("LC_TIME=fi_FI.UTF-8\n");
+  LocaleFormats.LongTimeFormat = "announcement not yet seen";
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return LocaleFormats.LongTimeFormat != "announcement not yet seen"; },
+                      AnnouncementWaitMs));
+  EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss");
+  EXPECT_EQ(LocaleFormats.TimeSeparator, ":");
+  EXPECT_EQ(LocaleFormats.LongMonthNames[2], "März");
+}
+
+} // namespace
+
+// Nothing here needs a screen: offscreen also when the tests are only listed.
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Qt(argc, argv);
+  return RUN_ALL_TESTS();
+}
