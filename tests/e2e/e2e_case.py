@@ -36,7 +36,7 @@ class SessionTestCase(unittest.TestCase):
 
     def _close_session(self):
         target = os.environ.get("VARNETTO_E2E_ARTIFACTS")
-        if target and not getattr(self._outcome, "success", True):
+        if target and self._failed():
             try:
                 self.session.screenshot(os.path.join(self.session.artifacts, "at-failure.png"))
             except harness.HarnessError:
@@ -46,6 +46,12 @@ class SessionTestCase(unittest.TestCase):
             shutil.copytree(self.session.artifacts, destination)
             print(f"artifacts of the failed test: {destination}")
         self.session.close()
+
+    def _failed(self):
+        """Whether this test has failed so far (its sub-tests included)."""
+        result = self._outcome.result if self._outcome else None
+        problems = (result.failures + result.errors) if result else []
+        return any(getattr(test, "test_case", test) is self for test, _ in problems)
 
     def start_program(self, **kwargs):
         """Starts the program under test and waits for its main window; returns both."""

@@ -20,6 +20,9 @@ import time
 FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 ATSPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
+# libatspi binds to one accessibility bus per process, for good: one such session per process.
+_accessibility_session = None
+
 # Generous on purpose: the tests must hold on a loaded two-core machine.
 DEFAULT_TIMEOUT = 30.0
 
@@ -157,6 +160,11 @@ class Session:
         A Qt program looks for the bus once, at start; asking the registry here makes the
         session bus start the launcher, which starts the bus and the registry.
         """
+        global _accessibility_session  # pylint: disable=global-statement
+        if _accessibility_session is not None:
+            raise HarnessError("only one session per process can have accessibility: run each "
+                               "test in a process of its own (CTest does)")
+        _accessibility_session = self
         # libatspi takes the buses from the environment of this process, once.
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
             os.environ[key] = self.env[key]
@@ -222,14 +230,15 @@ class Session:
     # ----- the desktop ---------------------------------------------------------------------
 
     def find_windows(self, name, pid=None, visible=True):
-        """Ids of the top-level windows whose title matches the regular expression name."""
+        """Ids of the top-level windows whose title matches the regular expression name,
+        optionally only those of the process pid (by _NET_WM_PID)."""
         argv = ["xdotool", "search"]
         if visible:
             argv.append("--onlyvisible")
-        if pid is not None:
-            argv += ["--pid", str(pid)]
-        argv += ["--name", name]
-        return [int(line) for line in self.run(argv, check=False).split()]
+        ids = [int(line) for line in self.run(argv + ["--name", name], check=False).split()]
+        if pid is None:
+            return ids
+        return [window for window in ids if Window(self, window).pid() == pid]
 
     def key(self, *keys):
         """Types keys (xdotool names, e.g. "alt+F4") to whatever has the focus."""
@@ -417,6 +426,10 @@ class Window:
         if "not found" in text or "no such atom" in text or not match:
             return None
         return match.group(1)
+
+    def pid(self):
+        value = self.property("_NET_WM_PID")
+        return int(value) if value and value.isdigit() else None
 
     def title(self):
         value = self.property("_NET_WM_NAME") or self.property("WM_NAME")

@@ -48,7 +48,7 @@ class HarnessTest(SessionTestCase):
             self.assertEqual(self.session.find_windows(BARE_WINDOW), [])
 
     def test_close_leaves_no_process_behind(self):
-        other = harness.Session()
+        other = harness.Session(accessibility=False)
         program = other.start(self.program_path)
         program.wait_window(BARE_WINDOW)
         marker = f"VARNETTO_E2E_SESSION={other.root}".encode()
