@@ -58,45 +58,45 @@ private:
 
 template <class TF> struct TLabelDescription {
   TLabel* TF::*Field = nullptr;
-  std::string Name;
-  TParentRef<TF> Parent;
-  TBounds Bounds;
-  std::string Caption;
-  std::optional<TFont> Font; // none: the parent's font
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::string Caption{};
+  std::optional<TFont> Font{}; // none: the parent's font
   bool AutoSize = true;
 };
 
 template <class TF> struct TSpeedButtonDescription {
   TSpeedButton* TF::*Field = nullptr;
-  std::string Name;
-  TParentRef<TF> Parent;
-  TBounds Bounds;
-  std::string Caption;
-  std::optional<TFont> Font;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::string Caption{};
+  std::optional<TFont> Font{};
   TNotifyMethod<TF> OnClick = nullptr;
 };
 
 template <class TF> struct TPanelDescription {
   TPanel* TF::*Field = nullptr;
-  std::string Name;
-  TParentRef<TF> Parent;
-  TBounds Bounds;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
   TBevelCut BevelOuter = bvRaised;
-  std::optional<TFont> Font;
+  std::optional<TFont> Font{};
 };
 
 template <class TF> struct TBevelDescription {
   TBevel* TF::*Field = nullptr;
-  std::string Name;
-  TParentRef<TF> Parent;
-  TBounds Bounds;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
   TBevelShape Shape = bsBox;
   TBevelStyle Style = bsLowered;
 };
 
 template <class TF> struct TTimerDescription {
   TTimer* TF::*Field = nullptr;
-  std::string Name;
+  std::string Name{};
   bool Enabled = true;
   int Interval = 1000;
   TNotifyMethod<TF> OnTimer = nullptr;
@@ -104,15 +104,15 @@ template <class TF> struct TTimerDescription {
 
 template <class TF> struct TMenuItemDescription {
   TMenuItem* TF::*Field = nullptr;
-  std::string Name;
-  std::string Caption;
+  std::string Name{};
+  std::string Caption{};
   bool Checked = false;
   TNotifyMethod<TF> OnClick = nullptr;
 };
 
 template <class TF> struct TPopupMenuDescription {
   TPopupMenu* TF::*Field = nullptr;
-  std::string Name;
+  std::string Name{};
   std::vector<TMenuItemDescription<TF>> Items;
 };
 
@@ -122,8 +122,8 @@ using TChildDescription =
                  TBevelDescription<TF>, TTimerDescription<TF>, TPopupMenuDescription<TF>>;
 
 template <class TF> struct TFormDescription {
-  std::string Name;
-  std::string Caption;
+  std::string Name{};
+  std::string Caption{};
   int Left = 0;
   int Top = 0;
   int ClientWidth = 0;
