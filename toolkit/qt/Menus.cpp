@@ -1,0 +1,106 @@
+#include "toolkit/Menus.h"
+
+#include "toolkit/Forms.h"
+#include "toolkit/qt/Peers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The caption as Qt shows it, with "&" before its access key; a "&" of the caption itself stays a
+// plain character. Taken holds the keys of the earlier entries, upper case.
+QString WithAccessKey(const QString& Caption, QSet<QChar>& Taken) {
+  QString Text = Caption;
+  Text.replace(QLatin1Char('&'), QLatin1String("&&"));
+  for (qsizetype Index = 0; Index < Text.size(); ++Index) {
+    const QChar Key = Text[Index].toUpper();
+    if (Text[Index].isLetterOrNumber() && !Taken.contains(Key)) {
+      Taken.insert(Key);
+      Text.insert(Index, QLatin1Char('&'));
+      break;
+    }
+  }
+  return Text;
+}
+
+} // namespace
+
+// An entry shows its check mark only while checked, so a plain entry has no empty box beside it.
+// Qt toggles a checkable action by itself when it is chosen; the item's own state is put back
+// each time the menu opens.
+class TMenuItemPeer {
+public:
+  QAction& Action() { return FAction; }
+
+  void ShowChecked(bool Checked) {
+    FAction.setCheckable(Checked);
+    FAction.setChecked(Checked);
+  }
+
+private:
+  QAction FAction;
+};
+
+TMenuItem::TMenuItem() : FPeer(std::make_unique<TMenuItemPeer>()) {}
+
+TMenuItem::~TMenuItem() = default;
+
+void TMenuItem::SetName(const std::string& Value) {
+  TComponent::SetName(Value);
+  FPeer->Action().setObjectName(ToQString(Value));
+}
+
+void TMenuItem::SetChecked(bool Value) {
+  FChecked = Value;
+  FPeer->ShowChecked(Value);
+}
+
+void TMenuItem::Click() {
+  Application->Dispatch([this] {
+    if (FOnClick)
+      FOnClick(this);
+  });
+}
+
+class TPopupMenuPeer {
+public:
+  QMenu& Menu() { return FMenu; }
+
+private:
+  QMenu FMenu;
+};
+
+TPopupMenu::TPopupMenu() : FPeer(std::make_unique<TPopupMenuPeer>()) {}
+
+TPopupMenu::~TPopupMenu() = default;
+
+void TPopupMenu::SetName(const std::string& Value) {
+  TComponent::SetName(Value);
+  FPeer->Menu().setObjectName(ToQString(Value));
+}
+
+void TPopupMenu::Add(TMenuItem& Item) {
+  FItems.push_back(&Item);
+  FPeer->Menu().addAction(&Item.Peer().Action());
+}
+
+// The menu's own loop ends before the command runs, so a command that opens a dialog does not
+// run inside the menu.
+void TPopupMenu::Popup(int X, int Y) {
+  QSet<QChar> Taken;
+  for (TMenuItem* Item : FItems) {
+    QAction& Action = Item->Peer().Action();
+    Action.setText(WithAccessKey(ToQString(Item->Caption()), Taken));
+    Item->Peer().ShowChecked(Item->Checked());
+  }
+  QAction* Chosen = FPeer->Menu().exec(QPoint(X, Y));
+  const auto Found = std::find_if(FItems.begin(), FItems.end(), [Chosen](TMenuItem* Item) {
+    return &Item->Peer().Action() == Chosen;
+  });
+  if (Found != FItems.end())
+    (*Found)->Click();
+}
