@@ -1,0 +1,60 @@
+// The main window follows a change of the regional settings made while it runs: the live clock
+// within a second, the stop line from the next Stop.
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "forms/Timeunit.h"
+#include "platform/LocalClock.h"
+#include "tests/unit/locale/LocaleEnvironment.h"
+#include "toolkit/Forms.h"
+
+namespace {
+
+// More than two ticks of the one-second clock.
+constexpr int TickWaitMs = 2500;
+constexpr int AnnouncementWaitMs = 5000;
+
+class MainWindowLocale : public TLocaleEnvironmentTest {
+protected:
+  void SetUp() override {
+    TLocaleEnvironmentTest::SetUp();
+    SetClockSource([] { return TSystemTime{2024, 1, 5, 13, 5, 9, 7}; });
+  }
+
+  void TearDown() override {
+    SetClockSource({});
+    TLocaleEnvironmentTest::TearDown();
+  }
+
+  void SaveLocaleFileByRename(const std::string& Text) const {
+    const std::filesystem::path Temporary = ConfigFolder() / ".locale.conf.new";
+    std::ofstream(Temporary, std::ios::binary | std::ios::trunc) << Text;
+    std::filesystem::rename(Temporary, LocaleFile());
+  }
+};
+
+TEST_F(MainWindowLocale, ClockAndStopLineFollowTheNewSettings) {
+  WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
+  TApplication App;
+  App.Initialize();
+  App.CreateForm(Form1);
+  ASSERT_NE(Form1, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Form1->Label1->Caption() == "01:05:09 PM"; }, TickWaitMs))
+      << Form1->Label1->Caption();
+  EXPECT_EQ(Form1->Label2->Caption(), "01/05/2024");
+  Form1->SpeedButton2->Click();
+  EXPECT_EQ(Form1->Label6->Caption(), "Stop time = 13:05:09.007");
+
+  SaveLocaleFileByRename("LC_TIME=fi_FI.UTF-8\n");
+  EXPECT_TRUE(QTest::qWaitFor([] { return Form1->Label1->Caption() == "13.05.09"; },
+                              AnnouncementWaitMs + TickWaitMs))
+      << Form1->Label1->Caption();
+  EXPECT_EQ(Form1->Label2->Caption(), "05.01.2024");
+  EXPECT_EQ(Form1->Label6->Caption(), "Stop time = 13:05:09.007"); // shown texts stay
+  Form1->SpeedButton2->Click();
+  EXPECT_EQ(Form1->Label6->Caption(), "Stop time = 13.05.09.007");
+}
+
+} // namespace
