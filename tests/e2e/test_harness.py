@@ -67,7 +67,8 @@ class HarnessTest(SessionTestCase):
                     pass
             return found
         harness.wait_until(lambda: not marked(), timeout=10, message="no process of the session")
-        self.assertFalse(os.path.exists(other.root))
+        if not os.environ.get("VARNETTO_E2E_KEEP"):
+            self.assertFalse(os.path.exists(other.root))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,8 @@ from e2e_case import (BARE_BACKGROUND, START_BUTTON, STOP_BUTTON, SessionTestCas
                       milliseconds_of, milliseconds_of_day, result_line)
 
 DAY_MS = 24 * 60 * 60 * 1000
-CLOCK = re.compile(r"^\d?\d:\d\d:\d\d$")
+# The long time format with or without a 12-hour designator.
+CLOCK = re.compile(r"^\d?\d:\d\d:\d\d( \S+)?$")
 
 
 def clock_text(program):
@@ -30,15 +31,16 @@ class MainWindowTest(SessionTestCase):
         self.assertIn("program specified maximum size: 288 by 319", hints)
 
     def test_controls_readable_over_accessibility(self):
-        program, _ = self.start_program(fake_time=datetime.datetime(2024, 1, 5, 14, 30, 10))
+        program, _ = self.start_program(fake_time=datetime.datetime(2024, 1, 5, 14, 30, 10),
+                                        env={"LANG": "en_GB.UTF-8"})
         harness.wait_until(lambda: clock_text(program), message="the live clock's first tick")
         texts = program.texts()
         for expected in ("Start", "Stop", "Date:", "Time:"):
             self.assertIn(expected, texts)
         buttons = [name for role, name in program.accessible_items() if role == "push button"]
         self.assertEqual(sorted(buttons), ["Start", "Stop"])
-        # The C locale's short date and long time: month/day/two-digit year, 24-hour clock.
-        self.assertIn("01/05/24", texts)
+        # British short date and long time: day/month/year, 24-hour clock.
+        self.assertIn("05/01/24", texts)
         self.assertRegex(clock_text(program), r"^14:3\d:\d\d$")
         for kind in ("Start", "Stop", "Elapsed"):
             self.assertIsNone(result_line(program, kind), "result lines start empty")
