@@ -27,12 +27,6 @@ protected:
     SetClockSource({});
     TLocaleEnvironmentTest::TearDown();
   }
-
-  void SaveLocaleFileByRename(const std::string& Text) const {
-    const std::filesystem::path Temporary = ConfigFolder() / ".locale.conf.new";
-    std::ofstream(Temporary, std::ios::binary | std::ios::trunc) << Text;
-    std::filesystem::rename(Temporary, LocaleFile());
-  }
 };
 
 TEST_F(MainWindowLocale, ClockAndStopLineFollowTheNewSettings) {

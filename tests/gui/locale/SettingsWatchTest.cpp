@@ -33,13 +33,6 @@ protected:
     });
   }
 
-  // As editors and desktop tools save: a new file renamed over the old one.
-  void SaveLocaleFileByRename(const std::string& Text) const {
-    const std::filesystem::path Temporary = ConfigFolder() / ".locale.conf.new";
-    std::ofstream(Temporary, std::ios::binary | std::ios::trunc) << Text;
-    std::filesystem::rename(Temporary, LocaleFile());
-  }
-
   bool WaitForAnnouncements(int Count) {
     return QTest::qWaitFor([&] { return Announcements >= Count; }, AnnouncementWaitMs);
   }

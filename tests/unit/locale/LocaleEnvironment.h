@@ -50,6 +50,13 @@ protected:
     std::ofstream(LocaleFile(), std::ios::binary | std::ios::trunc) << Text;
   }
 
+  // As editors and desktop tools save: a new file renamed over the old one.
+  void SaveLocaleFileByRename(const std::string& Text) const {
+    const std::filesystem::path Temporary = ConfigFolder() / ".locale.conf.new";
+    std::ofstream(Temporary, std::ios::binary | std::ios::trunc) << Text;
+    std::filesystem::rename(Temporary, LocaleFile());
+  }
+
   static void UseLocale(const std::string& Name) { setenv("LC_ALL", Name.c_str(), 1); }
 
 private:
