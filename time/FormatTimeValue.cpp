@@ -1,5 +1,6 @@
 #include "time/TimeValue.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,9 +18,6 @@ constexpr std::size_t MaxTextBytes = 256;
 bool IsContinuationByte(char C) {
   return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
 }
-bool IsLetter(char C) {
-  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-}
 char LowerCase(char C) {
   return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
 }
@@ -27,11 +25,57 @@ bool IsQuote(char C) {
   return C == '"' || C == '\'';
 }
 
+// What a pattern character begins, looked up once per character.
+enum class TKind : unsigned char { Other, Quote, TimeSeparator, DateSeparator, Letter };
+
+constexpr std::array<TKind, 256> MakeKinds() {
+  std::array<TKind, 256> Kinds{};
+  Kinds['"'] = Kinds['\''] = TKind::Quote;
+  Kinds[':'] = TKind::TimeSeparator;
+  Kinds['/'] = TKind::DateSeparator;
+  for (std::size_t C = 'a'; C <= 'z'; ++C)
+    Kinds[C] = Kinds[C - 'a' + 'A'] = TKind::Letter;
+  return Kinds;
+}
+
+constexpr std::array<TKind, 256> Kinds = MakeKinds();
+
+TKind KindOf(char C) {
+  return Kinds[static_cast<unsigned char>(C)];
+}
+
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Copies the short pieces a pattern is made of with a few fixed-size moves instead of a library
+// call, which would cost more than the copy itself.
+void CopySmall(char* To, const char* From, std::size_t Size) {
+  if (Size >= 8 && Size <= 16) {
+    std::memcpy(To, From, 8);
+    std::memcpy(To + Size - 8, From + Size - 8, 8);
+  } else if (Size >= 4 && Size < 8) {
+    std::memcpy(To, From, 4);
+    std::memcpy(To + Size - 4, From + Size - 4, 4);
+  } else if (Size > 0 && Size < 4) {
+    To[0] = From[0];
+    To[Size / 2] = From[Size / 2];
+    To[Size - 1] = From[Size - 1];
+  } else if (Size > 16) {
+    std::memcpy(To, From, Size);
+  }
+}
+
 // The output: at most MaxTextBytes bytes, cut before a character that does not fit whole. After
 // the first cut it takes nothing more, so the text is always a prefix of the full formatting.
+// The bytes live in the caller's array, apart from the counters, so that the compiler can keep
+// the counters in registers while bytes are stored.
 class TTextBuffer {
 public:
+  explicit TTextBuffer(char* Data) : FData(Data) {}
   bool Full() const { return FFull; }
+  std::size_t Size() const { return FSize; }
 
   void Append(std::string_view Piece) {
     std::size_t Take = Piece.size();
@@ -41,9 +85,19 @@ public:
         --Take;
       FFull = true;
     }
-    if (Take != 0)
-      std::memcpy(FData + FSize, Piece.data(), Take);
+    CopySmall(FData + FSize, Piece.data(), Take);
     FSize += Take;
+  }
+
+  // Near the end: ASCII text may be cut anywhere.
+  void AppendAscii(const char* Text, std::size_t Size) {
+    for (std::size_t I = 0; I < Size; ++I) {
+      if (FSize == MaxTextBytes) {
+        FFull = true;
+        return;
+      }
+      FData[FSize++] = Text[I];
+    }
   }
 
   // Value in decimal with at least MinDigits digits (leading zeros), a minus sign before them.
@@ -63,10 +117,27 @@ public:
     Append(std::string_view(Begin, static_cast<std::size_t>(End - Begin)));
   }
 
-  std::string Text() const { return std::string(FData, FSize); }
+  // The fields of a time or a date: 0..9999, at most four digits. All four are worked out and
+  // the wanted tail taken, which keeps the branches the same whatever the value.
+  void AppendField(int Value, int MinDigits) {
+    const unsigned V = static_cast<unsigned>(Value);
+    const int Significant = 1 + (V >= 10) + (V >= 100) + (V >= 1000);
+    const std::size_t Length =
+        static_cast<std::size_t>(Significant > MinDigits ? Significant : MinDigits);
+    char Digits[8] = {};
+    std::memcpy(Digits, DigitPairs + 2 * (V / 100 % 100), 2);
+    std::memcpy(Digits + 2, DigitPairs + 2 * (V % 100), 2);
+    if (FSize + 4 > MaxTextBytes) {
+      AppendAscii(Digits + 4 - Length, Length);
+      return;
+    }
+    // Four bytes always move; those past Length are overwritten by what comes next.
+    std::memcpy(FData + FSize, Digits + 4 - Length, 4);
+    FSize += Length;
+  }
 
 private:
-  char FData[MaxTextBytes];
+  char* FData;
   std::size_t FSize = 0;
   bool FFull = false;
 };
@@ -78,29 +149,30 @@ private:
 // X rounded to the nearest whole number, an exact half to the even neighbour, whatever the
 // floating-point rounding mode. |X| < 2^63.
 std::int64_t RoundHalfEven(double X) {
-  std::int64_t Whole = static_cast<std::int64_t>(X);      // toward zero
-  const double Fraction = X - static_cast<double>(Whole); // exact
-  if (Fraction > 0.5 || (Fraction == 0.5 && (Whole & 1) != 0))
-    ++Whole;
-  else if (Fraction < -0.5 || (Fraction == -0.5 && (Whole & 1) != 0))
-    --Whole;
-  return Whole;
+  const std::int64_t Whole = static_cast<std::int64_t>(X); // toward zero
+  const double Fraction = X - static_cast<double>(Whole);  // exact
+  const bool Odd = (Whole & 1) != 0;
+  // Without branches: the fraction is as good as random from one value to the next.
+  const bool Up = (Fraction > 0.5) | ((Fraction == 0.5) & Odd);
+  const bool Down = (Fraction < -0.5) | ((Fraction == -0.5) & Odd);
+  return Whole + Up - Down;
 }
 
-// The fields of one value, split when the first element asks for one. The value is rounded to the
+// The fields of one value, split once when the formatting starts. The value is rounded to the
 // nearest millisecond, not truncated, so a difference of two readings that lands a hair below a
 // whole millisecond shows that millisecond. A negative value shows the time of day of its absolute
-// value on a day counted back from 30 December 1899.
+// value on a day counted back from 30 December 1899. A value that cannot be split raises its
+// error only when an element asks for a field, so a pattern of plain text never fails.
 class TFields {
 public:
-  explicit TFields(TimeValue Value) : FValue(Value) {}
+  explicit TFields(TimeValue Value) { Split(Value); }
 
-  int Hour() { return Split().Hour; }
-  int Minute() { return Split().Minute; }
-  int Second() { return Split().Second; }
-  int Millisecond() { return Split().Millisecond; }
-  const Calendar::TDate& Date() { return SplitDate().Date; }
-  int DayOfWeek() { return SplitDate().DayOfWeek; } // 0 is Sunday
+  int Hour() const { return Timed().Hour; }
+  int Minute() const { return Timed().Minute; }
+  int Second() const { return Timed().Second; }
+  int Millisecond() const { return Timed().Millisecond; }
+  const Calendar::TDate& Date() { return Dated().Date; }
+  int DayOfWeek() { return Dated().DayOfWeek; } // 0 is Sunday
 
   const TEraOfDate& Era(const std::vector<TEraEntry>& Eras) {
     if (!FEra) {
@@ -111,74 +183,90 @@ public:
   }
 
 private:
-  struct TTime {
+  struct TSplit {
+    bool HasTime = false;
+    bool HasDate = false; // the day lies in years 1 to 9999
     int Hour = 0;
     int Minute = 0;
     int Second = 0;
     int Millisecond = 0;
     std::int64_t DayNumber = 0;
-  };
-  struct TDay {
-    Calendar::TDate Date;
+    Calendar::TDate Date; // year 0 until worked out
     int DayOfWeek = 0;
   };
 
-  const TTime& Split() {
-    if (!FTime) {
-      const double Product = FValue * static_cast<double>(Calendar::MillisecondsPerDay);
-      if (!(std::fabs(Product) < 9'223'372'036'854'775'808.0)) // 2^63; NaN fails too
-        ThrowOutOfRange();
-      const std::int64_t M = RoundHalfEven(Product);
-      const std::int64_t Magnitude = M < 0 ? -M : M;
-      const std::int64_t Days = Magnitude / Calendar::MillisecondsPerDay;
-      const int T = static_cast<int>(Magnitude % Calendar::MillisecondsPerDay);
-      TTime Time;
-      Time.Hour = T / 3'600'000;
-      Time.Minute = T / 60'000 % 60;
-      Time.Second = T % 60'000 / 1'000;
-      Time.Millisecond = T % 1'000;
-      Time.DayNumber = Calendar::DayNumberOfTimeValueZero + (M < 0 ? -Days : Days);
-      FTime = Time;
-    }
-    return *FTime;
+  const TSplit& Timed() const {
+    if (!FSplit.HasTime)
+      ThrowOutOfRange();
+    return FSplit;
   }
 
-  const TDay& SplitDate() {
-    if (!FDay) {
-      const std::int64_t DayNumber = Split().DayNumber;
-      if (DayNumber < 1 || DayNumber > Calendar::LastDayNumber)
-        ThrowOutOfRange();
-      FDay = TDay{Calendar::DateFromDayNumber(DayNumber), static_cast<int>(DayNumber % 7)};
+  // The calendar date only for patterns that show it.
+  const TSplit& Dated() {
+    if (!FSplit.HasDate)
+      ThrowOutOfRange();
+    if (FSplit.Date.Year == 0) {
+      FSplit.Date = Calendar::DateFromDayNumber(FSplit.DayNumber);
+      FSplit.DayOfWeek = static_cast<int>(FSplit.DayNumber % 7);
     }
-    return *FDay;
+    return FSplit;
   }
 
-  TimeValue FValue;
-  std::optional<TTime> FTime;
-  std::optional<TDay> FDay;
+  void Split(TimeValue Value) {
+    const double Product = Value * static_cast<double>(Calendar::MillisecondsPerDay);
+    if (!(std::fabs(Product) < 9'223'372'036'854'775'808.0)) // 2^63; NaN fails too
+      return;
+    const std::int64_t M = RoundHalfEven(Product);
+    const std::uint64_t Magnitude = static_cast<std::uint64_t>(M < 0 ? -M : M);
+    const std::int64_t Days = static_cast<std::int64_t>(Magnitude / Calendar::MillisecondsPerDay);
+    const unsigned T = static_cast<unsigned>(Magnitude % Calendar::MillisecondsPerDay);
+    FSplit.HasTime = true;
+    FSplit.Hour = static_cast<int>(T / 3'600'000);
+    FSplit.Minute = static_cast<int>(T / 60'000 % 60);
+    FSplit.Second = static_cast<int>(T % 60'000 / 1'000);
+    FSplit.Millisecond = static_cast<int>(T % 1'000);
+    const std::int64_t DayNumber = Calendar::DayNumberOfTimeValueZero + (M < 0 ? -Days : Days);
+    FSplit.HasDate = DayNumber >= 1 && DayNumber <= Calendar::LastDayNumber;
+    FSplit.DayNumber = DayNumber;
+  }
+
+  TSplit FSplit;
   std::optional<TEraOfDate> FEra;
 };
 
 bool StartsWithAmPm(std::string_view Pattern, std::size_t At) {
   if (Pattern.size() - At < 4)
     return false;
-  return LowerCase(Pattern[At]) == 'a' && LowerCase(Pattern[At + 1]) == 'm' &&
-         LowerCase(Pattern[At + 2]) == 'p' && LowerCase(Pattern[At + 3]) == 'm';
+  // Only a letter and its capital become the same letter with bit 5 set.
+  unsigned char Four[4];
+  std::memcpy(Four, Pattern.data() + At, 4);
+  return (Four[0] | 0x20) == 'a' && (Four[1] | 0x20) == 'm' && (Four[2] | 0x20) == 'p' &&
+         (Four[3] | 0x20) == 'm';
 }
+
+// The characters the look-ahead of an hour element stops at: quotes, a, A, h and H.
+constexpr std::array<bool, 256> MakeLookAheadStops() {
+  std::array<bool, 256> Stops{};
+  for (const unsigned char C : {'"', '\'', 'a', 'A', 'h', 'H'})
+    Stops[C] = true;
+  return Stops;
+}
+
+constexpr std::array<bool, 256> EndsLookAhead = MakeLookAheadStops();
 
 // Whether an hour element whose run ends at From is followed by an AMPM element: the first a or A
 // outside quoted text decides, unless an h or H comes first.
 bool AmPmFollows(std::string_view Pattern, std::size_t From) {
   for (std::size_t I = From; I < Pattern.size(); ++I) {
     const char C = Pattern[I];
+    if (!EndsLookAhead[static_cast<unsigned char>(C)])
+      continue;
     if (IsQuote(C)) {
       I = Pattern.find(C, I + 1);
       if (I == std::string_view::npos)
         return false;
-    } else if (C == 'h' || C == 'H') {
-      return false;
-    } else if (C == 'a' || C == 'A') {
-      return StartsWithAmPm(Pattern, I);
+    } else {
+      return (C == 'a' || C == 'A') && StartsWithAmPm(Pattern, I);
     }
   }
   return false;
@@ -189,24 +277,32 @@ bool AmPmFollows(std::string_view Pattern, std::size_t From) {
 // so the m in "h x m" is a month.
 class TFormatter {
 public:
-  TFormatter(std::string_view Pattern, TimeValue Value, const TLocaleFormats& Formats)
-      : FPattern(Pattern), FFields(Value), FFormats(Formats) {}
+  TFormatter(std::string_view Pattern, TimeValue Value, const TLocaleFormats& Formats, char* Text)
+      : FPattern(Pattern), FFields(Value), FFormats(Formats), FOut(Text) {}
 
-  std::string Run() {
+  // The length of the text written.
+  std::size_t Run() {
     while (FAt < FPattern.size() && !FOut.Full()) {
       const char C = FPattern[FAt];
-      if (IsQuote(C))
+      switch (KindOf(C)) {
+      case TKind::Quote:
         QuotedText(C);
-      else if (C == ':')
+        break;
+      case TKind::TimeSeparator:
         Separator(FFormats.TimeSeparator);
-      else if (C == '/')
+        break;
+      case TKind::DateSeparator:
         Separator(FFormats.DateSeparator);
-      else if (IsLetter(C))
+        break;
+      case TKind::Letter:
         Element(C);
-      else
+        break;
+      case TKind::Other:
         OtherCharacters();
+        break;
+      }
     }
-    return FOut.Text();
+    return FOut.Size();
   }
 
 private:
@@ -225,12 +321,8 @@ private:
   // A run of characters copied as they stand: whole UTF-8 sequences, spaces, digits, full stops.
   void OtherCharacters() {
     std::size_t End = FAt + 1;
-    while (End < FPattern.size()) {
-      const char C = FPattern[End];
-      if (IsQuote(C) || C == ':' || C == '/' || IsLetter(C))
-        break;
+    while (End < FPattern.size() && KindOf(FPattern[End]) == TKind::Other)
       ++End;
-    }
     FOut.Append(FPattern.substr(FAt, End - FAt));
     FAt = End;
   }
@@ -251,32 +343,32 @@ private:
     FAfterHour = false;
     switch (LowerCase(Letter)) {
     case 'h':
-      FOut.AppendNumber(ShownHour(End), Count == 1 ? 1 : 2);
+      FOut.AppendField(ShownHour(End), Count == 1 ? 1 : 2);
       FAfterHour = true;
       break;
     case 'n':
-      FOut.AppendNumber(FFields.Minute(), Count == 1 ? 1 : 2);
+      FOut.AppendField(FFields.Minute(), Count == 1 ? 1 : 2);
       break;
     case 'm':
       if (AfterHour)
-        FOut.AppendNumber(FFields.Minute(), Count == 1 ? 1 : 2);
+        FOut.AppendField(FFields.Minute(), Count == 1 ? 1 : 2);
       else
         Month(Count);
       break;
     case 's':
-      FOut.AppendNumber(FFields.Second(), Count == 1 ? 1 : 2);
+      FOut.AppendField(FFields.Second(), Count == 1 ? 1 : 2);
       break;
     case 'z':
-      FOut.AppendNumber(FFields.Millisecond(), Count >= 3 ? 3 : static_cast<int>(Count));
+      FOut.AppendField(FFields.Millisecond(), Count >= 3 ? 3 : static_cast<int>(Count));
       break;
     case 'd':
       DayElement(Count);
       break;
     case 'y':
       if (Count <= 2)
-        FOut.AppendNumber(FFields.Date().Year % 100, 2);
+        FOut.AppendField(FFields.Date().Year % 100, 2);
       else
-        FOut.AppendNumber(FFields.Date().Year, 4);
+        FOut.AppendField(FFields.Date().Year, 4);
       break;
     case 'g':
       EraName(Count);
@@ -302,7 +394,7 @@ private:
   void Month(std::size_t Count) {
     const int Month = FFields.Date().Month;
     if (Count <= 2)
-      FOut.AppendNumber(Month, static_cast<int>(Count));
+      FOut.AppendField(Month, static_cast<int>(Count));
     else
       FOut.Append(Count == 3 ? FFormats.ShortMonthNames[Month - 1]
                              : FFormats.LongMonthNames[Month - 1]);
@@ -311,7 +403,7 @@ private:
   // d and dd: the day of the month; ddd: the abbreviated day name; dddd and longer: the full name.
   void DayElement(std::size_t Count) {
     if (Count <= 2) {
-      FOut.AppendNumber(FFields.Date().Day, static_cast<int>(Count));
+      FOut.AppendField(FFields.Date().Day, static_cast<int>(Count));
       return;
     }
     const int Weekday = FFields.DayOfWeek();
@@ -348,7 +440,9 @@ private:
 } // namespace
 
 std::string FormatTimeValue(std::string_view Pattern, TimeValue Value) {
-  return TFormatter(Pattern, Value, LocaleFormats).Run();
+  char Text[MaxTextBytes];
+  const std::size_t Size = TFormatter(Pattern, Value, LocaleFormats, Text).Run();
+  return std::string(Text, Size);
 }
 
 std::string ShortDateText(TimeValue Value) {

@@ -263,6 +263,10 @@ TEST_F(TextLimit, CutsAt256Bytes) {
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(300, 'x')), 0.0), std::string(256, 'x'));
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(254, 'x')) + "hh:nn", Friday),
             std::string(254, 'x') + "13");
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x')) + "hh:nn", Friday),
+            std::string(255, 'x') + "1");
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(253, 'x')) + "yyyy", Friday),
+            std::string(253, 'x') + "202");
 }
 
 TEST_F(TextLimit, KeepsTextOfExactly256Bytes) {
