@@ -1,5 +1,5 @@
 #pragma once
-// Buttons: the speed button.
+// Buttons: the speed button and the push button.
 #include "toolkit/Controls.h"
 
 // A push button that never takes the keyboard focus. Only the left mouse button clicks: the click
@@ -16,6 +16,26 @@ public:
   void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
 
   // A click as the mouse gives it: OnClick through the application's dispatch.
+  void Click();
+
+private:
+  TNotifyEvent FOnClick;
+};
+
+// A push button that takes the keyboard focus and draws its caption in its own font and colour.
+// The left mouse button clicks it, and Space or Enter while it has the focus. It is no window's
+// default or cancel button: Enter elsewhere and Esc do not reach it.
+class TBitBtn : public TWinControl {
+public:
+  explicit TBitBtn(TWinControl& Parent);
+
+  using TControl::Caption;
+  using TControl::SetCaption;
+
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+
+  // A click as the mouse or the keyboard gives it: OnClick through the application's dispatch.
   void Click();
 
 private:

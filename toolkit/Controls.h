@@ -67,10 +67,15 @@ class TWinControl : public TControl {
 public:
   const std::vector<TControl*>& Controls() const { return FControls; }
 
+  // The place in the Tab order among the parent's controls that have one, 0 first.
+  int TabOrder() const { return FTabOrder; }
+  void SetTabOrder(int Value);
+
 protected:
   using TControl::TControl;
 
 private:
   friend class TControl;
   std::vector<TControl*> FControls;
+  int FTabOrder = -1; // none: the order of creation
 };

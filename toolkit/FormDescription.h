@@ -85,6 +85,26 @@ template <class TF> struct TPanelDescription {
   std::optional<TFont> Font{};
 };
 
+template <class TF> struct TBitBtnDescription {
+  TBitBtn* TF::*Field = nullptr;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::string Caption{};
+  std::optional<TFont> Font{};
+  int TabOrder = -1; // none: the order of creation
+  TNotifyMethod<TF> OnClick = nullptr;
+};
+
+template <class TF> struct TMemoDescription {
+  TMemo* TF::*Field = nullptr;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::vector<std::string> Lines{};
+  int TabOrder = -1;
+};
+
 template <class TF> struct TBevelDescription {
   TBevel* TF::*Field = nullptr;
   std::string Name{};
@@ -118,8 +138,9 @@ template <class TF> struct TPopupMenuDescription {
 
 template <class TF>
 using TChildDescription =
-    std::variant<TLabelDescription<TF>, TSpeedButtonDescription<TF>, TPanelDescription<TF>,
-                 TBevelDescription<TF>, TTimerDescription<TF>, TPopupMenuDescription<TF>>;
+    std::variant<TLabelDescription<TF>, TSpeedButtonDescription<TF>, TBitBtnDescription<TF>,
+                 TMemoDescription<TF>, TPanelDescription<TF>, TBevelDescription<TF>,
+                 TTimerDescription<TF>, TPopupMenuDescription<TF>>;
 
 template <class TF> struct TFormDescription {
   std::string Name{};
@@ -131,6 +152,7 @@ template <class TF> struct TFormDescription {
   TFormBorderStyle BorderStyle = bsSizeable;
   TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
   TColor Color = clBtnFace;
+  TPosition Position = poDesigned;
   TFont Font;
   std::string Hint;
   bool ShowHint = false;
@@ -188,6 +210,26 @@ template <class TF> void Create(TF& Form, const TSpeedButtonDescription<TF>& D) 
   Button.SetOnClick(Bind(Form, D.OnClick));
 }
 
+template <class TF> void Create(TF& Form, const TBitBtnDescription<TF>& D) {
+  TBitBtn& Button = Make<TBitBtn>(Form, D, ParentOf(Form, D));
+  if (D.Font)
+    Button.SetFont(*D.Font);
+  Button.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Button.SetCaption(D.Caption);
+  if (D.TabOrder >= 0)
+    Button.SetTabOrder(D.TabOrder);
+  Button.SetOnClick(Bind(Form, D.OnClick));
+}
+
+// The lines go in last, once the box has its width, so the view follows the insertion point.
+template <class TF> void Create(TF& Form, const TMemoDescription<TF>& D) {
+  TMemo& Memo = Make<TMemo>(Form, D, ParentOf(Form, D));
+  Memo.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  if (D.TabOrder >= 0)
+    Memo.SetTabOrder(D.TabOrder);
+  Memo.SetLines(D.Lines);
+}
+
 template <class TF> void Create(TF& Form, const TPanelDescription<TF>& D) {
   TPanel& Panel = Make<TPanel>(Form, D, ParentOf(Form, D));
   if (D.Font)
@@ -231,6 +273,7 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
   Form.SetBorderStyle(D.BorderStyle);
   Form.SetBorderIcons(D.BorderIcons);
   Form.SetColor(D.Color);
+  Form.SetPosition(D.Position);
   Form.SetFont(D.Font);
   Form.SetHint(D.Hint);
   Form.SetShowHint(D.ShowHint);

@@ -16,7 +16,16 @@ class TApplicationPeer;
 enum TFormStyle { fsNormal, fsStayOnTop };
 
 // bsSingle: fixed size, the user cannot resize it. bsSizeable: the platform's ordinary frame.
-enum TFormBorderStyle { bsSizeable, bsSingle };
+// bsDialog: fixed size, a title bar with the close button only, no icon, no taskbar entry.
+enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog };
+
+// Where a window shows first: where Left and Top put it, or centred over the main form.
+enum TPosition { poDesigned, poMainFormCenter };
+
+// What ShowModal returns: mrNone while the window shows, mrCancel after a close request.
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrCancel = 2;
 
 using TBorderIcons = unsigned;
 enum TBorderIcon : TBorderIcons {
@@ -55,6 +64,9 @@ public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
 
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+
   // Switches a shown window in place; on a hidden one it applies from the next showing.
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle Value);
@@ -71,8 +83,20 @@ public:
   void Hide();
 
   // The one close path of every way to close the window: OnClose runs with caHide; if it throws,
-  // the close is abandoned and the window stays as it was.
+  // the close is abandoned and the window stays as it was. On a window showing modally it is a
+  // close request: ModalResult becomes mrCancel and ShowModal closes the window.
   void Close();
+
+  // Shows the window in front and runs a loop of its own until ModalResult is set, then runs
+  // OnClose, hides the window and returns the result. Meanwhile the other windows take no input
+  // (they paint and their timers tick) and none stays on top; afterwards the window that was
+  // active before is active again. The first showing places a poMainFormCenter window centred
+  // over the main form (its outer frame; never left of or above 0); later showings keep the place
+  // and the focused control of the last one. The end of the session ends the loop at once: the
+  // window is hidden and mrCancel returned.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value);
 
   // Runs OnCreate through the application's dispatch: a failure is shown, construction goes on.
   void DoCreate();
@@ -83,10 +107,15 @@ public:
 private:
   TFormPeer& FormPeer() const;
   void UpdateWindowFlags();
+  void PlaceOverMainForm();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   TColor FColor = clBtnFace;
+  TPosition FPosition = poDesigned;
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;  // showing modally now
+  bool FPlaced = false; // shown before: later showings keep the place
   TFormStyle FFormStyle = fsNormal;
   bool FTopMostSuspended = false;
   TPopupMenu* FPopupMenu = nullptr;
@@ -126,6 +155,13 @@ public:
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value) { FShowHint = Value; }
   TForm* MainForm() const { return FMainForm; }
+  // The forms in the order of their creation.
+  std::vector<TForm*> Forms() const {
+    std::vector<TForm*> Result;
+    for (const TFormEntry& Entry : FForms)
+      Result.push_back(Entry.Form);
+    return Result;
+  }
 
   // The one place through which every handler runs. Whatever escapes Handler is shown with
   // ShowException; returns false when Handler did not complete.

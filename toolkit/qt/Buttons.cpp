@@ -3,6 +3,8 @@
 #include "toolkit/Forms.h"
 #include "toolkit/qt/Peers.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QToolButton>
 
 // A QToolButton already clicks only on a left-button release over itself, draws itself pressed
@@ -29,6 +31,44 @@ TSpeedButton::TSpeedButton(TWinControl& Parent)
     : TControl(&Parent, std::make_unique<TSpeedButtonPeer>(*this, ParentWidget(&Parent))) {}
 
 void TSpeedButton::Click() {
+  Application->Dispatch([this] {
+    if (FOnClick)
+      FOnClick(this);
+  });
+}
+
+// A QPushButton clicks on Space by itself; Enter clicks only default buttons, so the button takes
+// it here. It is never made a default button.
+class TBitBtnPeer : public TControlPeer {
+public:
+  TBitBtnPeer(TBitBtn& Button, QWidget* Parent) : TControlPeer(new TBitBtnWidget(Parent)) {
+    QPushButton& Push = static_cast<QPushButton&>(Widget());
+    Push.setAutoDefault(false);
+    Push.setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&Push, &QPushButton::clicked, [&Button] { Button.Click(); });
+  }
+
+  void SetText(const QString& Text) override { static_cast<QPushButton&>(Widget()).setText(Text); }
+
+private:
+  class TBitBtnWidget : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* Event) override {
+      if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+          !Event->isAutoRepeat())
+        return click();
+      QPushButton::keyPressEvent(Event);
+    }
+  };
+};
+
+TBitBtn::TBitBtn(TWinControl& Parent)
+    : TWinControl(&Parent, std::make_unique<TBitBtnPeer>(*this, ParentWidget(&Parent))) {}
+
+void TBitBtn::Click() {
   Application->Dispatch([this] {
     if (FOnClick)
       FOnClick(this);

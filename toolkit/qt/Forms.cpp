@@ -1,9 +1,18 @@
 #include "toolkit/Forms.h"
 
+#include "toolkit/Menus.h"
 #include "toolkit/qt/Peers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPixmap>
 #include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 // A top-level QWidget whose every close request takes the form's one close path.
 class TFormPeer : public TControlPeer {
@@ -20,6 +29,19 @@ public:
   }
 
   void SetText(const QString& Text) override { Widget().setWindowTitle(Text); }
+
+  // The outer size a window will have. Before the platform has framed it once, its frame is taken
+  // to be the main form's, which the same window manager frames the same way.
+  QSize OuterSize(const QWidget& MainForm) const {
+    if (Widget().frameGeometry().size() != Widget().size())
+      return Widget().frameGeometry().size();
+    return Widget().size() + MainForm.frameGeometry().size() - MainForm.size();
+  }
+
+  // The loop of a modal showing, and the control that had the focus when the window was last
+  // hidden after one.
+  QEventLoop* ModalLoop = nullptr;
+  QPointer<QWidget> LastFocus;
 
   void SetClientSize(const QSize& Size) {
     if (FFixed)
@@ -62,7 +84,26 @@ private:
       FForm.Close();
     }
 
+    // Children that have no menu of their own pass right clicks up to here. A right click opens
+    // the window's menu at the pointer; the menu key (which the platform turns into a keyboard
+    // request) and Shift+F10 at the client area's top-left.
+    void contextMenuEvent(QContextMenuEvent* Event) override {
+      if (!FForm.PopupMenu())
+        return QWidget::contextMenuEvent(Event);
+      PopupMenuAt(Event->reason() == QContextMenuEvent::Mouse ? Event->globalPos()
+                                                              : mapToGlobal(QPoint(0, 0)));
+    }
+
+    void keyPressEvent(QKeyEvent* Event) override {
+      if (Event->key() == Qt::Key_F10 && Event->modifiers() == Qt::ShiftModifier &&
+          FForm.PopupMenu())
+        return PopupMenuAt(mapToGlobal(QPoint(0, 0)));
+      QWidget::keyPressEvent(Event);
+    }
+
   private:
+    void PopupMenuAt(const QPoint& At) { FForm.PopupMenu()->Popup(At.x(), At.y()); }
+
     TForm& FForm;
   };
 
@@ -99,7 +140,11 @@ void TForm::SetClientHeight(int Value) {
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
   FBorderStyle = Value;
-  FormPeer().SetFixed(Value == bsSingle);
+  FormPeer().SetFixed(Value != bsSizeable);
+  // An empty icon would fall back to the program's: a dialog shows a blank one instead.
+  QPixmap Blank(16, 16);
+  Blank.fill(Qt::transparent);
+  Peer().Widget().setWindowIcon(Value == bsDialog ? QIcon(Blank) : QIcon());
   UpdateWindowFlags();
 }
 
@@ -116,11 +161,17 @@ void TForm::SetColor(TColor Value) {
   Widget.setPalette(Palette);
 }
 
+// A shown window comes to the front and is active afterwards, whichever way it was switched.
 void TForm::SetFormStyle(TFormStyle Value) {
   if (Value == FFormStyle)
     return;
   FFormStyle = Value;
   UpdateWindowFlags();
+  QWidget& Widget = Peer().Widget();
+  if (Widget.isVisible()) {
+    Widget.raise();
+    Widget.activateWindow();
+  }
 }
 
 void TForm::SetTopMostSuspended(bool Suspended) {
@@ -130,11 +181,15 @@ void TForm::SetTopMostSuspended(bool Suspended) {
   UpdateWindowFlags();
 }
 
+// A dialog is framed as a dialog of the program: the window manager keeps it above the program's
+// other windows and gives it no taskbar entry.
 void TForm::UpdateWindowFlags() {
-  Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const bool Dialog = FBorderStyle == bsDialog;
+  Qt::WindowFlags Flags =
+      (Dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (FBorderIcons & biSystemMenu)
     Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (FBorderIcons & biMinimize)
+  if ((FBorderIcons & biMinimize) && !Dialog)
     Flags |= Qt::WindowMinimizeButtonHint;
   if ((FBorderIcons & biMaximize) && FBorderStyle == bsSizeable)
     Flags |= Qt::WindowMaximizeButtonHint;
@@ -154,6 +209,10 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
+  if (FModal) {
+    SetModalResult(mrCancel);
+    return;
+  }
   TCloseAction Action = caHide;
   const bool Completed = Application->Dispatch([this, &Action] {
     if (FOnClose)
@@ -174,4 +233,96 @@ void TForm::DoCreate() {
     if (FOnCreate)
       FOnCreate(this);
   });
+}
+
+void TForm::SetModalResult(TModalResult Value) {
+  FModalResult = Value;
+  if (Value != mrNone && FormPeer().ModalLoop)
+    FormPeer().ModalLoop->quit();
+}
+
+namespace {
+
+// The first control that Tab reaches in Window.
+QWidget* FirstTabStop(QWidget& Window) {
+  for (QWidget* Candidate = Window.nextInFocusChain(); Candidate && Candidate != &Window;
+       Candidate = Candidate->nextInFocusChain())
+    if ((Candidate->focusPolicy() & Qt::TabFocus) && Candidate->isVisibleTo(&Window) &&
+        Candidate->isEnabled() && Window.isAncestorOf(Candidate))
+      return Candidate;
+  return nullptr;
+}
+
+} // namespace
+
+// Centred on the main form's outer frame, the halves truncated toward zero, clamped at 0.
+void TForm::PlaceOverMainForm() {
+  const TForm* Main = Application->MainForm();
+  if (!Main || Main == this)
+    return;
+  const QWidget& MainWidget = Main->Peer().Widget();
+  const QRect MainFrame = MainWidget.frameGeometry();
+  const QSize Outer = FormPeer().OuterSize(MainWidget);
+  const int X = MainFrame.left() + (MainFrame.width() - Outer.width()) / 2;
+  const int Y = MainFrame.top() + (MainFrame.height() - Outer.height()) / 2;
+  Peer().Widget().move(std::max(X, 0), std::max(Y, 0));
+}
+
+// Qt's application modality is what refuses the other windows' input here: unlike disabling
+// them, it leaves them drawn as they are, and it also refuses the window manager's close.
+TModalResult TForm::ShowModal() {
+  QWidget& Widget = Peer().Widget();
+  if (QWidget* Grabber = QWidget::mouseGrabber())
+    Grabber->releaseMouse();
+  const QPointer<QWidget> ActiveBefore = QApplication::activeWindow();
+  const std::vector<TForm*> Others = Application->Forms();
+  for (TForm* Other : Others)
+    if (Other != this)
+      Other->SetTopMostSuspended(true);
+  if (!FPlaced && FPosition == poMainFormCenter)
+    PlaceOverMainForm();
+  FPlaced = true;
+  Widget.setWindowModality(Qt::ApplicationModal);
+  Show();
+  Widget.activateWindow();
+  if (FormPeer().LastFocus)
+    FormPeer().LastFocus->setFocus(Qt::OtherFocusReason);
+  else if (QWidget* First = FirstTabStop(Widget))
+    First->setFocus(Qt::TabFocusReason);
+
+  QEventLoop Loop;
+  FormPeer().ModalLoop = &Loop;
+  FModal = true;
+  FModalResult = mrNone;
+  while (FModalResult == mrNone && !Application->Terminated()) {
+    Loop.exec(QEventLoop::DialogExec);
+    if (FModalResult == mrNone)
+      break; // the session has ended
+    // The close request is one like any other: OnClose may keep the window.
+    FModal = false;
+    TCloseAction Action = caHide;
+    const bool Completed = Application->Dispatch([this, &Action] {
+      if (FOnClose)
+        FOnClose(this, Action);
+    });
+    FModal = true;
+    if (!Completed || Action == caNone)
+      FModalResult = mrNone;
+  }
+  FModal = false;
+  FormPeer().ModalLoop = nullptr;
+  if (FModalResult == mrNone)
+    FModalResult = mrCancel;
+
+  FormPeer().LastFocus = Widget.focusWidget();
+  Hide();
+  Widget.setWindowModality(Qt::NonModal);
+  for (TForm* Other : Others)
+    if (Other != this)
+      Other->SetTopMostSuspended(false);
+  if (ActiveBefore)
+    ActiveBefore->activateWindow();
+  else if (Application->MainForm())
+    Application->MainForm()->Peer().Widget().activateWindow();
+  return FModalResult;
 }

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 // A plain-text QLabel whose size follows its text while AutoSize is on, its left and top kept.
 class TLabelPeer : public TControlPeer {
@@ -68,4 +70,54 @@ TLabelPeer& TLabel::LabelPeer() const {
 void TLabel::SetAutoSize(bool Value) {
   FAutoSize = Value;
   LabelPeer().SetAutoSize(Value);
+}
+
+// A QPlainTextEdit drawn with its parent's font. Qt draws the selection of an unfocused box in
+// the inactive colours, which are made the plain text's here.
+class TMemoPeer : public TControlPeer {
+public:
+  explicit TMemoPeer(QWidget* Parent) : TControlPeer(new QPlainTextEdit(Parent)) {
+    QPlainTextEdit& Edit = this->Edit();
+    Edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Edit.setTabChangesFocus(true);
+    Edit.setFocusPolicy(Qt::StrongFocus);
+    QPalette Palette = Edit.palette();
+    Palette.setBrush(QPalette::Inactive, QPalette::Highlight, Palette.brush(QPalette::Base));
+    Palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, Palette.brush(QPalette::Text));
+    Edit.setPalette(Palette);
+  }
+
+  QPlainTextEdit& Edit() const { return static_cast<QPlainTextEdit&>(Widget()); }
+};
+
+TMemo::TMemo(TWinControl& Parent)
+    : TWinControl(&Parent, std::make_unique<TMemoPeer>(ParentWidget(&Parent))) {}
+
+TMemoPeer& TMemo::MemoPeer() const {
+  return static_cast<TMemoPeer&>(Peer());
+}
+
+std::vector<std::string> TMemo::Lines() const {
+  const QString Text = MemoPeer().Edit().toPlainText();
+  if (Text.isEmpty())
+    return {};
+  QStringList Split = Text.split(QLatin1Char('\n'));
+  if (Text.endsWith(QLatin1Char('\n')))
+    Split.removeLast();
+  std::vector<std::string> Result;
+  for (const QString& Line : Split)
+    Result.push_back(Line.toStdString());
+  return Result;
+}
+
+void TMemo::SetLines(const std::vector<std::string>& Value) {
+  QPlainTextEdit& Edit = MemoPeer().Edit();
+  Edit.clear();
+  QTextCursor Cursor(Edit.document());
+  for (const std::string& Line : Value)
+    Cursor.insertText(ToQString(Line) + QLatin1Char('\n'));
+  Edit.moveCursor(QTextCursor::End);
 }
