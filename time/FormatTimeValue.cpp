@@ -131,7 +131,7 @@ public:
       AppendAscii(Digits + 4 - Length, Length);
       return;
     }
-    // Four bytes always move; those past Length are overwritten by what comes next.
+    // Four bytes always move; those past Length lie beyond the end of the text.
     std::memcpy(FData + FSize, Digits + 4 - Length, 4);
     FSize += Length;
   }

@@ -179,7 +179,7 @@ TEST_F(TLocaleFormatsTest, EveryDifferenceOfReadingsSplitsIntoItsMilliseconds) {
       };
       const int Expected = Stop >= Start ? Stop - Start : Stop - Start + 86'400'000;
       const TimeValue Elapsed = Reading(Stop) - Reading(Start) + (Stop >= Start ? 0 : 1);
-      char Text[16];
+      char Text[32];
       std::snprintf(Text, sizeof Text, "%02d:%02d:%02d.%03d", Expected / 3'600'000,
                     Expected / 60'000 % 60, Expected / 1'000 % 60, Expected % 1'000);
       ASSERT_EQ(FormatTimeValue("hh:nn:ss.zzz", Elapsed), Text) << Start << " to " << Stop;
@@ -198,7 +198,7 @@ TEST_F(TLocaleFormatsTest, EveryDayOfTheCalendarRoundTrips) {
       for (int Day = 1; Day <= Length; ++Day) {
         ASSERT_EQ(On(Year, Month, Day), Expected) << Year << "-" << Month << "-" << Day;
         if (Day == 1 || Day == Length) {
-          char Text[32];
+          char Text[64];
           std::snprintf(Text, sizeof Text, "%04d-%02d-%02d %s", Year, Month, Day,
                         LocaleFormats.ShortDayNames[Weekday].c_str());
           // Noon of the day: before 30 December 1899 the fraction counts away from zero.
