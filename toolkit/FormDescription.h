@@ -133,7 +133,7 @@ template <class TF> struct TMenuItemDescription {
 template <class TF> struct TPopupMenuDescription {
   TPopupMenu* TF::*Field = nullptr;
   std::string Name{};
-  std::vector<TMenuItemDescription<TF>> Items;
+  std::vector<TMenuItemDescription<TF>> Items{};
 };
 
 template <class TF>
@@ -153,14 +153,14 @@ template <class TF> struct TFormDescription {
   TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
   TColor Color = clBtnFace;
   TPosition Position = poDesigned;
-  TFont Font;
-  std::string Hint;
+  TFont Font{};
+  std::string Hint{};
   bool ShowHint = false;
   TPopupMenu* TF::*PopupMenu = nullptr;
   bool Visible = false;
   TNotifyMethod<TF> OnCreate = nullptr;
   TCloseMethod<TF> OnClose = nullptr;
-  std::vector<TChildDescription<TF>> Children;
+  std::vector<TChildDescription<TF>> Children{};
 };
 
 namespace FormDescriptionDetail {

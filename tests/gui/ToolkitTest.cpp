@@ -1,0 +1,488 @@
+// The toolkit layer on its own: the application object, forms and their descriptions, the
+// controls, the timer, the error box and the end of the session.
+#include "tests/gui/support/ErrorBoxProbe.h"
+#include "toolkit/FormDescription.h"
+#include "toolkit/qt/ProgramTitle.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A small window with one of each control, and counters for its handlers.
+class TProbeForm : public TForm {
+public:
+  TProbeForm();
+
+  TPanel* Panel1 = nullptr;
+  TLabel* Label1 = nullptr;
+  TSpeedButton* SpeedButton1 = nullptr;
+  TBevel* Bevel1 = nullptr;
+  TTimer* Timer1 = nullptr;
+
+  void FormCreate(TObject*);
+  void SpeedButton1Click(TObject*) { ++Clicks; }
+  void Timer1Timer(TObject*);
+  void FormClose(TObject*, TCloseAction& Action);
+
+  int Clicks = 0;
+  int Ticks = 0;
+  int Closes = 0;
+  bool ReferenceSetAtCreate = false;
+  std::function<void()> OnTick;
+  std::function<void(TCloseAction&)> OnClosing;
+
+  static const TFormDescription<TProbeForm>& Description();
+};
+
+TProbeForm* ProbeForm = nullptr;
+TProbeForm* SecondForm = nullptr;
+
+const TFormDescription<TProbeForm>& TProbeForm::Description() {
+  static const TFormDescription<TProbeForm> D{
+      .Name = "ProbeForm",
+      .Caption = "Probe",
+      .Left = 40,
+      .Top = 30,
+      .ClientWidth = 200,
+      .ClientHeight = 150,
+      .BorderStyle = bsSingle,
+      .BorderIcons = biSystemMenu | biMinimize,
+      .Font = {.Name = "System", .Height = -13},
+      .Visible = true,
+      .OnCreate = &TProbeForm::FormCreate,
+      .OnClose = &TProbeForm::FormClose,
+      .Children = {
+          TPanelDescription<TProbeForm>{
+              .Field = &TProbeForm::Panel1, .Name = "Panel1", .Bounds = {0, 100, 200, 50}},
+          TLabelDescription<TProbeForm>{.Field = &TProbeForm::Label1,
+                                        .Name = "Label1",
+                                        .Parent = &TProbeForm::Panel1,
+                                        .Bounds = {10, 10, 50, 20},
+                                        .Caption = "Label1"},
+          TSpeedButtonDescription<TProbeForm>{
+              .Field = &TProbeForm::SpeedButton1,
+              .Name = "SpeedButton1",
+              .Bounds = {10, 10, 80, 60},
+              .Caption = "Go",
+              .Font = TFont{.Name = "Times New Roman", .Height = -32, .Style = fsBold},
+              .OnClick = &TProbeForm::SpeedButton1Click},
+          TBevelDescription<TProbeForm>{.Field = &TProbeForm::Bevel1,
+                                        .Name = "Bevel1",
+                                        .Bounds = {100, 10, 90, 60},
+                                        .Style = bsRaised},
+          TTimerDescription<TProbeForm>{.Field = &TProbeForm::Timer1,
+                                        .Name = "Timer1",
+                                        .Enabled = false,
+                                        .Interval = 20,
+                                        .OnTimer = &TProbeForm::Timer1Timer},
+      }};
+  return D;
+}
+
+TProbeForm::TProbeForm() {
+  LoadDescription(*this, Description());
+}
+
+void TProbeForm::FormCreate(TObject*) {
+  ReferenceSetAtCreate = ProbeForm == this;
+}
+
+void TProbeForm::Timer1Timer(TObject*) {
+  ++Ticks;
+  if (OnTick)
+    OnTick();
+}
+
+void TProbeForm::FormClose(TObject*, TCloseAction& Action) {
+  ++Closes;
+  if (OnClosing)
+    OnClosing(Action);
+}
+
+class Toolkit : public testing::Test {
+protected:
+  void SetUp() override {
+    App.Initialize();
+    App.CreateForm(ProbeForm);
+    ASSERT_NE(ProbeForm, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+  }
+
+  static QWidget& FormWidget() {
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+      if (Widget->objectName() == "ProbeForm")
+        return *Widget;
+    throw std::logic_error("no ProbeForm window");
+  }
+  static QWindow* Window() { return FormWidget().windowHandle(); }
+  template <class T> static T* Child(const char* Name) {
+    return FormWidget().findChild<T*>(QString::fromLatin1(Name));
+  }
+  static QPoint CentreOf(QWidget* Widget) {
+    return Widget->mapTo(&FormWidget(), Widget->rect().center());
+  }
+
+  // Runs the loop until Run returns or Limit passes; true when Run returned by itself.
+  bool RunUntilTerminated(std::function<void()> Action, int LimitMs = 5000) {
+    bool TimedOut = false;
+    QTimer::singleShot(0, Action);
+    QTimer::singleShot(LimitMs, [&TimedOut] {
+      TimedOut = true;
+      QCoreApplication::exit(1);
+    });
+    App.Run();
+    return !TimedOut;
+  }
+
+  TApplication App;
+};
+
+TEST(ProgramTitle, FromTheProgramFileName) {
+  struct TRow {
+    const char* Row;
+    const char* Path;
+    const char* Title;
+  } Rows[] = {
+      {"cut at the first full stop, rest lower case", "/opt/tools/MY.TOOL.EXE", "My"},
+      {"first character keeps its lower case", "/usr/bin/varnetto", "varnetto"},
+      {"upper case name", "VARNETTO", "Varnetto"},
+      {"no folder, mixed case", "StopWatch.bin", "Stopwatch"},
+      {"non-ASCII first character",
+       "/tmp/\xc3\x89"
+       "CLAT.exe",
+       "\xc3\x89"
+       "clat"},
+      {"name beginning with a full stop", "/home/u/.hidden", ""},
+  };
+  for (const TRow& R : Rows)
+    EXPECT_EQ(ProgramTitle(R.Path), R.Title) << R.Row;
+}
+
+TEST_F(Toolkit, TitleComesFromThisProgramFileAndIsNotTheWindowCaption) {
+  EXPECT_EQ(App.Title(), "varnetto_toolkit_gui_tests");
+  EXPECT_EQ(FormWidget().windowTitle(), "Probe");
+  EXPECT_EQ(Window()->title(), "Probe");
+}
+
+TEST_F(Toolkit, CreateFormSetsTheReferenceFirstAndMakesTheFirstFormMain) {
+  EXPECT_TRUE(ProbeForm->ReferenceSetAtCreate);
+  EXPECT_EQ(App.MainForm(), ProbeForm);
+  App.CreateForm(SecondForm);
+  ASSERT_NE(SecondForm, nullptr);
+  EXPECT_EQ(App.MainForm(), ProbeForm);
+}
+
+// A description whose child names a parent that comes after it.
+class TBrokenForm : public TForm {
+public:
+  TBrokenForm() { LoadDescription(*this, Description()); }
+  TPanel* Panel1 = nullptr;
+  TLabel* Label1 = nullptr;
+  static const TFormDescription<TBrokenForm>& Description() {
+    static const TFormDescription<TBrokenForm> D{
+        .Name = "BrokenForm",
+        .Children = {
+            TLabelDescription<TBrokenForm>{
+                .Field = &TBrokenForm::Label1, .Name = "Label1", .Parent = &TBrokenForm::Panel1},
+            TPanelDescription<TBrokenForm>{.Field = &TBrokenForm::Panel1, .Name = "Panel1"},
+        }};
+    return D;
+  }
+};
+
+TBrokenForm* BrokenForm = reinterpret_cast<TBrokenForm*>(&SecondForm); // any non-null value
+
+TEST_F(Toolkit, FailedConstructionResetsTheReferenceAndPassesTheErrorOn) {
+  try {
+    App.CreateForm(BrokenForm);
+    FAIL() << "construction did not fail";
+  } catch (const EDescriptionError& Error) {
+    EXPECT_STREQ(Error.what(), "BrokenForm: the parent of Label1 is not created yet");
+  }
+  EXPECT_EQ(BrokenForm, nullptr);
+  EXPECT_EQ(App.MainForm(), ProbeForm);
+}
+
+TEST_F(Toolkit, ErrorBoxIsModalWithTheTitleAStopIconAndOneOkButton) {
+  struct TRow {
+    const char* Row;
+    const char* Message;
+    const char* Shown;
+  } Rows[] = {
+      {"letter gets a full stop", "Disk full", "Disk full."},
+      {"digit sorts after the full stop", "Code 5", "Code 5."},
+      {"slash sorts after the full stop", "Path /", "Path /."},
+      {"question mark sorts after the full stop", "Why?", "Why?."},
+      {"full stop is not doubled", "Done.", "Done."},
+      {"exclamation mark sorts before it", "Really!", "Really!"},
+      {"comma sorts before it", "Wait,", "Wait,"},
+      {"empty message stays empty", "", ""},
+  };
+  for (const TRow& R : Rows) {
+    TErrorBoxProbe Probe;
+    EXPECT_FALSE(App.Dispatch([&R] { throw std::runtime_error(R.Message); })) << R.Row;
+    ASSERT_EQ(Probe.Boxes().size(), 1u) << R.Row;
+    const TErrorBoxSeen& Box = Probe.Boxes().front();
+    EXPECT_EQ(Box.Text.toStdString(), R.Shown) << R.Row;
+    EXPECT_EQ(Box.Caption.toStdString(), App.Title()) << R.Row;
+    EXPECT_EQ(Box.Icon, QMessageBox::Critical) << R.Row;
+    EXPECT_EQ(Box.ButtonCount, 1) << R.Row;
+    EXPECT_TRUE(Box.OkButton) << R.Row;
+  }
+}
+
+TEST_F(Toolkit, DispatchShowsAnythingThrownAndReturnsWhetherTheHandlerCompleted) {
+  TErrorBoxProbe Probe;
+  EXPECT_TRUE(App.Dispatch([] {}));
+  EXPECT_FALSE(App.Dispatch([] { throw 42; }));
+  ASSERT_EQ(Probe.Boxes().size(), 1u);
+  EXPECT_EQ(Probe.Boxes().front().Text, "Unknown error.");
+}
+
+TEST_F(Toolkit, AnErrorWhileTheBoxShowsOpensNoSecondBox) {
+  bool NestedCompleted = true;
+  TErrorBoxProbe Probe(
+      [&] { NestedCompleted = App.Dispatch([] { throw std::runtime_error("second"); }); });
+  App.Dispatch([] { throw std::runtime_error("first"); });
+  EXPECT_FALSE(NestedCompleted);
+  ASSERT_EQ(Probe.Boxes().size(), 1u);
+  EXPECT_EQ(Probe.Boxes().front().Text, "first.");
+  // The guard is lifted once the box is gone.
+  App.Dispatch([] { throw std::runtime_error("third"); });
+  ASSERT_EQ(Probe.Boxes().size(), 2u);
+  EXPECT_EQ(Probe.Boxes().back().Text, "third.");
+}
+
+TEST_F(Toolkit, FixedSingleFrameWithoutMaximize) {
+  EXPECT_EQ(FormWidget().size(), QSize(200, 150));
+  EXPECT_EQ(FormWidget().minimumSize(), FormWidget().maximumSize());
+  const Qt::WindowFlags Flags = Window()->flags();
+  EXPECT_TRUE(Flags & Qt::WindowSystemMenuHint);
+  EXPECT_TRUE(Flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(Flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(ProbeForm->Left(), 40);
+  EXPECT_EQ(ProbeForm->Top(), 30);
+}
+
+TEST_F(Toolkit, FormStyleSwitchesTheShownWindowInPlace) {
+  const WId Before = FormWidget().winId();
+  ProbeForm->SetFormStyle(fsStayOnTop);
+  EXPECT_TRUE(Window()->flags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(FormWidget().windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(FormWidget().isVisible());
+  ProbeForm->SetFormStyle(fsNormal);
+  EXPECT_FALSE(Window()->flags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(FormWidget().isVisible());
+  EXPECT_EQ(FormWidget().winId(), Before);
+}
+
+TEST_F(Toolkit, StayOnTopIsSuspendedWhileTheErrorBoxShows) {
+  ProbeForm->SetFormStyle(fsStayOnTop);
+  bool OnTopDuringBox = true;
+  TErrorBoxProbe Probe([&] { OnTopDuringBox = Window()->flags() & Qt::WindowStaysOnTopHint; });
+  App.Dispatch([] { throw std::runtime_error("boom"); });
+  ASSERT_EQ(Probe.Boxes().size(), 1u);
+  EXPECT_FALSE(OnTopDuringBox);
+  EXPECT_TRUE(Window()->flags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(Toolkit, FontsResolveToFacesOfTheStatedPixelHeight) {
+  QToolButton* Button = Child<QToolButton>("SpeedButton1");
+  ASSERT_NE(Button, nullptr);
+  const QFontInfo Serif(Button->font());
+  EXPECT_EQ(Serif.family(), "Liberation Serif");
+  EXPECT_EQ(Serif.pixelSize(), 32);
+  EXPECT_TRUE(Serif.bold());
+  const QFontInfo Sans(Child<QLabel>("Label1")->font()); // the window's "System" font
+  EXPECT_EQ(Sans.pixelSize(), 13);
+  EXPECT_NE(Sans.family(), Serif.family());
+}
+
+TEST_F(Toolkit, LabelSizesToItsTextAndKeepsItsLeftEdge) {
+  QLabel* Label = Child<QLabel>("Label1");
+  const QFontMetrics Metrics(Label->font());
+  EXPECT_EQ(Label->geometry(),
+            QRect(10, 10, Metrics.horizontalAdvance("Label1"), Metrics.height()));
+  ProbeForm->Label1->SetCaption("A much longer text");
+  EXPECT_EQ(Label->x(), 10);
+  EXPECT_EQ(Label->width(), Metrics.horizontalAdvance("A much longer text"));
+  ProbeForm->Label1->SetCaption("");
+  EXPECT_EQ(Label->x(), 10);
+  EXPECT_EQ(Label->width(), Metrics.horizontalAdvance(' '));
+  EXPECT_EQ(Label->height(), Metrics.height());
+}
+
+// Counts the paints a widget gets.
+class TPaintCounter : public QObject {
+public:
+  explicit TPaintCounter(QWidget* Widget) { Widget->installEventFilter(this); }
+  int Paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint)
+      ++Paints;
+    return false;
+  }
+};
+
+TEST_F(Toolkit, AssigningTheTextALabelShowsChangesNothing) {
+  QLabel* Label = Child<QLabel>("Label1");
+  ProbeForm->Label1->SetCaption("12:00:00");
+  QCoreApplication::processEvents();
+  TPaintCounter Counter(Label);
+  ProbeForm->Label1->SetCaption("12:00:00");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Counter.Paints, 0);
+  ProbeForm->Label1->SetCaption("12:00:01");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Counter.Paints > 0; }, 1000));
+}
+
+TEST_F(Toolkit, SpeedButtonClicksOnLeftReleaseOverItself) {
+  QToolButton* Button = Child<QToolButton>("SpeedButton1");
+  const QPoint Centre = CentreOf(Button);
+
+  QTest::mousePress(Window(), Qt::LeftButton, {}, Centre);
+  EXPECT_TRUE(Button->isDown()) << "drawn pressed while held";
+  EXPECT_EQ(ProbeForm->Clicks, 0) << "the press is no click";
+  QTest::mouseRelease(Window(), Qt::LeftButton, {}, Centre);
+  EXPECT_EQ(ProbeForm->Clicks, 1);
+  EXPECT_FALSE(Button->isDown());
+
+  QTest::mousePress(Window(), Qt::LeftButton, {}, Centre);
+  QTest::mouseMove(Window(), QPoint(150, 140));
+  QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(150, 140));
+  EXPECT_EQ(ProbeForm->Clicks, 1) << "released off the button";
+
+  QTest::mouseClick(Window(), Qt::RightButton, {}, Centre);
+  QTest::mouseClick(Window(), Qt::MiddleButton, {}, Centre);
+  EXPECT_EQ(ProbeForm->Clicks, 1) << "other buttons never click";
+
+  QTest::mouseDClick(Window(), Qt::LeftButton, {}, Centre);
+  EXPECT_EQ(ProbeForm->Clicks, 3) << "a double click is two clicks";
+
+  EXPECT_EQ(Button->focusPolicy(), Qt::NoFocus);
+  EXPECT_NE(QApplication::focusWidget(), Button);
+}
+
+TEST_F(Toolkit, ScreenReadersReadLabelsAndButtonCaptions) {
+  auto NameOf = [](QWidget* Widget) {
+    return QAccessible::queryAccessibleInterface(Widget)->text(QAccessible::Name);
+  };
+  EXPECT_EQ(NameOf(Child<QLabel>("Label1")), "Label1");
+  EXPECT_EQ(NameOf(Child<QToolButton>("SpeedButton1")), "Go");
+  ProbeForm->SpeedButton1->SetCaption("Again");
+  ProbeForm->Label1->SetCaption("Now");
+  EXPECT_EQ(NameOf(Child<QToolButton>("SpeedButton1")), "Again");
+  EXPECT_EQ(NameOf(Child<QLabel>("Label1")), "Now");
+}
+
+TEST_F(Toolkit, TimerTicksAndEnablingItAgainAsksForNothing) {
+  ProbeForm->Timer1->SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([] { return ProbeForm->Ticks >= 2; }, 2000));
+  SetTimersRefused(true);
+  EXPECT_NO_THROW(ProbeForm->Timer1->SetEnabled(true)) << "same value: no new request";
+  EXPECT_NO_THROW(ProbeForm->Timer1->SetInterval(20)) << "same value: no new request";
+  SetTimersRefused(false);
+  ProbeForm->Timer1->SetEnabled(false);
+  const int Ticks = ProbeForm->Ticks;
+  QTest::qWait(100);
+  EXPECT_EQ(ProbeForm->Ticks, Ticks) << "a disabled timer does not tick";
+}
+
+TEST_F(Toolkit, RefusedTimerRaisesAndStillCountsAsEnabled) {
+  SetTimersRefused(true);
+  try {
+    ProbeForm->Timer1->SetEnabled(true);
+    ADD_FAILURE() << "no error";
+  } catch (const EOutOfResources& Error) {
+    EXPECT_STREQ(Error.what(), "Not enough timers available");
+  }
+  EXPECT_TRUE(ProbeForm->Timer1->Enabled());
+  EXPECT_NO_THROW(ProbeForm->Timer1->SetEnabled(true));
+  SetTimersRefused(false);
+  QTest::qWait(100);
+  EXPECT_EQ(ProbeForm->Ticks, 0) << "the refused timer never ticks";
+}
+
+TEST_F(Toolkit, TicksDoNotPileUpWhileTheThreadIsBusy) {
+  ProbeForm->OnTick = [] {
+    if (ProbeForm->Ticks == 1) // hold the thread for ten intervals
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  };
+  ProbeForm->Timer1->SetEnabled(true);
+  ASSERT_TRUE(QTest::qWaitFor([] { return ProbeForm->Ticks >= 1; }, 2000));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_LE(ProbeForm->Ticks, 2);
+}
+
+TEST_F(Toolkit, AnErrorInATickIsShownAndTheNextTickRuns) {
+  TErrorBoxProbe Probe;
+  ProbeForm->OnTick = [] {
+    if (ProbeForm->Ticks == 1)
+      throw std::runtime_error("tick failed");
+  };
+  ProbeForm->Timer1->SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([] { return ProbeForm->Ticks >= 3; }, 3000));
+  ASSERT_EQ(Probe.Boxes().size(), 1u);
+  EXPECT_EQ(Probe.Boxes().front().Text, "tick failed.");
+}
+
+TEST_F(Toolkit, ClosingTheMainFormRunsOnCloseAndEndsTheLoop) {
+  EXPECT_TRUE(RunUntilTerminated([] { FormWidget().close(); }));
+  EXPECT_EQ(ProbeForm->Closes, 1);
+  EXPECT_TRUE(App.Terminated());
+  EXPECT_TRUE(FormWidget().isVisible()) << "the main window is not hidden before the loop ends";
+}
+
+TEST_F(Toolkit, CloseWithCaNoneKeepsTheWindow) {
+  ProbeForm->OnClosing = [](TCloseAction& Action) { Action = caNone; };
+  FormWidget().close();
+  EXPECT_EQ(ProbeForm->Closes, 1);
+  EXPECT_FALSE(App.Terminated());
+  EXPECT_TRUE(FormWidget().isVisible());
+}
+
+TEST_F(Toolkit, ACloseWhoseHandlerFailsIsAbandonedAndTheNextCloseTriesAgain) {
+  TErrorBoxProbe Probe;
+  ProbeForm->OnClosing = [](TCloseAction&) { throw Exception("Cannot close"); };
+  FormWidget().close();
+  ASSERT_EQ(Probe.Boxes().size(), 1u);
+  EXPECT_EQ(Probe.Boxes().front().Text, "Cannot close.");
+  EXPECT_FALSE(App.Terminated());
+  EXPECT_TRUE(FormWidget().isVisible());
+
+  ProbeForm->OnClosing = {};
+  EXPECT_TRUE(RunUntilTerminated([] { FormWidget().close(); }));
+  EXPECT_EQ(ProbeForm->Closes, 2);
+}
+
+class SessionEnd : public Toolkit, public testing::WithParamInterface<int> {};
+
+TEST_P(SessionEnd, EndsTheLoopWithoutClosingAnyForm) {
+  const int Signal = GetParam();
+  EXPECT_TRUE(RunUntilTerminated([Signal] { std::raise(Signal); }));
+  EXPECT_TRUE(App.Terminated());
+  EXPECT_EQ(ProbeForm->Closes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& Info) {
+                           return std::string(Info.param == SIGTERM ? "Sigterm" : "Sighup");
+                         });
+
+} // namespace
