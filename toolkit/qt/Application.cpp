@@ -5,6 +5,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
 #include "time/LocaleFormats.h"
+#include "toolkit/qt/Hints.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/ProgramTitle.h"
 
@@ -46,6 +47,7 @@ public:
       FOwnQApplication = std::make_unique<QApplication>(FArgc, FArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(MainIcon());
+    FHints = std::make_unique<THintFilter>();
   }
 
   void StartWatches(TApplication& Application) {
@@ -82,6 +84,7 @@ private:
   std::unique_ptr<TSettingsChangeWatch> FSettingsWatch;
   std::unique_ptr<TSessionEndWatch> FSessionEndWatch;
   QMetaObject::Connection FSessionManagerEnd;
+  std::unique_ptr<THintFilter> FHints;
 };
 
 TApplication::TApplication() : FPeer(std::make_unique<TApplicationPeer>()) {
