@@ -75,6 +75,7 @@ bool SameTexts(const std::vector<TimeValue>& Values) {
 // The console table, plus the time per text of every benchmark (the median when repeated).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+  TRatioReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs) {
