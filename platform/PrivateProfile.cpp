@@ -1,12 +1,13 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/ConfigFolder.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,20 +144,8 @@ bool IsBareName(std::string_view Name) {
          Name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-std::string UserHome() {
-  if (const char* Home = std::getenv("HOME"); Home && Home[0] == '/')
-    return Home;
-  std::array<char, 4096> Buffer{};
-  passwd Entry{};
-  passwd* Found = nullptr;
-  if (getpwuid_r(getuid(), &Entry, Buffer.data(), Buffer.size(), &Found) == 0 && Found &&
-      Found->pw_dir && Found->pw_dir[0] == '/')
-    return Found->pw_dir;
-  return {};
-}
-
 std::optional<std::string> ProfilePath(std::string_view FileName) {
-  const std::string Folder = ProfileFolder();
+  const std::string Folder = UserConfigFolder();
   if (Folder.empty() || !IsBareName(FileName))
     return std::nullopt;
   return Folder + "/" + std::string(FileName);
@@ -259,13 +248,6 @@ std::optional<std::string> WriteProfileValue(std::string_view Text, std::string_
   return Result.append("[").append(Section).append("]").append(Ending).append(KeyLine);
 }
 
-std::string ProfileFolder() {
-  if (const char* ConfigHome = std::getenv("XDG_CONFIG_HOME"); ConfigHome && ConfigHome[0] == '/')
-    return ConfigHome;
-  const std::string Home = UserHome();
-  return Home.empty() ? Home : Home + "/.config";
-}
-
 std::string GetPrivateProfileString(std::string_view Section, std::string_view Key,
                                     std::string_view Default, std::string_view FileName) {
   const std::optional<std::string> Path = ProfilePath(FileName);
@@ -286,7 +268,7 @@ bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
   const std::optional<std::string> Text = WriteProfileValue(File->Bytes, Section, Key, Value);
   if (!Text)
     return false;
-  if (!File->Exists && !MakeFolder(ProfileFolder()))
+  if (!File->Exists && !MakeFolder(UserConfigFolder()))
     return false;
   return ReplaceFile(*Path, *Text);
 }

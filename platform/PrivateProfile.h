@@ -2,8 +2,8 @@
 // The private-profile functions: one key of an INI file in the user's configuration folder, read
 // or written at once, nothing cached.
 //
-// The file is named by a bare file name, which resolves to $XDG_CONFIG_HOME/<name>, or
-// $HOME/.config/<name> when XDG_CONFIG_HOME is unset or not absolute. A name with a directory
+// The file is named by a bare file name, which resolves to <name> in UserConfigFolder()
+// (platform/ConfigFolder.h). A name with a directory
 // part is refused: reads give the default, writes fail.
 //
 // The INI text as read and written here:
@@ -37,9 +37,6 @@ std::string GetPrivateProfileString(std::string_view Section, std::string_view K
 // a text that would not read back as written (see WriteProfileValue).
 bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
                                std::string_view Value, std::string_view FileName);
-
-// The folder that bare file names resolve to; empty when the user has no home folder.
-std::string ProfileFolder();
 
 // The text core under both file functions, for tests and fuzzing: the same rules on INI text held
 // in memory.

@@ -1,5 +1,7 @@
 #include "platform/UserLocale.h"
 
+#include "platform/ConfigFolder.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -182,9 +184,7 @@ std::vector<std::string> EraEntries(locale_t Locale, const TToUtf8& ToUtf8) {
 } // namespace
 
 std::string UserLocaleFilePath() {
-  const std::string ConfigHome = Environment("XDG_CONFIG_HOME");
-  const bool Absolute = !ConfigHome.empty() && ConfigHome.front() == '/';
-  return (Absolute ? ConfigHome : Environment("HOME") + "/.config") + "/locale.conf";
+  return UserConfigFolder() + "/locale.conf";
 }
 
 std::string UserTimeLocaleName() {

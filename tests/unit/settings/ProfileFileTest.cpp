@@ -1,5 +1,6 @@
 // The profile functions on disk: where a bare name resolves, what a read leaves alone, and how a
 // write replaces the file.
+#include "platform/ConfigFolder.h"
 #include "platform/PrivateProfile.h"
 
 #include "SettingsFolder.h"
@@ -83,7 +84,7 @@ TEST_P(ProfileFolderTest, ResolvesTheConfigurationFolder) {
                                                      ? (Root.string() + *Case.ConfigHome)
                                                      : *Case.ConfigHome)
                     : std::nullopt);
-  EXPECT_EQ(ProfileFolder(),
+  EXPECT_EQ(UserConfigFolder(),
             Case.Expected.empty() ? AccountHome() + "/.config" : (Root / Case.Expected).string());
 }
 
