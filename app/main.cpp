@@ -1,5 +1,7 @@
 // The program body: the toolkit, the windows in their fixed order, the message loop.
 #include "forms/Timeunit.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
 #include "toolkit/Forms.h"
 
 int main() {
@@ -7,7 +9,8 @@ int main() {
   const bool Completed = Application->Dispatch([] {
     Application->Initialize();
     Application->CreateForm(Form1);
-    // The About box and the Instructions dialog are created here, in that order.
+    Application->CreateForm(Aboutbox);
+    Application->CreateForm(Instructform);
     Application->Run();
   });
   return Completed ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "forms/Timeunit.h"
 
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
 #include "settings/FormSettings.h"
 #include "toolkit/FormDescription.h"
 
@@ -52,6 +54,26 @@ void TForm1::SpeedButton2Click(TObject*) {
   if (StopTime < StartTime)
     StopTime += 1;
   Label7->SetCaption(FormatTimeValue("\"Elapsed time = \"hh:nn:ss.zzz", StopTime - StartTime));
+}
+
+// The dialogs run their own loops in here; what they return tells nothing.
+void TForm1::About1Click(TObject*) {
+  Aboutbox->ShowModal();
+}
+
+void TForm1::Instructions1Click(TObject*) {
+  Instructform->ShowModal();
+}
+
+// The check mark first, then the style, so the two agree again when the style takes effect.
+void TForm1::TopsetClick(TObject*) {
+  if (Topset->Checked()) {
+    Topset->SetChecked(false);
+    Form1->SetFormStyle(fsNormal);
+  } else {
+    Topset->SetChecked(true);
+    Form1->SetFormStyle(fsStayOnTop);
+  }
 }
 
 // Left and Top are the frame's place on the desktop; a minimized window keeps the place it had.

@@ -95,14 +95,19 @@ const TFormDescription<TForm1>& TForm1::Description() {
           TPopupMenuDescription<TForm1>{
               .Field = &TForm1::PopupMenu1,
               .Name = "PopupMenu1",
-              .Items = {{.Field = &TForm1::About1, .Name = "About1", .Caption = "About"},
+              .Items = {{.Field = &TForm1::About1,
+                         .Name = "About1",
+                         .Caption = "About",
+                         .OnClick = &TForm1::About1Click},
                         {.Field = &TForm1::Instructions1,
                          .Name = "Instructions1",
-                         .Caption = "Instructions"},
+                         .Caption = "Instructions",
+                         .OnClick = &TForm1::Instructions1Click},
                         {.Field = &TForm1::Topset,
                          .Name = "Topset",
                          .Caption = "Stay on Top",
-                         .Checked = true}}},
+                         .Checked = true,
+                         .OnClick = &TForm1::TopsetClick}}},
       }};
   return Form1Description;
 }

@@ -34,6 +34,9 @@ public:
   void Timer1Timer(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
   void SpeedButton2Click(TObject* Sender);
+  void About1Click(TObject* Sender);
+  void Instructions1Click(TObject* Sender);
+  void TopsetClick(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
 
   // The form description (Timeunit.dfm.cpp).
