@@ -314,8 +314,25 @@ class Program:
                 raise HarnessError(f"the program ended with code {self.process.returncode}")
             ids = self.session.find_windows(name, pid=self.pid)
             return ids[0] if ids else None
-        return Window(self.session, wait_until(mapped, timeout,
-                                               message=f"a window named {name}"))
+        try:
+            return Window(self.session, wait_until(mapped, timeout,
+                                                   message=f"a window named {name}"))
+        except HarnessError as error:
+            raise HarnessError(f"{error}\n{self.diagnosis()}") from None
+
+    def diagnosis(self):
+        """Where the program's threads wait, and the named windows of the display."""
+        lines = [f"process {self.pid}, code {self.process.poll()}:"]
+        for task in sorted(os.listdir(f"/proc/{self.pid}/task")) if self.running() else []:
+            try:
+                with open(f"/proc/{self.pid}/task/{task}/comm", encoding="utf-8") as comm, \
+                        open(f"/proc/{self.pid}/task/{task}/wchan", encoding="utf-8") as wchan:
+                    lines.append(f"  thread {task} {comm.read().strip()}: {wchan.read()}")
+            except OSError:
+                pass
+        tree = self.session.run(["xwininfo", "-root", "-tree"], check=False)
+        lines += [line for line in tree.splitlines() if '"' in line]
+        return "\n".join(lines)
 
     def signal(self, number):
         self.process.send_signal(number)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the program, the bare Qt reference window, the probes and the formatter benchmark, then
+# measures them and prints one table: idle wake-ups and CPU, release-to-reading latency, start-up
+# and memory against the bare window, and FormatTimeValue against strftime.
+#   bench/run.sh [--idle-seconds N] [--clicks N] [--startup-runs N]   (defaults 60, 200, 15)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+# shellcheck disable=SC2086
+varnetto_require_packages $VARNETTO_BUILD_PACKAGES $VARNETTO_TEST_PACKAGES libxtst-dev
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+targets=(varnetto varnetto_bench_bare_window varnetto_bench_startup varnetto_bench_click)
+format_args=()
+if cmake --build "$build" --target help | grep varnetto_bench_format >/dev/null; then
+  targets+=(varnetto_bench_format)
+  format_args=(--format-bench "$build/bench/format/varnetto_bench_format")
+fi
+if ! cmake --build "$build" --target "${targets[@]}" -j "$(varnetto_jobs)" >"$build/bench-build.log" 2>&1; then
+  tail -n 40 "$build/bench-build.log" >&2
+  exit 1
+fi
+exec /usr/bin/python3 bench/window/measure.py \
+  --program "$build/app/varnetto" \
+  --bare "$build/bench/window/varnetto_bench_bare_window" \
+  --startup-probe "$build/bench/window/varnetto_bench_startup" \
+  --click-probe "$build/bench/window/varnetto_bench_click" \
+  "${format_args[@]}" "$@"

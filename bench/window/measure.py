@@ -1,0 +1,239 @@
+"""Benchmarks of the running program, side by side with the bare Qt window in the same run.
+
+Each measurement runs in a private session of the end-to-end harness (Xvfb, D-Bus, openbox).
+Prints one Markdown table. Called by bench/run.sh, which builds what it needs:
+
+  /usr/bin/python3 bench/window/measure.py --program P --bare B --startup-probe S
+      --click-probe C [--format-bench F] [--idle-seconds 60] [--clicks 200] [--startup-runs 15]
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "e2e"))
+import harness  # noqa: E402  pylint: disable=wrong-import-position
+
+PROGRAM_WINDOW = "^Varnetto$"
+BARE_WINDOW = "^Bare Qt window$"
+STOP_BUTTON = (220, 58)
+DAY_MS = 86_400_000
+
+
+# ----- idle cost -------------------------------------------------------------------------------
+
+def process_counters(pid):
+    """(voluntary context switches summed over the threads, CPU nanoseconds of the threads)."""
+    switches = 0
+    cpu_ns = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status", encoding="ascii") as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        switches += int(line.split()[1])
+            with open(f"/proc/{pid}/task/{task}/schedstat", encoding="ascii") as schedstat:
+                cpu_ns += int(schedstat.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return switches, cpu_ns
+
+
+def ticks_cpu_ms(pid):
+    """utime + stime of the whole process in milliseconds, from /proc/<pid>/stat."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cost(path, window_name, seconds, results, key):
+    with harness.Session(accessibility=False) as session:
+        program = session.start(path)
+        program.wait_window(window_name, timeout=60)
+        time.sleep(3)  # past the start-up and the first ticks
+        switches0, cpu0 = process_counters(program.pid)
+        ticks0 = ticks_cpu_ms(program.pid)
+        began = time.monotonic()
+        time.sleep(seconds)
+        switches1, cpu1 = process_counters(program.pid)
+        ticks1 = ticks_cpu_ms(program.pid)
+        elapsed = time.monotonic() - began
+        results[key] = {
+            "wakeups": (switches1 - switches0) / elapsed,
+            "cpu_ms": (cpu1 - cpu0) / 1e6,
+            "ticks_ms": ticks1 - ticks0,
+            "seconds": elapsed,
+        }
+
+
+# ----- release-to-reading latency --------------------------------------------------------------
+
+def stop_line(program):
+    lines = [t for t in program.texts() if t.startswith("Stop time = ")]
+    return lines[0] if lines else None
+
+
+def shown_ms(line):
+    clock = line.split(" = ")[1]
+    hours, minutes, rest = clock.split(":")
+    seconds, millis = rest.split(".")
+    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis)
+
+
+def latency(path, click_probe, clicks):
+    """Milliseconds from the XTest release to the reading Stop shows, for each click.
+
+    The reading is truncated to the millisecond, so it stands for [shown, shown + 1 ms): the
+    estimate takes its middle, which leaves a quantisation error of +-0.5 ms per click.
+    """
+    samples = []
+    with harness.Session(accessibility=True) as session:
+        program = session.start(path)
+        window = program.wait_window(PROGRAM_WINDOW, timeout=60)
+        window.activate()
+        x, y, _, _ = window.client_geometry()
+        probe = subprocess.Popen([click_probe], env=session.env, stdin=subprocess.PIPE,  # pylint: disable=consider-using-with
+                                 stdout=subprocess.PIPE, text=True)
+        try:
+            probe.stdin.write(f"move {x + STOP_BUTTON[0]} {y + STOP_BUTTON[1]}\n")
+            probe.stdin.flush()
+            probe.stdout.readline()
+            previous = stop_line(program)
+            for _ in range(clicks):
+                probe.stdin.write("click\n")
+                probe.stdin.flush()
+                released = float(probe.stdout.readline().split()[1])
+                line = harness.wait_until(
+                    lambda: (lambda text: text if text and text != previous else None)(
+                        stop_line(program)), interval=0.002, message="the Stop line")
+                previous = line
+                local = session.local_time(released)
+                released_ms = ((local.hour * 60 + local.minute) * 60 + local.second) * 1000 \
+                    + local.microsecond / 1000
+                delta = (shown_ms(line) + 0.5 - released_ms) % DAY_MS
+                samples.append(delta if delta < DAY_MS / 2 else delta - DAY_MS)
+                time.sleep(0.03)  # let the double-click interval pass between clicks
+        finally:
+            probe.stdin.close()
+            probe.wait()
+    return samples
+
+
+# ----- start-up and memory ---------------------------------------------------------------------
+
+def probe_run(session, startup_probe, path, rss_after=None):
+    argv = [startup_probe]
+    if rss_after:
+        argv += ["--rss-after", str(rss_after)]
+    output = session.run(argv + [path], timeout=120)
+    values = dict(item.split("=") for item in output.split())
+    return float(values["map_ms"]), int(values["rss_kb"]) if "rss_kb" in values else None
+
+
+def startup_and_memory(program, bare, startup_probe, runs, memory_runs):
+    """Alternates the two programs in one session so that both see the same machine."""
+    timings = {"program": [], "bare": []}
+    memory = {"program": [], "bare": []}
+    with harness.Session(accessibility=False) as session:
+        # One unmeasured start of each warms the page cache and fontconfig's cache.
+        for path in (program, bare):
+            probe_run(session, startup_probe, path)
+        for _ in range(runs):
+            for key, path in (("program", program), ("bare", bare)):
+                timings[key].append(probe_run(session, startup_probe, path)[0])
+        for _ in range(memory_runs):
+            for key, path in (("program", program), ("bare", bare)):
+                memory[key].append(probe_run(session, startup_probe, path, rss_after=5)[1])
+    return timings, memory
+
+
+# ----- the formatter ---------------------------------------------------------------------------
+
+def formatter(format_bench):
+    """The per-pattern ratio table that varnetto_bench_format prints at its end."""
+    output = subprocess.run([format_bench, "--benchmark_repetitions=5",
+                             "--benchmark_report_aggregates_only=true"],
+                            capture_output=True, text=True, check=True).stdout
+    rows = []
+    in_table = False
+    for line in output.splitlines():
+        words = line.split()
+        if words[:1] == ["pattern"]:
+            in_table = True
+        elif in_table and len(words) == 4:
+            rows.append((words[0], float(words[1]), float(words[2]), float(words[3])))
+    return rows
+
+
+# ----- the table -------------------------------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--startup-probe", required=True)
+    parser.add_argument("--click-probe", required=True)
+    parser.add_argument("--format-bench")
+    parser.add_argument("--idle-seconds", type=float, default=60)
+    parser.add_argument("--clicks", type=int, default=200)
+    parser.add_argument("--startup-runs", type=int, default=15)
+    parser.add_argument("--memory-runs", type=int, default=3)
+    args = parser.parse_args()
+
+    print(f"# {os.cpu_count()} cores; {time.strftime('%Y-%m-%d %H:%M')}", file=sys.stderr)
+    print(f"idle: {args.idle_seconds:.0f} s, both windows at once", file=sys.stderr)
+    idle = {}
+    workers = [threading.Thread(target=idle_cost, args=(path, name, args.idle_seconds, idle, key))
+               for key, path, name in (("program", args.program, PROGRAM_WINDOW),
+                                       ("bare", args.bare, BARE_WINDOW))]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    print(f"latency: {args.clicks} XTest releases on Stop", file=sys.stderr)
+    samples = sorted(latency(args.program, args.click_probe, args.clicks))
+    print(f"start-up: {args.startup_runs} starts each, memory: {args.memory_runs} each",
+          file=sys.stderr)
+    timings, memory = startup_and_memory(args.program, args.bare, args.startup_probe,
+                                         args.startup_runs, args.memory_runs)
+    rows = formatter(args.format_bench) if args.format_bench else []
+
+    def p99(values):
+        return values[min(len(values) - 1, int(round(0.99 * (len(values) - 1))))]
+
+    start_p = statistics.median(timings["program"])
+    start_b = statistics.median(timings["bare"])
+    rss_p = statistics.median(memory["program"])
+    rss_b = statistics.median(memory["bare"])
+    table = [
+        ("Idle wake-ups per second (whole process)", f"{idle['program']['wakeups']:.2f}",
+         f"{idle['bare']['wakeups']:.2f}", "", "<= 1.5"),
+        (f"Idle CPU over {idle['program']['seconds']:.0f} s (schedstat; utime+stime)",
+         f"{idle['program']['cpu_ms']:.1f} ms; {idle['program']['ticks_ms']:.0f} ms",
+         f"{idle['bare']['cpu_ms']:.1f} ms; {idle['bare']['ticks_ms']:.0f} ms", "",
+         "none measurable"),
+        (f"Release to reading, median ({len(samples)} clicks)",
+         f"{statistics.median(samples):.2f} ms", "", "", "< 1 ms"),
+        ("Release to reading, p99", f"{p99(samples):.2f} ms", "", "", "< 5 ms"),
+        ("Release to reading, max", f"{samples[-1]:.2f} ms", "", "", ""),
+        (f"Start-up to mapped window, median of {len(timings['program'])}",
+         f"{start_p:.1f} ms", f"{start_b:.1f} ms", f"{start_p / start_b:.2f}", "<= 1.3"),
+        (f"Resident memory 5 s after start, median of {len(memory['program'])}",
+         f"{rss_p / 1024:.1f} MiB", f"{rss_b / 1024:.1f} MiB", f"{rss_p / rss_b:.2f}", "<= 1.2"),
+    ]
+    for pattern, ours, reference, ratio in rows:
+        table.append((f"Formatting a {pattern} text (FormatTimeValue vs strftime)",
+                      f"{ours:.1f} ns", f"{reference:.1f} ns", f"{ratio:.2f}", "<= 1.0"))
+    print("| Measurement | Varnetto | Reference | Ratio | Target |")
+    print("|---|---|---|---|---|")
+    for row in table:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
