@@ -139,7 +139,8 @@ public:
 
   // Makes a T, setting Reference to it before its constructor runs so that the form's handlers
   // can reach it. If construction throws, Reference is reset and the error passes on. The first
-  // form whose construction completes becomes the main form.
+  // form whose construction completes becomes the main form. Reference is a program-wide
+  // reference: it must outlive the application object, which resets it when the form goes.
   template <class T> void CreateForm(T*& Reference);
 
   // Shows the main form if it is hidden, then runs the message loop until Terminate.
