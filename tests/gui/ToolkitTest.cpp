@@ -203,7 +203,7 @@ public:
   }
 };
 
-TBrokenForm* BrokenForm = reinterpret_cast<TBrokenForm*>(&SecondForm); // any non-null value
+TBrokenForm* BrokenForm = nullptr;
 
 TEST_F(Toolkit, FailedConstructionResetsTheReferenceAndPassesTheErrorOn) {
   try {
