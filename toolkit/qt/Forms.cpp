@@ -141,10 +141,11 @@ void TForm::SetClientHeight(int Value) {
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
   FBorderStyle = Value;
   FormPeer().SetFixed(Value != bsSizeable);
-  // An empty icon would fall back to the program's: a dialog shows a blank one instead.
+  // A dialog shows no icon: an empty one would fall back to the program's, so it gets a blank
+  // one. Other windows show the program's icon, which a null QIcon set here would take away.
   QPixmap Blank(16, 16);
   Blank.fill(Qt::transparent);
-  Peer().Widget().setWindowIcon(Value == bsDialog ? QIcon(Blank) : QIcon());
+  Peer().Widget().setWindowIcon(Value == bsDialog ? QIcon(Blank) : QApplication::windowIcon());
   UpdateWindowFlags();
 }
 
