@@ -227,7 +227,7 @@ def main():
          f"{rss_p / 1024:.1f} MiB", f"{rss_b / 1024:.1f} MiB", f"{rss_p / rss_b:.2f}", "<= 1.2"),
     ]
     for pattern, ours, reference, ratio in rows:
-        table.append((f"Formatting a {pattern} text (FormatTimeValue vs strftime)",
+        table.append((f"FormatTimeValue vs strftime, {pattern} text",
                       f"{ours:.1f} ns", f"{reference:.1f} ns", f"{ratio:.2f}", "<= 1.0"))
     print("| Measurement | Varnetto | Reference | Ratio | Target |")
     print("|---|---|---|---|---|")

@@ -149,10 +149,29 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(dbus, "dbus-session", dbus.stdout)
 
     def _start_openbox(self):
+        """Starts openbox and waits until it frames new windows.
+
+        Openbox announces itself on the root window before it manages anything, so a probe
+        window must get its frame first. On a loaded machine shared with other X servers, a
+        session now and then never gets there (see README.md); it then fails here, at once.
+        """
         self._spawn_service("openbox", ["openbox", "--sm-disable"])
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-            message="openbox to manage the screen")
+            message="openbox to announce itself")
+        self._wait_for_a_frame()
+
+    def _wait_for_a_frame(self):
+        probe = subprocess.Popen(  # pylint: disable=consider-using-with
+            ["xmessage", "-title", "varnetto-e2e-probe", "ready"], env=self.env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        try:
+            wait_until(lambda: any(Window(self, w).property("_NET_FRAME_EXTENTS")
+                                   for w in self.find_windows("^varnetto-e2e-probe$")),
+                       message="openbox to frame a window")
+        finally:
+            _stop(probe)
 
     def _start_accessibility(self):
         """Starts the accessibility bus and its registry before any program runs.
@@ -322,7 +341,9 @@ class Program:
 
     def diagnosis(self):
         """Where the program's threads wait, and the named windows of the display."""
-        lines = [f"process {self.pid}, code {self.process.poll()}:"]
+        lines = [f"{name}: {'running' if process.poll() is None else process.returncode}"
+                 for name, process, _ in self.session._services]  # pylint: disable=protected-access
+        lines.append(f"process {self.pid}, code {self.process.poll()}:")
         for task in sorted(os.listdir(f"/proc/{self.pid}/task")) if self.running() else []:
             try:
                 with open(f"/proc/{self.pid}/task/{task}/comm", encoding="utf-8") as comm, \
