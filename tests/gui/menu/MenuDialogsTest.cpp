@@ -1,0 +1,541 @@
+// The main window's context menu, the stay-on-top switch, the hint, and the About and
+// Instructions dialogs shown modally, as the program builds them, offscreen on a fake clock.
+#include "forms/Timeunit.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "tests/gui/support/FakeClock.h"
+#include "time/LocaleFormats.h"
+#include "toolkit/qt/Peers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const Hint = "Right Click for Menu";
+
+// Steps that run while something else holds the loop (a menu or a modal dialog): each step's
+// action runs once its condition holds, in order. Actions are posted, so an action that opens a
+// loop of its own does not stop the next step from being watched.
+class TScript {
+public:
+  TScript& When(std::function<bool()> Condition, std::function<void()> Action) {
+    FSteps.push_back({std::move(Condition), std::move(Action)});
+    return *this;
+  }
+
+  // Runs Trigger with the steps watched; true when every step ran. Input from QTest is delivered
+  // at once, so whatever a step leads to has happened when Trigger returns.
+  bool Run(const std::function<void()>& Trigger) {
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, [this] {
+      if (FNext < FSteps.size() && FSteps[FNext].Condition())
+        QTimer::singleShot(0, FSteps[FNext++].Action);
+    });
+    Poll.start(5);
+    Trigger();
+    QCoreApplication::processEvents();
+    return FNext == FSteps.size();
+  }
+
+private:
+  struct TStep {
+    std::function<bool()> Condition;
+    std::function<void()> Action;
+  };
+
+  std::vector<TStep> FSteps;
+  std::size_t FNext = 0;
+};
+
+QMenu* OpenMenu() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// What a menu showed when it opened.
+struct TMenuSeen {
+  bool Opened = false;
+  QPoint Position;
+  QStringList Texts;
+  bool StayOnTopChecked = false;
+};
+
+TMenuSeen Record(QMenu& Menu) {
+  TMenuSeen Seen;
+  Seen.Opened = true;
+  Seen.Position = Menu.pos();
+  for (QAction* Action : Menu.actions()) {
+    Seen.Texts << Action->text();
+    if (Action->objectName() == "Topset")
+      Seen.StayOnTopChecked = Action->isChecked();
+  }
+  return Seen;
+}
+
+QWidget& Window(TForm& Form) {
+  return Form.Peer().Widget();
+}
+
+// A left click at the centre of a control, as the window system delivers it.
+void ClickButton(TForm& Form, const char* Name) {
+  QWidget* Button = Window(Form).findChild<QWidget*>(Name);
+  QTest::mouseClick(Window(Form).windowHandle(), Qt::LeftButton, {},
+                    Button->mapTo(&Window(Form), Button->rect().center()));
+}
+
+QString SettingsPath() {
+  return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Kelsbrook.INI";
+}
+
+// The program as its body builds it: the three windows in order, no settings file, the main
+// window at the top-left of the screen so that a menu opens exactly where it is asked to.
+class Program : public testing::Test {
+protected:
+  void SetUp() override {
+    QFile::remove(SettingsPath());
+    StartTime = 0;
+    StopTime = 0;
+    App.Initialize();
+    SavedFormats = LocaleFormats;
+    LocaleFormats.TimeSeparator = ":";
+    App.CreateForm(Form1);
+    App.CreateForm(Aboutbox);
+    App.CreateForm(Instructform);
+    Form1->SetLeft(0);
+    Form1->SetTop(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  }
+  void TearDown() override { LocaleFormats = SavedFormats; }
+
+  static QWidget& Main() { return Form1->Peer().Widget(); }
+  static QPoint CentreOf(const char* Name) {
+    QWidget* Control = Main().findChild<QWidget*>(Name);
+    return Control->mapTo(&Main(), Control->rect().center());
+  }
+
+  // Trigger, with a menu that opens meanwhile recorded and closed by Close.
+  static TMenuSeen MenuFrom(
+      const std::function<void()>& Trigger,
+      const std::function<void(QMenu&)>& Close = [](QMenu& Menu) {
+        QTest::keyClick(&Menu, Qt::Key_Escape);
+      }) {
+    TMenuSeen Seen;
+    TScript Script;
+    Script.When([] { return OpenMenu() != nullptr; },
+                [&Seen, &Close] {
+                  Seen = Record(*OpenMenu());
+                  Close(*OpenMenu());
+                });
+    Script.Run(Trigger);
+    return Seen;
+  }
+
+  static void RightClick(const QPoint& At) {
+    QTest::mouseClick(Main().windowHandle(), Qt::RightButton, {}, At);
+  }
+  static void LeftClick(QWidget& Window, const QPoint& At) {
+    QTest::mouseClick(Window.windowHandle(), Qt::LeftButton, {}, At);
+  }
+
+  // Opens a dialog from the menu with its access key and runs WhileOpen while it shows; the
+  // dialog must be closed by WhileOpen. True when the dialog opened and every step ran.
+  static bool OpenFromMenu(Qt::Key AccessKey, TForm& Dialog, std::function<void()> WhileOpen) {
+    TScript Script;
+    Script.When([] { return OpenMenu() != nullptr; },
+                [AccessKey] { QTest::keyClick(OpenMenu(), AccessKey); });
+    Script.When([&Dialog] { return Dialog.Visible(); }, std::move(WhileOpen));
+    return Script.Run([] { RightClick(QPoint(144, 114)); }) && !Dialog.Visible();
+  }
+
+  static bool TopMost() { return Main().windowHandle()->flags() & Qt::WindowStaysOnTopHint; }
+  static bool ModalNow(TForm& Dialog) {
+    return QGuiApplication::modalWindow() == Window(Dialog).windowHandle();
+  }
+
+  TApplication App;
+  TLocaleFormats SavedFormats;
+};
+
+// ----- the menu ------------------------------------------------------------------------------
+
+struct TMenuPlace {
+  const char* Row;
+  const char* Control; // nullptr: the bare background
+};
+
+class MenuOver : public Program, public testing::WithParamInterface<TMenuPlace> {};
+
+TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
+  const QPoint At = GetParam().Control ? CentreOf(GetParam().Control) : QPoint(144, 114);
+  const TMenuSeen Seen = MenuFrom([At] { RightClick(At); });
+  ASSERT_TRUE(Seen.Opened);
+  EXPECT_EQ(Seen.Position, Main().mapToGlobal(At));
+  EXPECT_EQ(Seen.Texts, QStringList({"&About", "&Instructions", "&Stay on Top"}));
+}
+
+TEST_P(MenuOver, ALeftClickNeverOpensIt) {
+  const QPoint At = GetParam().Control ? CentreOf(GetParam().Control) : QPoint(144, 114);
+  EXPECT_FALSE(MenuFrom([At] { LeftClick(Main(), At); }).Opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPart, MenuOver,
+    testing::Values(TMenuPlace{"StartButton", "SpeedButton1"},
+                    TMenuPlace{"StopButton", "SpeedButton2"}, TMenuPlace{"ClockPanel", "Panel1"},
+                    TMenuPlace{"TimeLabel", "Label1"}, TMenuPlace{"DateLabel", "Label2"},
+                    TMenuPlace{"DateCaption", "Label3"}, TMenuPlace{"TimeCaption", "Label4"},
+                    TMenuPlace{"StartLine", "Label5"}, TMenuPlace{"StopLine", "Label6"},
+                    TMenuPlace{"ElapsedLine", "Label7"}, TMenuPlace{"ResultFrame", "Bevel1"},
+                    TMenuPlace{"Background", nullptr}),
+    [](const testing::TestParamInfo<TMenuPlace>& Info) { return Info.param.Row; });
+
+TEST_F(Program, TheMenuKeyAndShiftF10OpenItAtTheClientTopLeft) {
+  const QPoint TopLeft = Main().mapToGlobal(QPoint(0, 0));
+  // The platform turns the menu key into a keyboard request for a context menu.
+  const TMenuSeen ByMenuKey = MenuFrom([] {
+    QContextMenuEvent Request(QContextMenuEvent::Keyboard, QPoint(100, 100),
+                              Main().mapToGlobal(QPoint(100, 100)), {});
+    QApplication::sendEvent(Main().windowHandle(), &Request);
+  });
+  ASSERT_TRUE(ByMenuKey.Opened);
+  EXPECT_EQ(ByMenuKey.Position, TopLeft);
+
+  const TMenuSeen ByShiftF10 =
+      MenuFrom([] { QTest::keyClick(Main().windowHandle(), Qt::Key_F10, Qt::ShiftModifier); });
+  ASSERT_TRUE(ByShiftF10.Opened);
+  EXPECT_EQ(ByShiftF10.Position, TopLeft);
+
+  EXPECT_FALSE(MenuFrom([] { QTest::keyClick(Main().windowHandle(), Qt::Key_F10); }).Opened)
+      << "F10 alone";
+}
+
+TEST_F(Program, StayOnTopTwiceReturnsToTheFirstStateAndMarkAndStyleAlwaysAgree) {
+  const QPoint Place = Main().pos();
+  ASSERT_TRUE(Form1->Topset->Checked());
+  ASSERT_TRUE(TopMost());
+  const auto ChooseStayOnTop = [] { QTest::keyClick(OpenMenu(), Qt::Key_S); };
+  for (const bool Expected : {false, true}) {
+    SCOPED_TRACE(Expected ? "switched on again" : "switched off");
+    const TMenuSeen Seen =
+        MenuFrom([] { RightClick(QPoint(144, 114)); }, [&](QMenu&) { ChooseStayOnTop(); });
+    EXPECT_EQ(Seen.StayOnTopChecked, !Expected) << "the menu shows the mark as it was";
+    EXPECT_EQ(Form1->Topset->Checked(), Expected);
+    EXPECT_EQ(Form1->FormStyle(), Expected ? fsStayOnTop : fsNormal);
+    EXPECT_EQ(TopMost(), Expected);
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(Main().pos(), Place);
+    EXPECT_EQ(QApplication::activeWindow(), &Main());
+    EXPECT_EQ(MenuFrom([] { RightClick(QPoint(144, 114)); }).StayOnTopChecked, Expected)
+        << "the next opening shows the new mark";
+  }
+}
+
+TEST_F(Program, EscOrAClickOutsideClosesTheMenuWithoutACommand) {
+  EXPECT_TRUE(MenuFrom([] { RightClick(QPoint(144, 114)); }).Opened);
+  EXPECT_TRUE(
+      MenuFrom([] { RightClick(QPoint(144, 114)); },
+               [](QMenu& Menu) { QTest::mouseClick(&Menu, Qt::LeftButton, {}, QPoint(-20, -20)); })
+          .Opened);
+  EXPECT_TRUE(Form1->Topset->Checked());
+  EXPECT_TRUE(TopMost());
+  EXPECT_FALSE(Aboutbox->Visible());
+  EXPECT_FALSE(Instructform->Visible());
+}
+
+// ----- the hint ------------------------------------------------------------------------------
+
+class HintOver : public Program, public testing::WithParamInterface<TMenuPlace> {
+protected:
+  void SetUp() override {
+    Program::SetUp();
+    Form1->SetLeft(100);
+    Form1->SetTop(100);
+  }
+
+  // The pointer moved as the window system moves it: entering and leaving windows included.
+  static void MoveTo(const QPoint& At) { QTest::mouseMove(&Main(), At); }
+  static bool HintShown() { return QToolTip::isVisible() && QToolTip::text() == Hint; }
+  // A hint going fades out first.
+  static bool HintGone() {
+    return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000);
+  }
+  static void LeaveWindow() { MoveTo(QPoint(Main().width() + 100, Main().height() + 100)); }
+};
+
+TEST_P(HintOver, TheWindowsHintShowsAfterAPause) {
+  const QPoint At = GetParam().Control ? CentreOf(GetParam().Control) : QPoint(144, 114);
+  QElapsedTimer Since;
+  Since.start();
+  MoveTo(At);
+  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
+  EXPECT_GE(Since.elapsed(), 450) << "about 500 ms after the pointer came";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPart, HintOver,
+    // The Start button comes first in OnceShownItMovesOnAtOnceUntilThePointerLeavesTheWindow.
+    testing::Values(TMenuPlace{"StopButton", "SpeedButton2"}, TMenuPlace{"ClockPanel", "Panel1"},
+                    TMenuPlace{"DateCaption", "Label3"}, TMenuPlace{"TimeCaption", "Label4"},
+                    TMenuPlace{"ResultFrame", "Bevel1"}, TMenuPlace{"Background", nullptr}),
+    [](const testing::TestParamInfo<TMenuPlace>& Info) { return Info.param.Row; });
+
+TEST_F(HintOver, OnceShownItMovesOnAtOnceUntilThePointerLeavesTheWindow) {
+  QElapsedTimer Since;
+  Since.start();
+  MoveTo(CentreOf("SpeedButton1"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
+  EXPECT_GE(Since.elapsed(), 450);
+
+  Since.restart();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
+  EXPECT_GE(Since.elapsed(), 2000) << "a hint stays about 2500 ms";
+
+  MoveTo(CentreOf("SpeedButton2"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(HintShown()) << "at once onto another control, after the last one timed out";
+  MoveTo(CentreOf("Label3"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(HintShown()) << "at once onto the next";
+
+  LeaveWindow();
+  EXPECT_TRUE(HintGone()) << "gone when the pointer leaves";
+  Since.restart();
+  MoveTo(CentreOf("SpeedButton1"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(QToolTip::isVisible()) << "after leaving, the pause applies again";
+  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
+  EXPECT_GE(Since.elapsed(), 450);
+}
+
+TEST_F(HintOver, AKeyOrAClickTakesItAway) {
+  MoveTo(CentreOf("Panel1"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
+  QTest::keyClick(Main().windowHandle(), Qt::Key_X);
+  EXPECT_TRUE(HintGone()) << "a key";
+
+  MoveTo(QPoint(144, 114));
+  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
+  QTest::mouseClick(&Main(), Qt::LeftButton, {}, QPoint(144, 114));
+  EXPECT_TRUE(HintGone()) << "a click";
+}
+
+TEST_F(HintOver, TheDialogsShowNone) {
+  for (TForm* Dialog : std::initializer_list<TForm*>{Aboutbox, Instructform}) {
+    SCOPED_TRACE(Dialog->Name());
+    bool HintSeen = false;
+    const bool Ran = OpenFromMenu(Dialog == Aboutbox ? Qt::Key_A : Qt::Key_I, *Dialog, [&] {
+      for (QWidget* Control :
+           Window(*Dialog).findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QTest::mouseMove(&Window(*Dialog),
+                         Control->mapTo(&Window(*Dialog), Control->rect().center()));
+        QTest::qWait(700); // longer than the pause before a hint
+        HintSeen = HintSeen || QToolTip::isVisible();
+      }
+      Dialog->Close();
+    });
+    EXPECT_TRUE(Ran);
+    EXPECT_FALSE(HintSeen);
+  }
+}
+
+// ----- the dialogs ---------------------------------------------------------------------------
+
+TEST_F(Program, AboutIsModalTheClockTicksAndATimingGoesOn) {
+  TFakeClock Clock({2024, 1, 5, 10, 0, 0, 0});
+  ClickButton(*Form1, "SpeedButton1");
+  ASSERT_EQ(Form1->Label5->Caption(), "Start time = 10:00:00.000");
+  bool WasTopMost = true;
+  const bool Ran = OpenFromMenu(Qt::Key_A, *Aboutbox, [&] {
+    EXPECT_TRUE(ModalNow(*Aboutbox));
+    WasTopMost = TopMost();
+    EXPECT_EQ(QApplication::activeWindow(), &Window(*Aboutbox));
+    EXPECT_EQ(QApplication::focusWidget(), Window(*Aboutbox).findChild<QWidget*>("BitBtn1"));
+    ClickButton(*Form1, "SpeedButton2");
+    EXPECT_EQ(Form1->Label6->Caption(), "") << "the main window takes no click";
+    Clock.Set({2024, 1, 5, 10, 0, 5, 0});
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return Form1->Label1->Caption().starts_with("10:00:05"); }, 5000))
+        << "the clock ticks on: " << Form1->Label1->Caption();
+    QTest::keyClick(Window(*Aboutbox).windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(Aboutbox->Visible()) << "Esc does nothing";
+    QTest::keyClick(Window(*Aboutbox).windowHandle(), Qt::Key_Space);
+  });
+  ASSERT_TRUE(Ran);
+  EXPECT_FALSE(WasTopMost) << "not on top while the dialog shows";
+  EXPECT_TRUE(TopMost()) << "on top again after";
+  EXPECT_EQ(QApplication::activeWindow(), &Main());
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+
+  Clock.Set({2024, 1, 5, 10, 0, 7, 0});
+  ClickButton(*Form1, "SpeedButton2");
+  EXPECT_EQ(Form1->Label7->Caption(), "Elapsed time = 00:00:07.000");
+  EXPECT_FALSE(QFile::exists(SettingsPath())) << "a dialog closing never closes the main window";
+}
+
+// Every close request closes the dialog the same way and ShowModal tells Cancel.
+struct TCloseWay {
+  const char* Row;
+  std::function<void(TForm&)> Close;
+};
+
+class ClosedBy : public Program, public testing::WithParamInterface<TCloseWay> {};
+
+TEST_P(ClosedBy, TheDialogHidesAndShowModalReturnsCancel) {
+  for (TForm* Dialog : std::initializer_list<TForm*>{Aboutbox, Instructform}) {
+    SCOPED_TRACE(Dialog->Name());
+    TScript Script;
+    TModalResult Result = mrNone;
+    Script.When([Dialog] { return Dialog->Visible(); },
+                [Dialog, Close = GetParam().Close] { Close(*Dialog); });
+    ASSERT_TRUE(Script.Run([&] { Result = Dialog->ShowModal(); }));
+    EXPECT_EQ(Result, mrCancel);
+    EXPECT_FALSE(Dialog->Visible());
+    EXPECT_NE(Form1, nullptr);
+    EXPECT_TRUE(Main().isVisible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, ClosedBy,
+    testing::Values(
+        TCloseWay{"OkClicked", [](TForm& Dialog) { ClickButton(Dialog, "BitBtn1"); }},
+        TCloseWay{"SpaceOnOk",
+                  [](TForm& Dialog) {
+                    QTest::keyClick(Window(Dialog).findChild<QWidget*>("BitBtn1"), Qt::Key_Space);
+                  }},
+        TCloseWay{"EnterOnOk",
+                  [](TForm& Dialog) {
+                    QTest::keyClick(Window(Dialog).findChild<QWidget*>("BitBtn1"), Qt::Key_Return);
+                  }},
+        // The close button, Alt+F4 and the window menu all come as the window system's close.
+        TCloseWay{"WindowSystemClose",
+                  [](TForm& Dialog) { Window(Dialog).windowHandle()->close(); }}),
+    [](const testing::TestParamInfo<TCloseWay>& Info) { return Info.param.Row; });
+
+struct TPlacement {
+  const char* Row;
+  QPoint Main;
+  bool About;
+  QPoint Expected; // outer frames; offscreen windows have no frame
+};
+
+class FirstShowing : public Program, public testing::WithParamInterface<TPlacement> {};
+
+TEST_P(FirstShowing, CentresOverTheMainWindowAndLaterShowingsStayPut) {
+  TForm& Dialog = GetParam().About ? static_cast<TForm&>(*Aboutbox) : *Instructform;
+  Form1->SetLeft(GetParam().Main.x());
+  Form1->SetTop(GetParam().Main.y());
+  QPoint Shown;
+  const auto Open = [&](std::function<void()> Also) {
+    return OpenFromMenu(GetParam().About ? Qt::Key_A : Qt::Key_I, Dialog, [&, Also] {
+      Shown = Window(Dialog).pos();
+      Also();
+      Dialog.Close();
+    });
+  };
+  ASSERT_TRUE(Open([] {}));
+  EXPECT_EQ(Shown, GetParam().Expected);
+
+  Form1->SetLeft(GetParam().Main.x() + 37);
+  Form1->SetTop(GetParam().Main.y() + 21);
+  ASSERT_TRUE(Open([&] { Window(Dialog).move(Shown + QPoint(5, 6)); }));
+  EXPECT_EQ(Shown, GetParam().Expected) << "not centred again after the main window moved";
+  ASSERT_TRUE(Open([] {}));
+  EXPECT_EQ(Shown, GetParam().Expected + QPoint(5, 6)) << "where the user left it";
+}
+
+// The main window is 288 by 319, the About box 201 by 143, the Instructions dialog 393 by 247.
+INSTANTIATE_TEST_SUITE_P(
+    Places, FirstShowing,
+    testing::Values(TPlacement{"AboutCentred", {100, 80}, true, {143, 168}},
+                    // (288 - 393) / 2 is -52.5: truncated toward zero, -52.
+                    TPlacement{
+                        "InstructionsWiderHalfTruncatedTowardZero", {100, 80}, false, {48, 116}},
+                    TPlacement{"InstructionsNearTheLeftEdgeClampedAt0", {20, 10}, false, {0, 46}},
+                    TPlacement{"AboutMainPastTheTopLeftClampedAt0", {-150, -100}, true, {0, 0}}),
+    [](const testing::TestParamInfo<TPlacement>& Info) { return Info.param.Row; });
+
+TEST_F(Program, InstructionsHoldTheStoredTextWithTheInsertionPointAtTheEnd) {
+  const std::vector<std::string> Lines = Instructform->Memo1->Lines();
+  ASSERT_EQ(Lines.size(), 16u);
+  EXPECT_EQ(Lines[0],
+            "This simple timer is effectively an accurate stopwatch, limited only by the ");
+  EXPECT_NE(Lines[1].find("clock.  It is"), std::string::npos);
+  EXPECT_EQ(Lines[4], "");
+  EXPECT_EQ(Lines[8].back(), ' ');
+  EXPECT_NE(Lines[9].find("time.  But"), std::string::npos);
+  EXPECT_EQ(Lines[12].back(), ' ');
+  EXPECT_EQ(Lines[14].substr(0, 3), " - ");
+  EXPECT_EQ(Lines[15], " ");
+  auto* Edit = Window(*Instructform).findChild<QPlainTextEdit*>("Memo1");
+  ASSERT_NE(Edit, nullptr);
+  EXPECT_TRUE(Edit->toPlainText().endsWith(" \n")) << "each line ends in a line break";
+  EXPECT_TRUE(Edit->textCursor().atEnd());
+  EXPECT_FALSE(Edit->isReadOnly());
+  EXPECT_TRUE(Edit->tabChangesFocus());
+}
+
+TEST_F(Program, InstructionsKeepTypedTextFocusAndEnterMakesALine) {
+  auto* Edit = Window(*Instructform).findChild<QPlainTextEdit*>("Memo1");
+  QWidget* Ok = Window(*Instructform).findChild<QWidget*>("BitBtn1");
+  ASSERT_TRUE(OpenFromMenu(Qt::Key_I, *Instructform, [&] {
+    EXPECT_EQ(QApplication::focusWidget(), Ok) << "OK first in tab order";
+    QTest::keyClick(Ok, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Edit);
+    const int Before = Edit->blockCount();
+    QTest::keyClicks(Edit, "Seen at 21:04");
+    QTest::keyClick(Edit, Qt::Key_Return);
+    QTest::keyClicks(Edit, "next");
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Ok) << "Tab moves on, no tab character";
+    QTest::keyClick(Ok, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Edit);
+    QTest::keyClick(Edit, Qt::Key_Escape);
+    EXPECT_TRUE(Instructform->Visible()) << "Enter and Esc in the box close nothing";
+    EXPECT_EQ(Edit->blockCount(), Before + 1) << "one line break more";
+    Instructform->Close();
+  }));
+  ASSERT_TRUE(OpenFromMenu(Qt::Key_I, *Instructform, [&] {
+    EXPECT_EQ(QApplication::focusWidget(), Edit) << "the box had the focus when it was hidden";
+    Instructform->Close();
+  }));
+  const std::vector<std::string> Lines = Instructform->Memo1->Lines();
+  ASSERT_GE(Lines.size(), 2u);
+  EXPECT_EQ(Lines[Lines.size() - 2], "Seen at 21:04");
+  EXPECT_EQ(Lines.back(), "next");
+  EXPECT_EQ(Edit->toPlainText().count('\t'), 0);
+}
+
+TEST_F(Program, TheSessionsEndClosesAnOpenDialogWithoutClosingTheMainWindow) {
+  // Under the program's own loop, as in the running program.
+  TScript Script;
+  Script.When([] { return Instructform->Visible(); }, [this] { App.EndSession(); });
+  TModalResult Result = mrNone;
+  QTimer::singleShot(0, [&Result] { Result = Instructform->ShowModal(); });
+  ASSERT_TRUE(Script.Run([this] { App.Run(); }));
+  EXPECT_EQ(Result, mrCancel);
+  EXPECT_FALSE(Instructform->Visible());
+  EXPECT_TRUE(App.Terminated());
+  EXPECT_FALSE(QFile::exists(SettingsPath())) << "FormClose did not run";
+}
+
+} // namespace
