@@ -31,11 +31,11 @@ done
 echo "== unit and gui suites under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVARNETTO_SANITIZE=address,undefined >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L 'unit|gui' -j "$jobs" --output-on-failure \
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L 'unit|gui' -j "$jobs" --timeout 300 --output-on-failure \
   || status=1
 
 echo "== every suite (GCC, warnings as errors)"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNETTO_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test -j "$jobs" --output-on-failure || status=1
+ctest --test-dir build-test -j "$jobs" --timeout 300 --output-on-failure || status=1
 exit $status

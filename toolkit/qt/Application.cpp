@@ -43,8 +43,14 @@ std::string WithFullStop(std::string Message) {
 class TApplicationPeer {
 public:
   TApplicationPeer() {
-    if (!QApplication::instance())
+    if (!QApplication::instance()) {
+      // The window repaints two small labels a second. With shared-memory images the X server
+      // answers every repaint with a completion event, which wakes two threads for nothing;
+      // plain image requests cost the same for so few pixels and leave one wake-up a second.
+      if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
       FOwnQApplication = std::make_unique<QApplication>(FArgc, FArgv);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(MainIcon());
     FHints = std::make_unique<THintFilter>();
