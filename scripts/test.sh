@@ -37,5 +37,8 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L 'unit|gui' -j "$jobs"
 echo "== every suite (GCC, warnings as errors)"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNETTO_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test -j "$jobs" --timeout 300 --output-on-failure || status=1
+ctest --test-dir build-test -LE e2e -j "$jobs" --timeout 300 --output-on-failure || status=1
+echo "== end-to-end suite (a failed desktop test gets one more run: tests/e2e/README.md says why)"
+ctest --test-dir build-test -L e2e -j "$jobs" --timeout 300 --repeat until-pass:2 \
+  --output-on-failure || status=1
 exit $status

@@ -8,6 +8,7 @@ closes, also after a failed test. See README.md beside this file.
 Runs with /usr/bin/python3, whose pyatspi comes from Debian.
 """
 
+import ctypes
 import datetime
 import os
 import re
@@ -15,6 +16,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
@@ -52,9 +54,59 @@ def wait_until(condition, timeout=DEFAULT_TIMEOUT, interval=0.05, message="condi
         time.sleep(interval)
 
 
+class _ClientMessage(ctypes.Structure):
+    """Xlib's XClientMessageEvent, padded to the size of an XEvent."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+class _WindowManagerNudge:
+    """Wakes openbox ten times a second with a client message that only it receives.
+
+    Openbox now and then leaves an event it has already read from the X connection unhandled
+    until the next one arrives (seen with a map request on a busy machine: the window stays
+    unframed, Alt+F4 does nothing). A message with an empty event mask goes to the client that
+    created the target window alone, so the program under test never sees it.
+    """
+
+    CLIENT_MESSAGE = 33
+
+    def __init__(self, display, window):
+        self._xlib = ctypes.CDLL("libX11.so.6")
+        self._xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self._xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._xlib.XInternAtom.restype = ctypes.c_ulong
+        self._xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self._xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                         ctypes.c_long, ctypes.c_void_p]
+        self._xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self._xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._display = self._xlib.XOpenDisplay(display.encode())
+        if not self._display:
+            raise HarnessError(f"cannot open display {display} to nudge the window manager")
+        self._message = _ClientMessage(
+            type=self.CLIENT_MESSAGE, window=window, format=32,
+            message_type=self._xlib.XInternAtom(self._display, b"_VARNETTO_E2E_NUDGE", 0))
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._run, name="openbox nudge", daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        while not self._stop.wait(0.1):
+            self._xlib.XSendEvent(self._display, self._message.window, 0, 0,
+                                  ctypes.byref(self._message))
+            self._xlib.XFlush(self._display)
+
+    def close(self):
+        self._stop.set()
+        self._thread.join()
+        self._xlib.XCloseDisplay(self._display)
+
+
 def _die_with_parent():
     """Run in each child before exec: it gets SIGKILL when the harness itself dies."""
-    import ctypes  # pylint: disable=import-outside-toplevel
 
     pr_set_pdeathsig = 1
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGKILL)
@@ -68,6 +120,7 @@ class Session:
         self.accessibility = accessibility
         self._services = []
         self._programs = []
+        self._nudge = None
         self._atspi = None
         self.root = tempfile.mkdtemp(prefix="varnetto-e2e-")
         try:
@@ -152,13 +205,13 @@ class Session:
         """Starts openbox and waits until it frames new windows.
 
         Openbox announces itself on the root window before it manages anything, so a probe
-        window must get its frame first. On a loaded machine shared with other X servers, a
-        session now and then never gets there (see README.md); it then fails here, at once.
+        window must get its frame first. From then on the nudge keeps it answering.
         """
         self._spawn_service("openbox", ["openbox", "--sm-disable"])
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
+        check = wait_until(lambda: re.search(r"window id # (0x[0-9a-f]+)", self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)),
             message="openbox to announce itself")
+        self._nudge = _WindowManagerNudge(self.display, int(check.group(1), 16))
         self._wait_for_a_frame()
 
     def _wait_for_a_frame(self):
@@ -287,13 +340,24 @@ class Session:
     # ----- tear-down -----------------------------------------------------------------------
 
     def close(self):
+        # The X server goes last, once every client of this session is gone: a later session
+        # may get the same display number, and a straggler of ours (a service that D-Bus
+        # started late, say) that connected then would join that session's desktop.
         for program in self._programs:
             program.kill()
-        for _, process, log in reversed(self._services):
+        if self._nudge:
+            self._nudge.close()
+            self._nudge = None
+        clients = [entry for entry in self._services if entry[0] != "Xvfb"]
+        x_server = [entry for entry in self._services if entry[0] == "Xvfb"]
+        for _, process, log in reversed(clients):
+            _stop(process)
+            log.close()
+        _kill_marked_processes(self.root, spare={process.pid for _, process, _ in x_server})
+        for _, process, log in x_server:
             _stop(process)
             log.close()
         self._services.clear()
-        _kill_marked_processes(self.root)
         if os.environ.get("VARNETTO_E2E_KEEP"):
             print(f"session files kept in {self.root}")
         else:
@@ -540,15 +604,30 @@ def _stop(process, grace=5.0):
             pipe.close()
 
 
-def _kill_marked_processes(marker):
-    """Kills the processes whose environment carries this session's marker, by pid."""
+def _kill_marked_processes(marker, spare=()):
+    """Kills the processes whose environment carries this session's marker, but for those in
+    spare, by pid, and waits until they are gone."""
     needle = f"VARNETTO_E2E_SESSION={marker}".encode()
+    killed = []
     for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == os.getpid():
+        if not entry.isdigit() or int(entry) == os.getpid() or int(entry) in spare:
             continue
         try:
             with open(f"/proc/{entry}/environ", "rb") as environ:
                 if needle in environ.read().split(b"\0"):
                     os.kill(int(entry), signal.SIGKILL)
+                    killed.append(int(entry))
         except (OSError, ProcessLookupError):
             pass
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline and any(_alive(pid) for pid in killed):
+        time.sleep(0.02)
+
+
+def _alive(pid):
+    """Whether pid still runs (a zombie has ended: its parent just has not reaped it)."""
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as stat:
+            return stat.read().rsplit(b")", 1)[1].split()[0] != b"Z"
+    except OSError:
+        return False
