@@ -308,7 +308,7 @@ TEST_F(Toolkit, FontsResolveToFacesOfTheStatedPixelHeight) {
   EXPECT_TRUE(Serif.bold());
   const QFontInfo Sans(Child<QLabel>("Label1")->font()); // the window's "System" font
   EXPECT_EQ(Sans.pixelSize(), 13);
-  EXPECT_NE(Sans.family(), Serif.family());
+  EXPECT_EQ(Sans.family(), "Liberation Sans");
 }
 
 TEST_F(Toolkit, LabelSizesToItsTextAndKeepsItsLeftEdge) {

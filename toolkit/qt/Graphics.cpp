@@ -25,7 +25,9 @@ QColor ToQColor(TColor Color) {
 QFont ToQFont(const TFont& Font) {
   QFont Result;
   if (Font.Name == "System" || Font.Name == "MS Sans Serif") {
-    Result.setFamilies({QStringLiteral("sans-serif")});
+    // Liberation Sans keeps Arial's narrow metrics, so lines laid out for the old sans fit as
+    // they were meant to; any sans stands in where it is missing.
+    Result.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
     Result.setStyleHint(QFont::SansSerif);
   } else {
     Result.setFamilies({ToQString(Font.Name)});
