@@ -135,19 +135,19 @@ def probe_run(session, startup_probe, path, rss_after=None):
     return float(values["map_ms"]), int(values["rss_kb"]) if "rss_kb" in values else None
 
 
-def startup_and_memory(program, bare, startup_probe, runs, memory_runs):
-    """Alternates the two programs in one session so that both see the same machine."""
-    timings = {"program": [], "bare": []}
-    memory = {"program": [], "bare": []}
+def startup_and_memory(programs, startup_probe, runs, memory_runs):
+    """Alternates the programs ({key: path}) in one session so that all see the same machine."""
+    timings = {key: [] for key in programs}
+    memory = {key: [] for key in programs}
     with harness.Session(accessibility=False) as session:
         # One unmeasured start of each warms the page cache and fontconfig's cache.
-        for path in (program, bare):
+        for path in programs.values():
             probe_run(session, startup_probe, path)
         for _ in range(runs):
-            for key, path in (("program", program), ("bare", bare)):
+            for key, path in programs.items():
                 timings[key].append(probe_run(session, startup_probe, path)[0])
         for _ in range(memory_runs):
-            for key, path in (("program", program), ("bare", bare)):
+            for key, path in programs.items():
                 memory[key].append(probe_run(session, startup_probe, path, rss_after=5)[1])
     return timings, memory
 
@@ -176,6 +176,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--text", required=True)
     parser.add_argument("--startup-probe", required=True)
     parser.add_argument("--click-probe", required=True)
     parser.add_argument("--format-bench")
@@ -199,8 +200,9 @@ def main():
     samples = sorted(latency(args.program, args.click_probe, args.clicks))
     print(f"start-up: {args.startup_runs} starts each, memory: {args.memory_runs} each",
           file=sys.stderr)
-    timings, memory = startup_and_memory(args.program, args.bare, args.startup_probe,
-                                         args.startup_runs, args.memory_runs)
+    timings, memory = startup_and_memory(
+        {"program": args.program, "bare": args.bare, "text": args.text}, args.startup_probe,
+        args.startup_runs, args.memory_runs)
     rows = formatter(args.format_bench) if args.format_bench else []
 
     def p99(values):
@@ -208,8 +210,10 @@ def main():
 
     start_p = statistics.median(timings["program"])
     start_b = statistics.median(timings["bare"])
+    start_t = statistics.median(timings["text"])
     rss_p = statistics.median(memory["program"])
     rss_b = statistics.median(memory["bare"])
+    rss_t = statistics.median(memory["text"])
     table = [
         ("Idle wake-ups per second (whole process)", f"{idle['program']['wakeups']:.2f}",
          f"{idle['bare']['wakeups']:.2f}", "", "<= 1.5"),
@@ -225,6 +229,10 @@ def main():
          f"{start_p:.1f} ms", f"{start_b:.1f} ms", f"{start_p / start_b:.2f}", "<= 1.3"),
         (f"Resident memory 5 s after start, median of {len(memory['program'])}",
          f"{rss_p / 1024:.1f} MiB", f"{rss_b / 1024:.1f} MiB", f"{rss_p / rss_b:.2f}", "<= 1.2"),
+        ("Start-up, against the Qt window with text", f"{start_p:.1f} ms", f"{start_t:.1f} ms",
+         f"{start_p / start_t:.2f}", ""),
+        ("Resident memory, against the Qt window with text", f"{rss_p / 1024:.1f} MiB",
+         f"{rss_t / 1024:.1f} MiB", f"{rss_p / rss_t:.2f}", ""),
     ]
     for pattern, ours, reference, ratio in rows:
         table.append((f"FormatTimeValue vs strftime, {pattern} text",
