@@ -2,6 +2,7 @@
 // Stop, and its failure paths, on a fake clock.
 #include "forms/Timeunit.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
+#include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/FakeClock.h"
 #include "time/LocaleFormats.h"
 
@@ -81,18 +82,6 @@ protected:
   static TimeValue ReadingOf(TSystemTime Reading) {
     TFakeClock Clock(Reading);
     return CurrentDateTime();
-  }
-
-  // Runs the loop until Run returns or the limit passes; true when Run returned by itself.
-  bool RunUntilTerminated(std::function<void()> Action, int LimitMs = 5000) {
-    bool TimedOut = false;
-    QTimer::singleShot(0, Action);
-    QTimer::singleShot(LimitMs, [&TimedOut] {
-      TimedOut = true;
-      QCoreApplication::exit(1);
-    });
-    App.Run();
-    return !TimedOut;
   }
 
   TApplication App;
@@ -385,7 +374,7 @@ TEST_F(MainWindow, ClosingWritesThePlacementAndEndsTheProgram) {
   Form1->SetLeft(123);
   Form1->SetTop(-45);
   Form1->Topset->SetChecked(false);
-  EXPECT_TRUE(RunUntilTerminated([] { Widget().close(); }));
+  EXPECT_TRUE(RunUntilTerminated(App, [] { Widget().close(); }));
   QFile File(SettingsPath());
   ASSERT_TRUE(File.open(QIODevice::ReadOnly));
   EXPECT_EQ(File.readAll(), "[Form]\nLeft=123\nTop=-45\nAlways on Top=0\n");
@@ -396,7 +385,7 @@ TEST_F(MainWindow, AFailedWriteKeepsTheWindowOpenUntilACloseSucceeds) {
   Create();
   ASSERT_TRUE(QDir().mkpath(SettingsPath())); // a folder where the file goes
   TErrorBoxProbe Probe;
-  bool Ended = RunUntilTerminated([&] {
+  bool Ended = RunUntilTerminated(App, [&] {
     Widget().close();
     EXPECT_EQ(Probe.Boxes().size(), 1u);
     EXPECT_TRUE(Widget().isVisible()) << "the window stays open";
@@ -416,7 +405,7 @@ TEST_F(MainWindow, TheSessionEndingEndsWithoutWritingTheSettings) {
   TFakeClock Clock;
   Create();
   Form1->SetLeft(300);
-  EXPECT_TRUE(RunUntilTerminated([] { std::raise(SIGTERM); }));
+  EXPECT_TRUE(RunUntilTerminated(App, [] { std::raise(SIGTERM); }));
   QFile File(SettingsPath());
   ASSERT_TRUE(File.open(QIODevice::ReadOnly));
   EXPECT_EQ(File.readAll(), "[Form]\nLeft=1\nTop=2\nAlways on Top=1\n");

@@ -1,6 +1,7 @@
 // The toolkit layer on its own: the application object, forms and their descriptions, the
 // controls, the timer, the error box and the end of the session.
 #include "tests/gui/support/ErrorBoxProbe.h"
+#include "tests/gui/support/RunUntilTerminated.h"
 #include "toolkit/FormDescription.h"
 #include "toolkit/qt/ProgramTitle.h"
 
@@ -133,18 +134,6 @@ protected:
   }
   static QPoint CentreOf(QWidget* Widget) {
     return Widget->mapTo(&FormWidget(), Widget->rect().center());
-  }
-
-  // Runs the loop until Run returns or Limit passes; true when Run returned by itself.
-  bool RunUntilTerminated(std::function<void()> Action, int LimitMs = 5000) {
-    bool TimedOut = false;
-    QTimer::singleShot(0, Action);
-    QTimer::singleShot(LimitMs, [&TimedOut] {
-      TimedOut = true;
-      QCoreApplication::exit(1);
-    });
-    App.Run();
-    return !TimedOut;
   }
 
   TApplication App;
@@ -443,7 +432,7 @@ TEST_F(Toolkit, AnErrorInATickIsShownAndTheNextTickRuns) {
 }
 
 TEST_F(Toolkit, ClosingTheMainFormRunsOnCloseAndEndsTheLoop) {
-  EXPECT_TRUE(RunUntilTerminated([] { FormWidget().close(); }));
+  EXPECT_TRUE(RunUntilTerminated(App, [] { FormWidget().close(); }));
   EXPECT_EQ(ProbeForm->Closes, 1);
   EXPECT_TRUE(App.Terminated());
   EXPECT_TRUE(FormWidget().isVisible()) << "the main window is not hidden before the loop ends";
@@ -467,7 +456,7 @@ TEST_F(Toolkit, ACloseWhoseHandlerFailsIsAbandonedAndTheNextCloseTriesAgain) {
   EXPECT_TRUE(FormWidget().isVisible());
 
   ProbeForm->OnClosing = {};
-  EXPECT_TRUE(RunUntilTerminated([] { FormWidget().close(); }));
+  EXPECT_TRUE(RunUntilTerminated(App, [] { FormWidget().close(); }));
   EXPECT_EQ(ProbeForm->Closes, 2);
 }
 
@@ -475,7 +464,7 @@ class SessionEnd : public Toolkit, public testing::WithParamInterface<int> {};
 
 TEST_P(SessionEnd, EndsTheLoopWithoutClosingAnyForm) {
   const int Signal = GetParam();
-  EXPECT_TRUE(RunUntilTerminated([Signal] { std::raise(Signal); }));
+  EXPECT_TRUE(RunUntilTerminated(App, [Signal] { std::raise(Signal); }));
   EXPECT_TRUE(App.Terminated());
   EXPECT_EQ(ProbeForm->Closes, 0);
 }
