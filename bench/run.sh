@@ -10,8 +10,7 @@ cd "$(dirname "$0")/.."
 varnetto_require_packages $VARNETTO_BUILD_PACKAGES $VARNETTO_TEST_PACKAGES libxtst-dev
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(varnetto varnetto_bench_bare_window varnetto_bench_text_window varnetto_bench_startup
-  varnetto_bench_click)
+targets=(varnetto varnetto_bench_bare_window varnetto_bench_startup varnetto_bench_click)
 format_args=()
 if cmake --build "$build" --target help | grep varnetto_bench_format >/dev/null; then
   targets+=(varnetto_bench_format)
@@ -24,7 +23,6 @@ fi
 exec /usr/bin/python3 bench/window/measure.py \
   --program "$build/app/varnetto" \
   --bare "$build/bench/window/varnetto_bench_bare_window" \
-  --text "$build/bench/window/varnetto_bench_text_window" \
   --startup-probe "$build/bench/window/varnetto_bench_startup" \
   --click-probe "$build/bench/window/varnetto_bench_click" \
   "${format_args[@]}" "$@"

@@ -126,29 +126,30 @@ def latency(path, click_probe, clicks):
 
 # ----- start-up and memory ---------------------------------------------------------------------
 
-def probe_run(session, startup_probe, path, rss_after=None):
+def probe_run(session, startup_probe, command, rss_after=None):
     argv = [startup_probe]
     if rss_after:
         argv += ["--rss-after", str(rss_after)]
-    output = session.run(argv + [path], timeout=120)
+    output = session.run(argv + command, timeout=120)
     values = dict(item.split("=") for item in output.split())
     return float(values["map_ms"]), int(values["rss_kb"]) if "rss_kb" in values else None
 
 
 def startup_and_memory(programs, startup_probe, runs, memory_runs):
-    """Alternates the programs ({key: path}) in one session so that all see the same machine."""
+    """Alternates the programs ({key: command line}) in one session so that all see the same
+    machine."""
     timings = {key: [] for key in programs}
     memory = {key: [] for key in programs}
     with harness.Session(accessibility=False) as session:
         # One unmeasured start of each warms the page cache and fontconfig's cache.
-        for path in programs.values():
-            probe_run(session, startup_probe, path)
+        for command in programs.values():
+            probe_run(session, startup_probe, command)
         for _ in range(runs):
-            for key, path in programs.items():
-                timings[key].append(probe_run(session, startup_probe, path)[0])
+            for key, command in programs.items():
+                timings[key].append(probe_run(session, startup_probe, command)[0])
         for _ in range(memory_runs):
-            for key, path in programs.items():
-                memory[key].append(probe_run(session, startup_probe, path, rss_after=5)[1])
+            for key, command in programs.items():
+                memory[key].append(probe_run(session, startup_probe, command, rss_after=5)[1])
     return timings, memory
 
 
@@ -176,7 +177,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--bare", required=True)
-    parser.add_argument("--text", required=True)
     parser.add_argument("--startup-probe", required=True)
     parser.add_argument("--click-probe", required=True)
     parser.add_argument("--format-bench")
@@ -201,7 +201,8 @@ def main():
     print(f"start-up: {args.startup_runs} starts each, memory: {args.memory_runs} each",
           file=sys.stderr)
     timings, memory = startup_and_memory(
-        {"program": args.program, "bare": args.bare, "text": args.text}, args.startup_probe,
+        {"program": [args.program], "bare": [args.bare], "text": [args.bare, "--with-text"]},
+        args.startup_probe,
         args.startup_runs, args.memory_runs)
     rows = formatter(args.format_bench) if args.format_bench else []
 
