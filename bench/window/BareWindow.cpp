@@ -9,20 +9,20 @@
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(QStringLiteral("Bare Qt window"));
-  window.setFixedSize(288, 319);
-  if (app.arguments().contains(QStringLiteral("--with-text"))) {
-    QFont serif(QStringLiteral("Liberation Serif"));
-    serif.setPixelSize(32);
-    serif.setBold(true);
-    auto* button = new QToolButton(&window);
-    button->setGeometry(8, 8, 120, 100);
-    button->setFont(serif);
-    button->setText(QStringLiteral("Start"));
-    (new QLabel(QStringLiteral("Date:"), &window))->move(28, 144);
+  QApplication App(argc, argv);
+  QWidget Window;
+  Window.setWindowTitle(QStringLiteral("Bare Qt window"));
+  Window.setFixedSize(288, 319);
+  if (App.arguments().contains(QStringLiteral("--with-text"))) {
+    QFont Serif(QStringLiteral("Liberation Serif"));
+    Serif.setPixelSize(32);
+    Serif.setBold(true);
+    auto* Button = new QToolButton(&Window);
+    Button->setGeometry(8, 8, 120, 100);
+    Button->setFont(Serif);
+    Button->setText(QStringLiteral("Start"));
+    (new QLabel(QStringLiteral("Date:"), &Window))->move(28, 144);
   }
-  window.show();
-  return app.exec();
+  Window.show();
+  return App.exec();
 }

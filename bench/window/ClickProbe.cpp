@@ -20,46 +20,46 @@
 #include <thread>
 
 int main(int argc, char* argv[]) {
-  long holdMs = 20;
+  long HoldMs = 20;
   if (argc == 3 && std::strcmp(argv[1], "--hold-ms") == 0)
-    holdMs = std::strtol(argv[2], nullptr, 10);
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
+    HoldMs = std::strtol(argv[2], nullptr, 10);
+  Display* Connection = XOpenDisplay(nullptr);
+  if (!Connection) {
     std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
     return 1;
   }
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+  int EventBase = 0, ErrorBase = 0, Major = 0, Minor = 0;
+  if (!XTestQueryExtension(Connection, &EventBase, &ErrorBase, &Major, &Minor)) {
     std::fprintf(stderr, "%s: the X server has no XTest\n", argv[0]);
     return 1;
   }
-  for (std::string line; std::getline(std::cin, line);) {
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    if (command == "move") {
-      int x = 0, y = 0;
-      words >> x >> y;
-      XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-      XSync(display, False);
+  for (std::string Line; std::getline(std::cin, Line);) {
+    std::istringstream Words(Line);
+    std::string Command;
+    Words >> Command;
+    if (Command == "move") {
+      int X = 0, Y = 0;
+      Words >> X >> Y;
+      XTestFakeMotionEvent(Connection, -1, X, Y, CurrentTime);
+      XSync(Connection, False);
       std::printf("moved\n");
-    } else if (command == "click") {
-      XTestFakeButtonEvent(display, 1, True, CurrentTime);
-      XSync(display, False);
-      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-      timespec released{};
-      clock_gettime(CLOCK_REALTIME, &released);
-      XTestFakeButtonEvent(display, 1, False, CurrentTime);
-      XFlush(display);
-      std::printf("released %lld.%09ld\n", static_cast<long long>(released.tv_sec),
-                  released.tv_nsec);
-      XSync(display, False);
-    } else if (!command.empty()) {
-      std::fprintf(stderr, "%s: unknown command %s\n", argv[0], command.c_str());
+    } else if (Command == "click") {
+      XTestFakeButtonEvent(Connection, 1, True, CurrentTime);
+      XSync(Connection, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(HoldMs));
+      timespec Released{};
+      clock_gettime(CLOCK_REALTIME, &Released);
+      XTestFakeButtonEvent(Connection, 1, False, CurrentTime);
+      XFlush(Connection);
+      std::printf("released %lld.%09ld\n", static_cast<long long>(Released.tv_sec),
+                  Released.tv_nsec);
+      XSync(Connection, False);
+    } else if (!Command.empty()) {
+      std::fprintf(stderr, "%s: unknown command %s\n", argv[0], Command.c_str());
       return 2;
     }
     std::fflush(stdout);
   }
-  XCloseDisplay(display);
+  XCloseDisplay(Connection);
   return 0;
 }

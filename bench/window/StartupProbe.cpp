@@ -30,12 +30,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
+  void operator()(void* P) const { std::free(P); }
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
-[[noreturn]] void Fail(const std::string& message) {
-  throw std::runtime_error(message);
+[[noreturn]] void Fail(const std::string& Message) {
+  throw std::runtime_error(Message);
 }
 
 class XConnection {
@@ -52,33 +52,33 @@ public:
 
   // Selects the events on the window and waits until the server has taken the request, so that
   // nothing that happens afterwards can be missed.
-  void Select(xcb_window_t window, uint32_t mask) {
-    xcb_change_window_attributes(Connection, window, XCB_CW_EVENT_MASK, &mask);
-    Reply<xcb_get_input_focus_reply_t> sync(
+  void Select(xcb_window_t Window, uint32_t Mask) {
+    xcb_change_window_attributes(Connection, Window, XCB_CW_EVENT_MASK, &Mask);
+    Reply<xcb_get_input_focus_reply_t> Sync(
         xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
   }
 
-  bool IsMapped(xcb_window_t window) {
-    Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
-        Connection, xcb_get_window_attributes(Connection, window), nullptr));
-    return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+  bool IsMapped(xcb_window_t Window) {
+    Reply<xcb_get_window_attributes_reply_t> Answer(xcb_get_window_attributes_reply(
+        Connection, xcb_get_window_attributes(Connection, Window), nullptr));
+    return Answer && Answer->map_state != XCB_MAP_STATE_UNMAPPED;
   }
 
-  std::optional<pid_t> WindowPid(xcb_window_t window) {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        Connection, xcb_get_property(Connection, 0, window, PidAtom, XCB_ATOM_CARDINAL, 0, 1),
+  std::optional<pid_t> WindowPid(xcb_window_t Window) {
+    Reply<xcb_get_property_reply_t> Answer(xcb_get_property_reply(
+        Connection, xcb_get_property(Connection, 0, Window, PidAtom, XCB_ATOM_CARDINAL, 0, 1),
         nullptr));
-    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+    if (!Answer || xcb_get_property_value_length(Answer.get()) != 4)
       return std::nullopt;
-    return static_cast<pid_t>(*static_cast<uint32_t*>(xcb_get_property_value(reply.get())));
+    return static_cast<pid_t>(*static_cast<uint32_t*>(xcb_get_property_value(Answer.get())));
   }
 
   // The next event, or none when the timeout passes first.
-  Reply<xcb_generic_event_t> NextEvent(std::chrono::milliseconds timeout) {
-    if (auto* event = xcb_poll_for_event(Connection))
-      return Reply<xcb_generic_event_t>(event);
-    pollfd fd{xcb_get_file_descriptor(Connection), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(timeout.count()));
+  Reply<xcb_generic_event_t> NextEvent(std::chrono::milliseconds Timeout) {
+    if (auto* Event = xcb_poll_for_event(Connection))
+      return Reply<xcb_generic_event_t>(Event);
+    pollfd Descriptor{xcb_get_file_descriptor(Connection), POLLIN, 0};
+    poll(&Descriptor, 1, static_cast<int>(Timeout.count()));
     if (xcb_connection_has_error(Connection))
       Fail("lost the connection to the X server");
     return Reply<xcb_generic_event_t>(xcb_poll_for_event(Connection));
@@ -87,12 +87,12 @@ public:
   xcb_window_t RootWindow() const { return Root; }
 
 private:
-  xcb_atom_t Atom(const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, 0, std::strlen(name), name), nullptr));
-    if (!reply)
-      Fail(std::string("cannot intern ") + name);
-    return reply->atom;
+  xcb_atom_t Atom(const char* Name) {
+    Reply<xcb_intern_atom_reply_t> Answer(xcb_intern_atom_reply(
+        Connection, xcb_intern_atom(Connection, 0, std::strlen(Name), Name), nullptr));
+    if (!Answer)
+      Fail(std::string("cannot intern ") + Name);
+    return Answer->atom;
   }
 
   xcb_connection_t* Connection;
@@ -101,48 +101,48 @@ private:
 };
 
 pid_t Spawn(char** argv) {
-  const pid_t pid = fork();
-  if (pid < 0)
+  const pid_t Pid = fork();
+  if (Pid < 0)
     Fail("fork failed");
-  if (pid == 0) {
+  if (Pid == 0) {
     execvp(argv[0], argv);
     std::perror(argv[0]);
     _exit(127);
   }
-  return pid;
+  return Pid;
 }
 
-bool Exited(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
+bool Exited(pid_t Pid) {
+  int Status = 0;
+  return waitpid(Pid, &Status, WNOHANG) == Pid;
 }
 
 // Waits for the MapNotify of a window that the child owns; returns the moment it arrived.
-Clock::time_point WaitForMappedWindow(XConnection& x, pid_t pid, std::chrono::seconds limit) {
-  const auto deadline = Clock::now() + limit;
-  while (Clock::now() < deadline) {
-    auto event = x.NextEvent(std::chrono::milliseconds(100));
-    const auto arrived = Clock::now();
-    if (!event) {
-      if (Exited(pid))
+Clock::time_point WaitForMappedWindow(XConnection& X, pid_t Pid, std::chrono::seconds Limit) {
+  const auto Deadline = Clock::now() + Limit;
+  while (Clock::now() < Deadline) {
+    auto Event = X.NextEvent(std::chrono::milliseconds(100));
+    const auto Arrived = Clock::now();
+    if (!Event) {
+      if (Exited(Pid))
         Fail("the program ended before it mapped a window");
       continue;
     }
-    switch (event->response_type & 0x7f) {
+    switch (Event->response_type & 0x7f) {
     case XCB_CREATE_NOTIFY: {
-      const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
-      if (created->parent != x.RootWindow())
+      const auto* Created = reinterpret_cast<xcb_create_notify_event_t*>(Event.get());
+      if (Created->parent != X.RootWindow())
         break;
-      x.Select(created->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+      X.Select(Created->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
       // Mapped before we could listen: the moment is late, but never early.
-      if (x.IsMapped(created->window) && x.WindowPid(created->window) == pid)
+      if (X.IsMapped(Created->window) && X.WindowPid(Created->window) == Pid)
         return Clock::now();
       break;
     }
     case XCB_MAP_NOTIFY: {
-      const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
-      if (x.WindowPid(mapped->window) == pid)
-        return arrived;
+      const auto* Mapped = reinterpret_cast<xcb_map_notify_event_t*>(Event.get());
+      if (X.WindowPid(Mapped->window) == Pid)
+        return Arrived;
       break;
     }
     default:
@@ -152,58 +152,58 @@ Clock::time_point WaitForMappedWindow(XConnection& x, pid_t pid, std::chrono::se
   Fail("no window was mapped in time");
 }
 
-long ResidentKilobytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::strtol(line.c_str() + 6, nullptr, 10);
+long ResidentKilobytes(pid_t Pid) {
+  std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+  for (std::string Line; std::getline(Status, Line);)
+    if (Line.rfind("VmRSS:", 0) == 0)
+      return std::strtol(Line.c_str() + 6, nullptr, 10);
   Fail("no VmRSS for the program");
 }
 
-void EndProgram(pid_t pid) {
-  kill(pid, SIGTERM);
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < deadline) {
-    if (Exited(pid))
+void EndProgram(pid_t Pid) {
+  kill(Pid, SIGTERM);
+  const auto Deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < Deadline) {
+    if (Exited(Pid))
       return;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  kill(Pid, SIGKILL);
+  waitpid(Pid, nullptr, 0);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-  int first = 1;
-  std::optional<double> rssAfter;
+  int First = 1;
+  std::optional<double> RssAfter;
   if (argc > 2 && std::strcmp(argv[1], "--rss-after") == 0) {
-    rssAfter = std::strtod(argv[2], nullptr);
-    first = 3;
+    RssAfter = std::strtod(argv[2], nullptr);
+    First = 3;
   }
-  if (first >= argc) {
+  if (First >= argc) {
     std::fprintf(stderr, "usage: %s [--rss-after SECONDS] PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
-  pid_t pid = -1;
+  pid_t Pid = -1;
   try {
-    XConnection x;
-    x.Select(x.RootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    const auto started = Clock::now();
-    pid = Spawn(argv + first);
-    const auto mapped = WaitForMappedWindow(x, pid, std::chrono::seconds(60));
-    std::printf("map_ms=%.3f", std::chrono::duration<double, std::milli>(mapped - started).count());
-    if (rssAfter) {
-      std::this_thread::sleep_until(started + std::chrono::duration<double>(*rssAfter));
-      std::printf(" rss_kb=%ld", ResidentKilobytes(pid));
+    XConnection X;
+    X.Select(X.RootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    const auto Started = Clock::now();
+    Pid = Spawn(argv + First);
+    const auto Mapped = WaitForMappedWindow(X, Pid, std::chrono::seconds(60));
+    std::printf("map_ms=%.3f", std::chrono::duration<double, std::milli>(Mapped - Started).count());
+    if (RssAfter) {
+      std::this_thread::sleep_until(Started + std::chrono::duration<double>(*RssAfter));
+      std::printf(" rss_kb=%ld", ResidentKilobytes(Pid));
     }
     std::printf("\n");
-    EndProgram(pid);
+    EndProgram(Pid);
     return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
-    if (pid > 0)
-      EndProgram(pid);
+  } catch (const std::exception& Error) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], Error.what());
+    if (Pid > 0)
+      EndProgram(Pid);
     return 1;
   }
 }
