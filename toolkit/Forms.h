@@ -125,9 +125,12 @@ private:
 
 class TApplication {
 public:
-  // Starts the widget toolkit (or joins the one already running), with the title, the icon and
-  // hints on. Application refers to this object while it lives.
-  TApplication();
+  // Starts the widget toolkit (or joins the one already running), with the title, hints on and
+  // the icon resource MAINICON (toolkit/Resources.h) when the program has registered one. Name is
+  // the program's name: the desktop knows its windows by it (on X their class, which the desktop
+  // entry's StartupWMClass matches); a toolkit already running keeps the name it was started
+  // with. Application refers to this object while it lives.
+  explicit TApplication(std::string Name);
   // Hides every form and destroys them, the last created first, and resets their references.
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -151,6 +154,7 @@ public:
   // The session ends (log-off, SIGTERM, SIGHUP): every loop ends now, no form is closed.
   void EndSession();
 
+  const std::string& Name() const { return FName; }
   // The program file's name: no folder, cut at the first full stop, lower case after the first.
   const std::string& Title() const { return FTitle; }
   bool ShowHint() const { return FShowHint; }
@@ -184,6 +188,7 @@ private:
   void AddForm(TFormEntry Entry);
   void DestroyForm(const TFormEntry& Entry);
 
+  std::string FName;
   std::unique_ptr<TApplicationPeer> FPeer;
   std::string FTitle;
   bool FShowHint = true;

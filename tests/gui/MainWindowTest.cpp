@@ -84,7 +84,7 @@ protected:
     return CurrentDateTime();
   }
 
-  TApplication App;
+  TApplication App{"varnetto"};
   TLocaleFormats SavedFormats;
 };
 

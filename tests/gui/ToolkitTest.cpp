@@ -3,11 +3,14 @@
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "toolkit/FormDescription.h"
+#include "toolkit/Resources.h"
 #include "toolkit/qt/ProgramTitle.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QIcon>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
@@ -122,11 +126,11 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
   }
 
-  static QWidget& FormWidget() {
+  static QWidget& FormWidget(const QString& Name = "ProbeForm") {
     for (QWidget* Widget : QApplication::topLevelWidgets())
-      if (Widget->objectName() == "ProbeForm")
+      if (Widget->objectName() == Name)
         return *Widget;
-    throw std::logic_error("no ProbeForm window");
+    throw std::logic_error("no window " + Name.toStdString());
   }
   static QWindow* Window() { return FormWidget().windowHandle(); }
   template <class T> static T* Child(const char* Name) {
@@ -136,7 +140,7 @@ protected:
     return Widget->mapTo(&FormWidget(), Widget->rect().center());
   }
 
-  TApplication App;
+  TApplication App{"varnetto"};
 };
 
 TEST(ProgramTitle, FromTheProgramFileName) {
@@ -158,6 +162,49 @@ TEST(ProgramTitle, FromTheProgramFileName) {
   };
   for (const TRow& R : Rows)
     EXPECT_EQ(ProgramTitle(R.Path), R.Title) << R.Row;
+}
+
+// A square of one colour.
+TIconImage Square(int Size, std::uint32_t Pixel) {
+  return {Size, std::vector<std::uint32_t>(static_cast<std::size_t>(Size) * Size, Pixel)};
+}
+
+TEST(IconResource, RefusesImagesThatDoNotFillTheirSize) {
+  struct TRow {
+    const char* Row;
+    TIconResource Icon;
+  } Rows[] = {
+      {"no image", {}},
+      {"size 0", {TIconImage{0, {}}}},
+      {"too few pixels", {TIconImage{2, {0xff000000, 0xff000000, 0xff000000}}}},
+      {"too many pixels", {TIconImage{1, {0xff000000, 0xff000000}}}},
+      {"one good image, one bad", {Square(16, 0xff000000), TIconImage{-1, {}}}},
+  };
+  for (const TRow& R : Rows) {
+    EXPECT_THROW(RegisterIconResource("REFUSED", R.Icon), std::invalid_argument) << R.Row;
+    EXPECT_EQ(FindIconResource("REFUSED"), nullptr) << R.Row;
+  }
+}
+
+TEST(IconResource, IsFoundByItsExactNameAndReplacedByALaterOne) {
+  RegisterIconResource("PROBEICON", {Square(16, 0xff000000)});
+  RegisterIconResource("PROBEICON", {Square(16, 0xffffffff), Square(32, 0xffffffff)});
+  const TIconResource* Found = FindIconResource("PROBEICON");
+  ASSERT_NE(Found, nullptr);
+  ASSERT_EQ(Found->size(), 2u);
+  EXPECT_EQ(Found->front().Pixels.front(), 0xffffffffu);
+  EXPECT_EQ(FindIconResource("probeicon"), nullptr);
+  EXPECT_EQ(FindIconResource("PROBE"), nullptr);
+}
+
+// The application object gives the windows the program's MAINICON, at every size handed over.
+TEST(IconResource, TheApplicationTakesMainIconForItsWindows) {
+  RegisterIconResource(std::string(MainIconName), {Square(16, 0xffff0000), Square(32, 0xff0000ff)});
+  TApplication App{"varnetto"};
+  const QIcon Icon = QApplication::windowIcon();
+  EXPECT_EQ(Icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+  EXPECT_EQ(Icon.pixmap(16, 16).toImage().pixel(8, 8), 0xffff0000u);
+  EXPECT_EQ(Icon.pixmap(32, 32).toImage().pixel(8, 8), 0xff0000ffu);
 }
 
 TEST_F(Toolkit, TitleComesFromThisProgramFileAndIsNotTheWindowCaption) {
@@ -298,6 +345,73 @@ TEST_F(Toolkit, FontsResolveToFacesOfTheStatedPixelHeight) {
   const QFontInfo Sans(Child<QLabel>("Label1")->font()); // the window's "System" font
   EXPECT_EQ(Sans.pixelSize(), 13);
   EXPECT_EQ(Sans.family(), "Liberation Sans");
+}
+
+// A positive height is the cell: the face's line (ascent plus descent) fills it, so the
+// character itself is smaller than the same height given as a negative number.
+TEST_F(Toolkit, PositiveFontHeightsAreTheCellHeight) {
+  struct TRow {
+    const char* Row;
+    TFont Font;
+  } Rows[] = {
+      {"sans, small", {.Name = "MS Sans Serif", .Height = 13}},
+      {"sans, large", {.Name = "System", .Height = 40}},
+      {"bold serif", {.Name = "Times New Roman", .Height = 37, .Style = fsBold}},
+  };
+  QLabel* Label = Child<QLabel>("Label1");
+  for (const TRow& R : Rows) {
+    ProbeForm->Label1->SetFont(R.Font);
+    EXPECT_NEAR(QFontMetricsF(Label->font()).height(), R.Font.Height, 1.0) << R.Row;
+    EXPECT_LT(QFontInfo(Label->font()).pixelSize(), R.Font.Height) << R.Row;
+  }
+}
+
+// System colours follow the desktop's palette; clInfoBk is the hint's background, the palette's
+// tooltip colour. The palette here has colours of its own, so that no default can pass for them.
+TEST_F(Toolkit, ColoursAreRgbOrTheDesktopsPaletteRoles) {
+  struct TRow {
+    const char* Row;
+    TColor Color;
+    QRgb Shown;
+  } Rows[] = {
+      {"clBtnFace is the button face", clBtnFace, 0x102030},
+      {"clWindowText is the window's text", clWindowText, 0x405060},
+      {"clInfoBk is the hint's background", clInfoBk, 0x708090},
+      {"an RGB value stands as it is", RgbColor(1, 2, 3), 0x010203},
+      {"clRed is pure red", clRed, 0xff0000},
+  };
+  const QPalette Saved = QApplication::palette();
+  QPalette Desktop = Saved;
+  Desktop.setColor(QPalette::Button, QColor(0x102030));
+  Desktop.setColor(QPalette::WindowText, QColor(0x405060));
+  Desktop.setColor(QPalette::ToolTipBase, QColor(0x708090));
+  QApplication::setPalette(Desktop);
+  for (const TRow& R : Rows) {
+    ProbeForm->SetColor(R.Color);
+    EXPECT_EQ(FormWidget().palette().color(QPalette::Window), QColor(R.Shown)) << R.Row;
+  }
+  QApplication::setPalette(Saved);
+}
+
+// The control's own flag: inside a hidden window it says whether the control shows with it.
+TEST_F(Toolkit, SetVisibleHidesAndShowsAControl) {
+  QLabel* Label = Child<QLabel>("Label1");
+  TLabel& Label1 = *ProbeForm->Label1;
+  Label1.SetVisible(false);
+  EXPECT_FALSE(Label1.Visible());
+  EXPECT_FALSE(Label->isVisible());
+  Label1.SetVisible(true);
+  EXPECT_TRUE(Label1.Visible());
+  EXPECT_TRUE(Label->isVisible());
+
+  ProbeForm->Hide();
+  Label1.SetVisible(false);
+  EXPECT_FALSE(Label1.Visible());
+  Label1.SetVisible(true);
+  EXPECT_TRUE(Label1.Visible());
+  EXPECT_FALSE(Label->isVisible()) << "the window is hidden";
+  ProbeForm->Show();
+  EXPECT_TRUE(Label->isVisible());
 }
 
 TEST_F(Toolkit, LabelSizesToItsTextAndKeepsItsLeftEdge) {
@@ -458,6 +572,37 @@ TEST_F(Toolkit, ACloseWhoseHandlerFailsIsAbandonedAndTheNextCloseTriesAgain) {
   ProbeForm->OnClosing = {};
   EXPECT_TRUE(RunUntilTerminated(App, [] { FormWidget().close(); }));
   EXPECT_EQ(ProbeForm->Closes, 2);
+}
+
+// A window that is not the main one: the action OnClose leaves decides what the close does, and
+// the program goes on.
+TEST_F(Toolkit, OnCloseDecidesWhatClosingAnotherFormDoes) {
+  struct TRow {
+    const char* Row;
+    TCloseAction Action;
+    bool Hidden;
+    bool Minimized;
+  } Rows[] = {
+      {"caHide hides it", caHide, true, false},
+      {"caMinimize minimizes it and keeps it shown", caMinimize, false, true},
+      {"caNone keeps it as it was", caNone, false, false},
+  };
+  App.CreateForm(SecondForm);
+  ASSERT_NE(SecondForm, nullptr);
+  SecondForm->SetName("SecondForm");
+  QWidget& Second = FormWidget("SecondForm");
+  for (const TRow& R : Rows) {
+    Second.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Second)) << R.Row;
+    ASSERT_FALSE(Second.isMinimized()) << R.Row;
+    SecondForm->OnClosing = [&R](TCloseAction& Action) { Action = R.Action; };
+    SecondForm->Close();
+    EXPECT_EQ(Second.isHidden(), R.Hidden) << R.Row;
+    EXPECT_EQ(Second.isMinimized(), R.Minimized) << R.Row;
+    EXPECT_FALSE(App.Terminated()) << R.Row;
+  }
+  EXPECT_EQ(SecondForm->Closes, 3);
+  EXPECT_EQ(ProbeForm->Closes, 0);
 }
 
 class SessionEnd : public Toolkit, public testing::WithParamInterface<int> {};

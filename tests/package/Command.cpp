@@ -4,51 +4,51 @@
 #include <QFile>
 #include <QProcess>
 
-CommandResult RunCommand(const QString& program, const QStringList& arguments,
-                         const CommandOptions& options) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  if (!options.WorkingDirectory.isEmpty())
-    process.setWorkingDirectory(options.WorkingDirectory);
-  if (options.Environment)
-    process.setProcessEnvironment(*options.Environment);
-  process.start(program, arguments);
-  CommandResult result;
-  if (!process.waitForStarted()) {
-    result.Output = "cannot start " + program + ": " + process.errorString();
-    return result;
+CommandResult RunCommand(const QString& Program, const QStringList& Arguments,
+                         const CommandOptions& Options) {
+  QProcess Process;
+  Process.setProcessChannelMode(QProcess::MergedChannels);
+  if (!Options.WorkingDirectory.isEmpty())
+    Process.setWorkingDirectory(Options.WorkingDirectory);
+  if (Options.Environment)
+    Process.setProcessEnvironment(*Options.Environment);
+  Process.start(Program, Arguments);
+  CommandResult Result;
+  if (!Process.waitForStarted()) {
+    Result.Output = "cannot start " + Program + ": " + Process.errorString();
+    return Result;
   }
-  if (!process.waitForFinished(options.TimeoutMs)) {
-    process.kill();
-    process.waitForFinished();
-    result.Output = QString::fromLocal8Bit(process.readAll()) + "\n[timed out after " +
-                    QString::number(options.TimeoutMs) + " ms]";
-    return result;
+  if (!Process.waitForFinished(Options.TimeoutMs)) {
+    Process.kill();
+    Process.waitForFinished();
+    Result.Output = QString::fromLocal8Bit(Process.readAll()) + "\n[timed out after " +
+                    QString::number(Options.TimeoutMs) + " ms]";
+    return Result;
   }
-  result.Output = QString::fromLocal8Bit(process.readAll());
-  if (process.exitStatus() == QProcess::NormalExit)
-    result.ExitCode = process.exitCode();
-  return result;
+  Result.Output = QString::fromLocal8Bit(Process.readAll());
+  if (Process.exitStatus() == QProcess::NormalExit)
+    Result.ExitCode = Process.exitCode();
+  return Result;
 }
 
-QProcessEnvironment HermeticEnvironment(const QString& root) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "WAYLAND_DISPLAY",
+QProcessEnvironment HermeticEnvironment(const QString& Root) {
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  for (const char* Name : {"DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "WAYLAND_DISPLAY",
                            "LC_ALL", "LC_TIME", "LANGUAGE", "QT_QPA_PLATFORM", "LD_PRELOAD"})
-    env.remove(name);
-  QDir(root).mkpath("home");
-  QDir(root).mkpath("config");
-  QDir(root).mkpath("runtime");
-  QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  env.insert("HOME", root + "/home");
-  env.insert("XDG_CONFIG_HOME", root + "/config");
-  env.insert("XDG_RUNTIME_DIR", root + "/runtime");
-  env.insert("LANG", "C.UTF-8");
-  return env;
+    Env.remove(Name);
+  QDir(Root).mkpath("home");
+  QDir(Root).mkpath("config");
+  QDir(Root).mkpath("runtime");
+  QFile::setPermissions(Root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Env.insert("HOME", Root + "/home");
+  Env.insert("XDG_CONFIG_HOME", Root + "/config");
+  Env.insert("XDG_RUNTIME_DIR", Root + "/runtime");
+  Env.insert("LANG", "C.UTF-8");
+  return Env;
 }
 
-QString Describe(const QString& program, const QStringList& arguments,
-                 const CommandResult& result) {
-  return "$ " + program + " " + arguments.join(' ') + "\n[exit " +
-         QString::number(result.ExitCode) + "]\n" + result.Output;
+QString Describe(const QString& Program, const QStringList& Arguments,
+                 const CommandResult& Result) {
+  return "$ " + Program + " " + Arguments.join(' ') + "\n[exit " +
+         QString::number(Result.ExitCode) + "]\n" + Result.Output;
 }

@@ -21,12 +21,12 @@ struct CommandOptions {
   int TimeoutMs = 120000;
 };
 
-CommandResult RunCommand(const QString& program, const QStringList& arguments,
-                         const CommandOptions& options = {});
+CommandResult RunCommand(const QString& Program, const QStringList& Arguments,
+                         const CommandOptions& Options = {});
 
 // The environment for a program under test: a private HOME, configuration and runtime folder
 // below root, the C locale, no session bus of the calling user.
-QProcessEnvironment HermeticEnvironment(const QString& root);
+QProcessEnvironment HermeticEnvironment(const QString& Root);
 
 // The test's report of a command: the command line and what it printed.
-QString Describe(const QString& program, const QStringList& arguments, const CommandResult& result);
+QString Describe(const QString& Program, const QStringList& Arguments, const CommandResult& Result);

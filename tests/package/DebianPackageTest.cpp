@@ -21,16 +21,16 @@ const QString PackageDir = VARNETTO_PACKAGE_DIR;
 class DebianPackage : public testing::Test {
 protected:
   void SetUp() override {
-    const QStringList debs = QDir(PackageDir).entryList({"*.deb"}, QDir::Files);
-    ASSERT_EQ(debs.size(), 1) << "expected one package in " << PackageDir.toStdString()
+    const QStringList Debs = QDir(PackageDir).entryList({"*.deb"}, QDir::Files);
+    ASSERT_EQ(Debs.size(), 1) << "expected one package in " << PackageDir.toStdString()
                               << " (run these tests through ctest -L package)";
-    Deb = PackageDir + "/" + debs.front();
+    Deb = PackageDir + "/" + Debs.front();
     ASSERT_TRUE(Scratch.isValid());
   }
 
   // One control field, as dpkg-deb reads it.
-  QString Field(const QString& name) const {
-    return RunCommand("dpkg-deb", {"--field", Deb, name}).Output.trimmed();
+  QString Field(const QString& Name) const {
+    return RunCommand("dpkg-deb", {"--field", Deb, Name}).Output.trimmed();
   }
 
   QString Deb;
@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(DebianPackage, FileNameCarriesVersionAndArchitecture) {
-  const QString arch = RunCommand("dpkg", {"--print-architecture"}).Output.trimmed();
-  EXPECT_EQ(QFileInfo(Deb).fileName(), "varnetto_" VARNETTO_VERSION "_" + arch + ".deb");
+  const QString Arch = RunCommand("dpkg", {"--print-architecture"}).Output.trimmed();
+  EXPECT_EQ(QFileInfo(Deb).fileName(), "varnetto_" VARNETTO_VERSION "_" + Arch + ".deb");
 }
 
 TEST_F(DebianPackage, ControlFieldsDescribeTheProgram) {
@@ -50,57 +50,57 @@ TEST_F(DebianPackage, ControlFieldsDescribeTheProgram) {
   EXPECT_TRUE(Field("Maintainer").contains(QRegularExpression("^[^<]+ <[^@>]+@[^>]+>$")))
       << Field("Maintainer").toStdString();
   EXPECT_TRUE(Field("Homepage").startsWith("https://"));
-  const QString description = Field("Description");
-  EXPECT_GT(description.count('\n'), 1) << "a synopsis and a long description";
+  const QString Description = Field("Description");
+  EXPECT_GT(Description.count('\n'), 1) << "a synopsis and a long description";
 }
 
 // dpkg-shlibdeps worked out the libraries from the binary; the font is named by hand.
 TEST_F(DebianPackage, DependsOnTheLibrariesAndTheFont) {
-  const QStringList depends = Field("Depends").split(',', Qt::SkipEmptyParts);
-  QStringList names;
-  for (const QString& item : depends)
-    names << item.trimmed().section(' ', 0, 0);
-  for (const char* needed :
+  const QStringList Depends = Field("Depends").split(',', Qt::SkipEmptyParts);
+  QStringList Names;
+  for (const QString& Item : Depends)
+    Names << Item.trimmed().section(' ', 0, 0);
+  for (const char* Needed :
        {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-liberation2"})
-    EXPECT_TRUE(names.contains(needed))
-        << needed << " missing from " << Field("Depends").toStdString();
+    EXPECT_TRUE(Names.contains(Needed))
+        << Needed << " missing from " << Field("Depends").toStdString();
 }
 
 TEST_F(DebianPackage, HoldsTheRuntimeFilesUnderUsrOwnedByRoot) {
-  const CommandResult listing = RunCommand("dpkg-deb", {"--contents", Deb});
-  ASSERT_TRUE(listing.Succeeded()) << listing.Output.toStdString();
-  QStringList files;
-  for (const QString& line : listing.Output.split('\n', Qt::SkipEmptyParts)) {
-    const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
-    ASSERT_GE(columns.size(), 6) << line.toStdString();
-    EXPECT_EQ(columns[1], "root/root") << line.toStdString();
-    const QString& mode = columns[0];
-    const QString path = columns.last();
-    if (mode.startsWith('d')) {
-      EXPECT_EQ(mode, "drwxr-xr-x") << line.toStdString();
+  const CommandResult Listing = RunCommand("dpkg-deb", {"--contents", Deb});
+  ASSERT_TRUE(Listing.Succeeded()) << Listing.Output.toStdString();
+  QStringList Files;
+  for (const QString& Line : Listing.Output.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList Columns = Line.split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(Columns.size(), 6) << Line.toStdString();
+    EXPECT_EQ(Columns[1], "root/root") << Line.toStdString();
+    const QString& Mode = Columns[0];
+    const QString Path = Columns.last();
+    if (Mode.startsWith('d')) {
+      EXPECT_EQ(Mode, "drwxr-xr-x") << Line.toStdString();
     } else {
-      files << path.mid(QString("./usr/").size());
-      EXPECT_EQ(mode, path == "./usr/bin/varnetto" ? "-rwxr-xr-x" : "-rw-r--r--")
-          << line.toStdString();
+      Files << Path.mid(QString("./usr/").size());
+      EXPECT_EQ(Mode, Path == "./usr/bin/varnetto" ? "-rwxr-xr-x" : "-rw-r--r--")
+          << Line.toStdString();
     }
   }
-  files.sort();
-  EXPECT_EQ(files, RuntimeFiles());
+  Files.sort();
+  EXPECT_EQ(Files, RuntimeFiles());
 }
 
 TEST_F(DebianPackage, LintianReportsNoErrorsOrWarnings) {
-  const QStringList args = {"--fail-on", "error,warning", "--no-tag-display-limit", Deb};
-  CommandOptions slow;
-  slow.TimeoutMs = 240000;
-  const CommandResult result = RunCommand("lintian", args, slow);
-  EXPECT_TRUE(result.Succeeded()) << Describe("lintian", args, result).toStdString();
+  const QStringList Args = {"--fail-on", "error,warning", "--no-tag-display-limit", Deb};
+  CommandOptions Slow;
+  Slow.TimeoutMs = 240000;
+  const CommandResult Result = RunCommand("lintian", Args, Slow);
+  EXPECT_TRUE(Result.Succeeded()) << Describe("lintian", Args, Result).toStdString();
 }
 
 TEST_F(DebianPackage, UnpackedProgramShowsItsWindowAndEndsOnSigterm) {
-  const QString root = Scratch.path() + "/unpacked";
-  const CommandResult unpacked = RunCommand("dpkg-deb", {"--extract", Deb, root});
-  ASSERT_TRUE(unpacked.Succeeded()) << unpacked.Output.toStdString();
-  ExpectProgramRunsOnItsOwnDisplay(root + "/usr/bin/varnetto", Scratch.path() + "/run");
+  const QString Root = Scratch.path() + "/unpacked";
+  const CommandResult Unpacked = RunCommand("dpkg-deb", {"--extract", Deb, Root});
+  ASSERT_TRUE(Unpacked.Succeeded()) << Unpacked.Output.toStdString();
+  ExpectProgramRunsOnItsOwnDisplay(Root + "/usr/bin/varnetto", Scratch.path() + "/run");
 }
 
 // Installing changes the machine, so the case runs only as root and only where no varnetto is
@@ -108,39 +108,39 @@ TEST_F(DebianPackage, UnpackedProgramShowsItsWindowAndEndsOnSigterm) {
 TEST_F(DebianPackage, InstallsWithAptRunsAndRemovesCleanly) {
   if (geteuid() != 0)
     GTEST_SKIP() << "installing a package needs root";
-  const CommandResult known =
+  const CommandResult Known =
       RunCommand("dpkg-query", {"--show", "--showformat=${Status}", "varnetto"});
-  const QString state = known.Output.split(' ').value(2); // "install ok installed" and the like
-  if (known.Succeeded() && state != "not-installed" && state != "config-files")
+  const QString State = Known.Output.split(' ').value(2); // "install ok installed" and the like
+  if (Known.Succeeded() && State != "not-installed" && State != "config-files")
     GTEST_SKIP() << "a varnetto package is installed on this machine already; left alone";
 
   struct RemoveAtEnd {
     ~RemoveAtEnd() { RunCommand("dpkg", {"--remove", "varnetto"}); }
-  } removeAtEnd;
+  } RemoveAtEnd;
   // Everything the package depends on is on the machine already (scripts/deps.sh), so apt-get
   // installs this one package and needs no network; a dry run makes sure first.
-  const QStringList dryRun = {"install", "--simulate", "--no-install-recommends", Deb};
-  const CommandResult planned = RunCommand("apt-get", dryRun);
-  static const QRegularExpression installLine("^Inst (\\S+)", QRegularExpression::MultilineOption);
-  QStringList toInstall;
-  for (auto it = installLine.globalMatch(planned.Output); it.hasNext();)
-    toInstall << it.next().captured(1);
-  ASSERT_TRUE(planned.Succeeded() && toInstall == QStringList{"varnetto"})
+  const QStringList DryRun = {"install", "--simulate", "--no-install-recommends", Deb};
+  const CommandResult Planned = RunCommand("apt-get", DryRun);
+  static const QRegularExpression InstallLine("^Inst (\\S+)", QRegularExpression::MultilineOption);
+  QStringList ToInstall;
+  for (auto It = InstallLine.globalMatch(Planned.Output); It.hasNext();)
+    ToInstall << It.next().captured(1);
+  ASSERT_TRUE(Planned.Succeeded() && ToInstall == QStringList{"varnetto"})
       << "apt-get would install more than the package; missing dependencies?\n"
-      << Describe("apt-get", dryRun, planned).toStdString();
+      << Describe("apt-get", DryRun, Planned).toStdString();
 
-  const QStringList install = {"install", "-y", "--no-install-recommends", Deb};
-  CommandOptions slow;
-  slow.TimeoutMs = 240000;
-  const CommandResult installed = RunCommand("apt-get", install, slow);
-  ASSERT_TRUE(installed.Succeeded()) << Describe("apt-get", install, installed).toStdString();
+  const QStringList Install = {"install", "-y", "--no-install-recommends", Deb};
+  CommandOptions Slow;
+  Slow.TimeoutMs = 240000;
+  const CommandResult Installed = RunCommand("apt-get", Install, Slow);
+  ASSERT_TRUE(Installed.Succeeded()) << Describe("apt-get", Install, Installed).toStdString();
   EXPECT_TRUE(QFileInfo("/usr/bin/varnetto").isExecutable());
   EXPECT_TRUE(QFileInfo::exists("/usr/share/applications/org.example.varnetto.desktop"));
 
   ExpectProgramRunsOnItsOwnDisplay("/usr/bin/varnetto", Scratch.path() + "/run");
 
-  const CommandResult removed = RunCommand("dpkg", {"--remove", "varnetto"});
-  EXPECT_TRUE(removed.Succeeded()) << removed.Output.toStdString();
+  const CommandResult Removed = RunCommand("dpkg", {"--remove", "varnetto"});
+  EXPECT_TRUE(Removed.Succeeded()) << Removed.Output.toStdString();
   EXPECT_FALSE(QFileInfo::exists("/usr/bin/varnetto"));
   EXPECT_FALSE(QFileInfo::exists("/usr/share/applications/org.example.varnetto.desktop"));
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
@@ -48,21 +50,26 @@ constexpr std::array<std::string_view, 32> Drawing32 = {
     "................................", // 31
 };
 
-constexpr QRgb Black = 0xff000000;
-constexpr QRgb White = 0xffffffff;
+constexpr std::uint32_t Black = 0xff000000;
+constexpr std::uint32_t White = 0xffffffff;
 
-bool IsWhite(const QImage& image, int x, int y) {
-  return image.pixel(x, y) == White;
+std::uint32_t Pixel(const TIconPixels& Icon, int X, int Y) {
+  return Icon.Pixels[static_cast<std::size_t>(Y) * Icon.Size + X];
+}
+
+bool IsWhite(const TIconPixels& Icon, int X, int Y) {
+  return Pixel(Icon, X, Y) == White;
 }
 
 TEST(MainIcon, MatchesTheDrawingPixelForPixelAt32) {
-  const QImage icon = RenderMainIcon(32);
-  ASSERT_EQ(icon.size(), QSize(32, 32));
-  for (int y = 0; y < 32; ++y) {
-    std::string row;
-    for (int x = 0; x < 32; ++x)
-      row += IsWhite(icon, x, y) ? '#' : '.';
-    EXPECT_EQ(row, Drawing32[y]) << "row " << y;
+  const TIconPixels Icon = RenderMainIcon(32);
+  ASSERT_EQ(Icon.Size, 32);
+  ASSERT_EQ(Icon.Pixels.size(), 32u * 32u);
+  for (int Y = 0; Y < 32; ++Y) {
+    std::string Row;
+    for (int X = 0; X < 32; ++X)
+      Row += IsWhite(Icon, X, Y) ? '#' : '.';
+    EXPECT_EQ(Row, Drawing32[Y]) << "row " << Y;
   }
 }
 
@@ -73,81 +80,82 @@ TEST(MainIcon, RefusesSizesBelowOnePixel) {
 
 class MainIconAtSize : public testing::TestWithParam<int> {};
 
+// Opaque: every pixel's alpha is 0xff.
 TEST_P(MainIconAtSize, IsOpaqueBlackAndWhiteOnly) {
-  const int size = GetParam();
-  const QImage icon = RenderMainIcon(size);
-  ASSERT_EQ(icon.size(), QSize(size, size));
-  EXPECT_FALSE(icon.hasAlphaChannel());
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      ASSERT_TRUE(icon.pixel(x, y) == Black || icon.pixel(x, y) == White)
-          << "pixel " << x << "," << y << " is " << std::hex << icon.pixel(x, y);
+  const int Size = GetParam();
+  const TIconPixels Icon = RenderMainIcon(Size);
+  ASSERT_EQ(Icon.Size, Size);
+  ASSERT_EQ(Icon.Pixels.size(), static_cast<std::size_t>(Size) * Size);
+  for (int Y = 0; Y < Size; ++Y)
+    for (int X = 0; X < Size; ++X)
+      ASSERT_TRUE(Pixel(Icon, X, Y) == Black || Pixel(Icon, X, Y) == White)
+          << "pixel " << X << "," << Y << " is " << std::hex << Pixel(Icon, X, Y);
 }
 
 // The disc is 28/32 of the size across, centred; the corners lie outside it.
 TEST_P(MainIconAtSize, DiscIsCentredAndScaled) {
-  const int size = GetParam();
-  const QImage icon = RenderMainIcon(size);
-  const int last = size - 1;
-  for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
-    EXPECT_FALSE(IsWhite(icon, x, y)) << "corner " << x << "," << y;
+  const int Size = GetParam();
+  const TIconPixels Icon = RenderMainIcon(Size);
+  const int Last = Size - 1;
+  for (const auto& [X, Y] : {std::pair{0, 0}, {Last, 0}, {0, Last}, {Last, Last}})
+    EXPECT_FALSE(IsWhite(Icon, X, Y)) << "corner " << X << "," << Y;
 
-  const int middle = size / 2;
-  int left = 0;
-  while (left < size && !IsWhite(icon, left, middle))
-    ++left;
-  int right = last;
-  while (right >= 0 && !IsWhite(icon, right, middle))
-    --right;
-  EXPECT_EQ(left, last - right) << "the disc is off centre";
-  EXPECT_NEAR(right - left + 1, size * 28.0 / 32.0, 1.0);
+  const int Middle = Size / 2;
+  int Left = 0;
+  while (Left < Size && !IsWhite(Icon, Left, Middle))
+    ++Left;
+  int Right = Last;
+  while (Right >= 0 && !IsWhite(Icon, Right, Middle))
+    --Right;
+  EXPECT_EQ(Left, Last - Right) << "the disc is off centre";
+  EXPECT_NEAR(Right - Left + 1, Size * 28.0 / 32.0, 1.0);
 }
 
 // The dot is the only black inside the disc: its bounding box is columns 16 to 19 and rows 21
 // to 24 of the 32-unit grid, scaled.
 TEST_P(MainIconAtSize, DotSitsBelowAndRightOfTheCentre) {
-  const int size = GetParam();
-  const QImage icon = RenderMainIcon(size);
-  const double centre = size / 2.0;
-  const double innerRadius = size * 12.0 / 32.0;
-  int left = size, right = -1, top = size, bottom = -1;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const bool inside = std::hypot(x + 0.5 - centre, y + 0.5 - centre) < innerRadius;
-      if (inside && !IsWhite(icon, x, y)) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+  const int Size = GetParam();
+  const TIconPixels Icon = RenderMainIcon(Size);
+  const double Centre = Size / 2.0;
+  const double InnerRadius = Size * 12.0 / 32.0;
+  int Left = Size, Right = -1, Top = Size, Bottom = -1;
+  for (int Y = 0; Y < Size; ++Y)
+    for (int X = 0; X < Size; ++X) {
+      const bool Inside = std::hypot(X + 0.5 - Centre, Y + 0.5 - Centre) < InnerRadius;
+      if (Inside && !IsWhite(Icon, X, Y)) {
+        Left = std::min(Left, X);
+        Right = std::max(Right, X);
+        Top = std::min(Top, Y);
+        Bottom = std::max(Bottom, Y);
       }
     }
   // Each edge lies within half a pixel of where the scaled grid line falls.
-  const double unit = size / 32.0;
-  EXPECT_NEAR(left, 16 * unit, 0.5);
-  EXPECT_NEAR(right + 1, 20 * unit, 0.5);
-  EXPECT_NEAR(top, 21 * unit, 0.5);
-  EXPECT_NEAR(bottom + 1, 25 * unit, 0.5);
+  const double Unit = Size / 32.0;
+  EXPECT_NEAR(Left, 16 * Unit, 0.5);
+  EXPECT_NEAR(Right + 1, 20 * Unit, 0.5);
+  EXPECT_NEAR(Top, 21 * Unit, 0.5);
+  EXPECT_NEAR(Bottom + 1, 25 * Unit, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(HicolorSizes, MainIconAtSize,
                          testing::Values(16, 24, 32, 48, 64, 128, 256),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Size" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& Info) {
+                           return "Size" + std::to_string(Info.param);
                          });
 
 TEST(MainIconSvg, IsWellFormedOnThe32UnitGrid) {
-  const std::string svg = MainIconSvg();
-  QXmlStreamReader reader(QByteArray::fromStdString(svg));
-  ASSERT_TRUE(reader.readNextStartElement());
-  EXPECT_EQ(reader.name(), u"svg");
-  EXPECT_EQ(reader.attributes().value("viewBox"), u"0 0 32 32");
-  int shapes = 0;
-  while (reader.readNextStartElement()) {
-    ++shapes;
-    reader.skipCurrentElement();
+  const std::string Svg = MainIconSvg();
+  QXmlStreamReader Reader(QByteArray::fromStdString(Svg));
+  ASSERT_TRUE(Reader.readNextStartElement());
+  EXPECT_EQ(Reader.name(), u"svg");
+  EXPECT_EQ(Reader.attributes().value("viewBox"), u"0 0 32 32");
+  int Shapes = 0;
+  while (Reader.readNextStartElement()) {
+    ++Shapes;
+    Reader.skipCurrentElement();
   }
-  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-  EXPECT_EQ(shapes, 3) << "the square, the disc and the dot";
+  EXPECT_FALSE(Reader.hasError()) << Reader.errorString().toStdString();
+  EXPECT_EQ(Shapes, 3) << "the square, the disc and the dot";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ProgramRun.h"
 
 #include "Command.h"
-#include "MainIcon.h"
+#include "MainIconImage.h"
 
 #include <QProcess>
 
@@ -48,86 +48,98 @@ private:
 
 // The 32x32 image among the window's _NET_WM_ICON images (width, height, then ARGB pixels, one
 // number each, as xprop prints them in format 32c).
-QImage WindowIcon32(const QString& windowId, const QProcessEnvironment& env) {
-  const QStringList args = {"-id", windowId, "-notype", "32c", "_NET_WM_ICON"};
-  CommandOptions options;
-  options.Environment = env;
-  const CommandResult result = RunCommand("xprop", args, options);
-  const qsizetype equals = result.Output.indexOf('=');
-  if (!result.Succeeded() || equals < 0)
+QImage WindowIcon32(const QString& WindowId, const QProcessEnvironment& Env) {
+  const QStringList Args = {"-id", WindowId, "-notype", "32c", "_NET_WM_ICON"};
+  CommandOptions Options;
+  Options.Environment = Env;
+  const CommandResult Result = RunCommand("xprop", Args, Options);
+  const qsizetype Equals = Result.Output.indexOf('=');
+  if (!Result.Succeeded() || Equals < 0)
     return {};
-  std::vector<quint32> numbers;
-  for (const QString& item : result.Output.mid(equals + 1).split(',', Qt::SkipEmptyParts))
-    numbers.push_back(item.trimmed().toUInt());
-  for (std::size_t at = 0; at + 2 <= numbers.size();) {
-    const quint32 width = numbers[at], height = numbers[at + 1];
-    const std::size_t pixels = std::size_t{width} * height;
-    if (at + 2 + pixels > numbers.size())
+  std::vector<quint32> Numbers;
+  for (const QString& Item : Result.Output.mid(Equals + 1).split(',', Qt::SkipEmptyParts))
+    Numbers.push_back(Item.trimmed().toUInt());
+  for (std::size_t At = 0; At + 2 <= Numbers.size();) {
+    const quint32 Width = Numbers[At], Height = Numbers[At + 1];
+    const std::size_t Pixels = std::size_t{Width} * Height;
+    if (At + 2 + Pixels > Numbers.size())
       break;
-    if (width == 32 && height == 32) {
-      QImage image(32, 32, QImage::Format_ARGB32);
-      for (std::size_t i = 0; i < pixels; ++i)
-        image.setPixel(int(i % 32), int(i / 32), numbers[at + 2 + i]);
-      return image;
+    if (Width == 32 && Height == 32) {
+      QImage Image(32, 32, QImage::Format_ARGB32);
+      for (std::size_t I = 0; I < Pixels; ++I)
+        Image.setPixel(int(I % 32), int(I / 32), Numbers[At + 2 + I]);
+      return Image;
     }
-    at += 2 + pixels;
+    At += 2 + Pixels;
   }
   return {};
 }
 
 // The image as rows of '#' (opaque white), '.' (opaque black) and '?' (anything else).
-std::string Rows(const QImage& image) {
-  std::string rows;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x)
-      rows += image.pixel(x, y) == 0xffffffff ? '#' : image.pixel(x, y) == 0xff000000 ? '.' : '?';
-    rows += '\n';
+std::string Rows(const QImage& Image) {
+  std::string Text;
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    for (int X = 0; X < Image.width(); ++X)
+      Text += Image.pixel(X, Y) == 0xffffffff ? '#' : Image.pixel(X, Y) == 0xff000000 ? '.' : '?';
+    Text += '\n';
   }
-  return rows;
+  return Text;
+}
+
+// The window's class (WM_CLASS) as xprop prints it, e.g. "varnetto", "varnetto".
+QString WindowClass(const QString& WindowId, const QProcessEnvironment& Env) {
+  const QStringList Args = {"-id", WindowId, "-notype", "WM_CLASS"};
+  CommandOptions Options;
+  Options.Environment = Env;
+  const CommandResult Result = RunCommand("xprop", Args, Options);
+  return Result.Succeeded() ? Result.Output.section('=', 1).trimmed() : QString();
 }
 
 } // namespace
 
-void ExpectProgramRunsOnItsOwnDisplay(const QString& program, const QString& scratch) {
-  const XServer server;
-  ASSERT_FALSE(server.DisplayName.isEmpty()) << server.Error.toStdString();
-  QProcessEnvironment env = HermeticEnvironment(scratch);
-  env.insert("DISPLAY", server.DisplayName);
-  env.insert("QT_QPA_PLATFORM", "xcb");
+void ExpectProgramRunsOnItsOwnDisplay(const QString& Program, const QString& Scratch) {
+  const XServer Server;
+  ASSERT_FALSE(Server.DisplayName.isEmpty()) << Server.Error.toStdString();
+  QProcessEnvironment Env = HermeticEnvironment(Scratch);
+  Env.insert("DISPLAY", Server.DisplayName);
+  Env.insert("QT_QPA_PLATFORM", "xcb");
 
-  QProcess varnetto;
-  varnetto.setProcessEnvironment(env);
-  varnetto.setProcessChannelMode(QProcess::MergedChannels);
-  varnetto.start(program, QStringList{});
-  ASSERT_TRUE(varnetto.waitForStarted()) << varnetto.errorString().toStdString();
+  QProcess Varnetto;
+  Varnetto.setProcessEnvironment(Env);
+  Varnetto.setProcessChannelMode(QProcess::MergedChannels);
+  Varnetto.start(Program, QStringList{});
+  ASSERT_TRUE(Varnetto.waitForStarted()) << Varnetto.errorString().toStdString();
 
-  const QStringList search = {"search", "--sync", "--onlyvisible", "--name", "^Varnetto$"};
-  CommandOptions options;
-  options.Environment = env;
-  options.TimeoutMs = StartTimeoutMs;
-  const CommandResult found = RunCommand("xdotool", search, options);
-  const QString windowId = found.Output.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
-  EXPECT_TRUE(found.Succeeded() && !windowId.isEmpty())
+  const QStringList Search = {"search", "--sync", "--onlyvisible", "--name", "^Varnetto$"};
+  CommandOptions Options;
+  Options.Environment = Env;
+  Options.TimeoutMs = StartTimeoutMs;
+  const CommandResult Found = RunCommand("xdotool", Search, Options);
+  const QString WindowId = Found.Output.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
+  EXPECT_TRUE(Found.Succeeded() && !WindowId.isEmpty())
       << "no visible window \"Varnetto\"\n"
-      << Describe("xdotool", search, found).toStdString() << "\nprogram output:\n"
-      << QString::fromLocal8Bit(varnetto.readAll()).toStdString();
+      << Describe("xdotool", Search, Found).toStdString() << "\nprogram output:\n"
+      << QString::fromLocal8Bit(Varnetto.readAll()).toStdString();
 
-  if (!windowId.isEmpty()) {
-    const QImage icon = WindowIcon32(windowId, env);
-    EXPECT_FALSE(icon.isNull()) << "the window has no 32x32 icon";
-    if (!icon.isNull()) {
-      EXPECT_EQ(Rows(icon), Rows(RenderMainIcon(32)))
+  if (!WindowId.isEmpty()) {
+    const QImage Icon = WindowIcon32(WindowId, Env);
+    EXPECT_FALSE(Icon.isNull()) << "the window has no 32x32 icon";
+    if (!Icon.isNull()) {
+      EXPECT_EQ(Rows(Icon), Rows(MainIconImage(32)))
           << "the window's icon is not the program's icon";
     }
+    // Both the instance and the class name are the program's name, which the desktop entry's
+    // StartupWMClass matches.
+    EXPECT_EQ(WindowClass(WindowId, Env), "\"varnetto\", \"varnetto\"");
   }
 
-  varnetto.terminate();
-  const bool ended = varnetto.waitForFinished(StartTimeoutMs);
-  if (!ended) {
-    varnetto.kill();
-    varnetto.waitForFinished();
+  Varnetto.terminate();
+  const bool Ended = Varnetto.waitForFinished(StartTimeoutMs);
+  if (!Ended) {
+    Varnetto.kill();
+    Varnetto.waitForFinished();
   }
-  EXPECT_TRUE(ended) << "SIGTERM did not end the program";
-  EXPECT_EQ(varnetto.exitStatus(), QProcess::NormalExit) << "the program died of a signal";
-  EXPECT_EQ(varnetto.exitCode(), 0) << QString::fromLocal8Bit(varnetto.readAll()).toStdString();
+  EXPECT_TRUE(Ended) << "SIGTERM did not end the program";
+  EXPECT_EQ(Varnetto.exitStatus(), QProcess::NormalExit) << "the program died of a signal";
+  EXPECT_EQ(Varnetto.exitCode(), 0) << QString::fromLocal8Bit(Varnetto.readAll()).toStdString();
 }

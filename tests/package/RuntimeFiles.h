@@ -4,7 +4,7 @@
 
 // Every file the Runtime install component holds, relative to the installation prefix.
 inline QStringList RuntimeFiles() {
-  QStringList files = {
+  QStringList Files = {
       "bin/varnetto",
       "share/applications/org.example.varnetto.desktop",
       "share/metainfo/org.example.varnetto.metainfo.xml",
@@ -13,8 +13,8 @@ inline QStringList RuntimeFiles() {
       "share/doc/varnetto/copyright",
       "share/doc/varnetto/changelog.gz",
   };
-  for (const int size : {16, 24, 32, 48, 64, 128, 256})
-    files << QString("share/icons/hicolor/%1x%1/apps/varnetto.png").arg(size);
-  files.sort();
-  return files;
+  for (const int Size : {16, 24, 32, 48, 64, 128, 256})
+    Files << QString("share/icons/hicolor/%1x%1/apps/varnetto.png").arg(Size);
+  Files.sort();
+  return Files;
 }

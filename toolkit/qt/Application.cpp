@@ -1,6 +1,5 @@
 #include "toolkit/Forms.h"
 
-#include "MainIcon.h"
 #include "platform/Exception.h"
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
@@ -8,9 +7,11 @@
 #include "toolkit/qt/Hints.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/ProgramTitle.h"
+#include "toolkit/Resources.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPixmap>
@@ -21,10 +22,13 @@ TApplication* Application = nullptr;
 
 namespace {
 
-QIcon MainIcon() {
+QIcon ToQIcon(const TIconResource& Resource) {
   QIcon Icon;
-  for (const int Size : {16, 24, 32, 48, 64, 128, 256})
-    Icon.addPixmap(QPixmap::fromImage(RenderMainIcon(Size)));
+  for (const TIconImage& Image : Resource) {
+    const QImage Pixels(reinterpret_cast<const uchar*>(Image.Pixels.data()), Image.Size,
+                        Image.Size, QImage::Format_ARGB32);
+    Icon.addPixmap(QPixmap::fromImage(Pixels)); // the pixmap holds a copy
+  }
   return Icon;
 }
 
@@ -42,7 +46,7 @@ std::string WithFullStop(std::string Message) {
 // watches that turn the desktop's announcements into calls on the GUI thread.
 class TApplicationPeer {
 public:
-  TApplicationPeer() {
+  explicit TApplicationPeer(const std::string& Name) : FProgramName(Name) {
     if (!QApplication::instance()) {
       // The window repaints two small labels a second. With shared-memory images the X server
       // answers every repaint with a completion event, which wakes two threads for nothing;
@@ -50,9 +54,13 @@ public:
       if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
       FOwnQApplication = std::make_unique<QApplication>(FArgc, FArgv);
+      // On X the name is the windows' class (WM_CLASS), which the desktop entry's StartupWMClass
+      // matches: both its parts, from the first argument and the application name.
+      QCoreApplication::setApplicationName(QString::fromStdString(Name));
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(MainIcon());
+    if (const TIconResource* Icon = FindIconResource(MainIconName))
+      QApplication::setWindowIcon(ToQIcon(*Icon));
     FHints = std::make_unique<THintFilter>();
   }
 
@@ -82,10 +90,10 @@ public:
   }
 
 private:
-  // Command-line arguments are ignored, Qt's own options included.
+  // Command-line arguments are ignored, Qt's own options included: Qt sees the name alone.
+  std::string FProgramName;
   int FArgc = 1;
-  char FProgramName[9] = "varnetto";
-  char* FArgv[2] = {FProgramName, nullptr};
+  char* FArgv[2] = {FProgramName.data(), nullptr};
   std::unique_ptr<QApplication> FOwnQApplication;
   std::unique_ptr<TSettingsChangeWatch> FSettingsWatch;
   std::unique_ptr<TSessionEndWatch> FSessionEndWatch;
@@ -93,7 +101,8 @@ private:
   std::unique_ptr<THintFilter> FHints;
 };
 
-TApplication::TApplication() : FPeer(std::make_unique<TApplicationPeer>()) {
+TApplication::TApplication(std::string Name)
+    : FName(std::move(Name)), FPeer(std::make_unique<TApplicationPeer>(FName)) {
   FTitle = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
   Application = this;
 }

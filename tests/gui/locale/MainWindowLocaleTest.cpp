@@ -31,7 +31,7 @@ protected:
 
 TEST_F(MainWindowLocale, ClockAndStopLineFollowTheNewSettings) {
   WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
-  TApplication App;
+  TApplication App{"varnetto"};
   App.Initialize();
   App.CreateForm(Form1);
   ASSERT_NE(Form1, nullptr);

@@ -117,7 +117,7 @@ const char* const StopPattern = "\"Stop time = \"hh:nn:ss.zzz";
 
 TEST_F(RegionalSettingsChange, NextTextsUseTheNewFormats) {
   WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
-  TApplication App;
+  TApplication App{"varnetto"};
   App.Initialize();
   EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss AMPM");
   EXPECT_EQ(LongTimeText(Afternoon), "01:05:09 PM");
@@ -136,7 +136,7 @@ TEST_F(RegionalSettingsChange, NextTextsUseTheNewFormats) {
 TEST_F(RegionalSettingsChange, EnvironmentOverrideStaysInForce) {
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
-  TApplication App;
+  TApplication App{"varnetto"};
   App.Initialize();
   SaveLocaleFileByRename("LC_TIME=fi_FI.UTF-8\n");
   LocaleFormats.LongTimeFormat = "announcement not yet seen";

@@ -171,7 +171,7 @@ protected:
     return QGuiApplication::modalWindow() == Window(Dialog).windowHandle();
   }
 
-  TApplication App;
+  TApplication App{"varnetto"};
   TLocaleFormats SavedFormats;
 };
 
