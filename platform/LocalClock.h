@@ -16,6 +16,6 @@ struct TSystemTime {
 TSystemTime GetLocalTime();
 
 // The seam for tests: readings come from Source until it is reset with an empty function, which
-// restores CLOCK_REALTIME with localtime_r.
+// restores the system's clock (platform/SystemClock.h).
 using TClockSource = std::function<TSystemTime()>;
 void SetClockSource(TClockSource Source);
