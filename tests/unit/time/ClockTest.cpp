@@ -112,14 +112,21 @@ protected:
     tzset();
     SetClockSource({});
   }
+  // The clock GetLocalTime reads. std::time may follow a coarser clock that turns over a few
+  // milliseconds later, so it could bracket a reading that is already in the next second.
+  static std::time_t RealSeconds() {
+    timespec Now{};
+    clock_gettime(CLOCK_REALTIME, &Now);
+    return Now.tv_sec;
+  }
   // Zone "<+0530>-5:30" is 5 h 30 min ahead of UTC, without daylight saving.
   static void ExpectReadingIn(const char* Zone, long OffsetSeconds) {
     setenv("TZ", Zone, 1);
     tzset();
     for (int Attempt = 0; Attempt < 5; ++Attempt) {
-      const std::time_t Before = std::time(nullptr);
+      const std::time_t Before = RealSeconds();
       const TSystemTime Now = GetLocalTime();
-      if (std::time(nullptr) != Before)
+      if (RealSeconds() != Before)
         continue; // a second boundary passed between the readings
       const std::time_t Shifted = Before + OffsetSeconds;
       std::tm Expected{};
