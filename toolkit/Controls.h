@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class TControlPeer; // the backend's half of a control (toolkit/qt/)
+class TControlPeer; // the backend's half of a control, defined in the backend's folder
 class TWinControl;
 
 class TControl : public TComponent {

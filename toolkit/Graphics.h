@@ -19,7 +19,7 @@ inline constexpr TColor clRed = RgbColor(255, 0, 0);
 inline constexpr TColor clBlue = RgbColor(0, 0, 255);
 inline constexpr TColor clBtnFace = TColor{SystemColorBit | 1};
 inline constexpr TColor clWindowText = TColor{SystemColorBit | 2};
-inline constexpr TColor clInfoBk = TColor{SystemColorBit | 3};
+inline constexpr TColor clInfoBk = TColor{SystemColorBit | 3}; // the hint's background
 
 using TFontStyles = unsigned;
 enum TFontStyle : TFontStyles {
@@ -31,8 +31,8 @@ enum TFontStyle : TFontStyles {
 
 // Height follows the stored convention: a negative value is the character height in pixels, a
 // positive one the cell height (character height plus internal leading). "System" and
-// "MS Sans Serif" stand for the desktop's sans-serif face; other names go to fontconfig, which
-// maps "Times New Roman" to Liberation Serif.
+// "MS Sans Serif" stand for the desktop's sans-serif face; other names name a face, which the
+// backend may resolve to one of the same metrics ("Times New Roman" to Liberation Serif).
 struct TFont {
   std::string Name = "MS Sans Serif";
   int Height = -11;

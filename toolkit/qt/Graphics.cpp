@@ -30,6 +30,7 @@ QFont ToQFont(const TFont& Font) {
     Result.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
     Result.setStyleHint(QFont::SansSerif);
   } else {
+    // fontconfig resolves the name; it maps "Times New Roman" to Liberation Serif.
     Result.setFamilies({ToQString(Font.Name)});
   }
   Result.setBold((Font.Style & fsBold) != 0);
