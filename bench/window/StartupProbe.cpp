@@ -27,46 +27,46 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
-struct FreeDeleter {
+struct TFreeDeleter {
   void operator()(void* P) const { std::free(P); }
 };
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using TReply = std::unique_ptr<T, TFreeDeleter>;
 
 [[noreturn]] void Fail(const std::string& Message) {
   throw std::runtime_error(Message);
 }
 
-class XConnection {
+class TXConnection {
 public:
-  XConnection() : Connection(xcb_connect(nullptr, nullptr)) {
-    if (xcb_connection_has_error(Connection))
+  TXConnection() : FConnection(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(FConnection))
       Fail("cannot connect to the X server of $DISPLAY");
-    Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
-    PidAtom = Atom("_NET_WM_PID");
+    FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    FPidAtom = Atom("_NET_WM_PID");
   }
-  ~XConnection() { xcb_disconnect(Connection); }
-  XConnection(const XConnection&) = delete;
-  XConnection& operator=(const XConnection&) = delete;
+  ~TXConnection() { xcb_disconnect(FConnection); }
+  TXConnection(const TXConnection&) = delete;
+  TXConnection& operator=(const TXConnection&) = delete;
 
   // Selects the events on the window and waits until the server has taken the request, so that
   // nothing that happens afterwards can be missed.
   void Select(xcb_window_t Window, uint32_t Mask) {
-    xcb_change_window_attributes(Connection, Window, XCB_CW_EVENT_MASK, &Mask);
-    Reply<xcb_get_input_focus_reply_t> Sync(
-        xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+    xcb_change_window_attributes(FConnection, Window, XCB_CW_EVENT_MASK, &Mask);
+    TReply<xcb_get_input_focus_reply_t> Sync(
+        xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
   }
 
   bool IsMapped(xcb_window_t Window) {
-    Reply<xcb_get_window_attributes_reply_t> Answer(xcb_get_window_attributes_reply(
-        Connection, xcb_get_window_attributes(Connection, Window), nullptr));
+    TReply<xcb_get_window_attributes_reply_t> Answer(xcb_get_window_attributes_reply(
+        FConnection, xcb_get_window_attributes(FConnection, Window), nullptr));
     return Answer && Answer->map_state != XCB_MAP_STATE_UNMAPPED;
   }
 
   std::optional<pid_t> WindowPid(xcb_window_t Window) {
-    Reply<xcb_get_property_reply_t> Answer(xcb_get_property_reply(
-        Connection, xcb_get_property(Connection, 0, Window, PidAtom, XCB_ATOM_CARDINAL, 0, 1),
+    TReply<xcb_get_property_reply_t> Answer(xcb_get_property_reply(
+        FConnection, xcb_get_property(FConnection, 0, Window, FPidAtom, XCB_ATOM_CARDINAL, 0, 1),
         nullptr));
     if (!Answer || xcb_get_property_value_length(Answer.get()) != 4)
       return std::nullopt;
@@ -74,30 +74,30 @@ public:
   }
 
   // The next event, or none when the timeout passes first.
-  Reply<xcb_generic_event_t> NextEvent(std::chrono::milliseconds Timeout) {
-    if (auto* Event = xcb_poll_for_event(Connection))
-      return Reply<xcb_generic_event_t>(Event);
-    pollfd Descriptor{xcb_get_file_descriptor(Connection), POLLIN, 0};
+  TReply<xcb_generic_event_t> NextEvent(std::chrono::milliseconds Timeout) {
+    if (auto* Event = xcb_poll_for_event(FConnection))
+      return TReply<xcb_generic_event_t>(Event);
+    pollfd Descriptor{xcb_get_file_descriptor(FConnection), POLLIN, 0};
     poll(&Descriptor, 1, static_cast<int>(Timeout.count()));
-    if (xcb_connection_has_error(Connection))
+    if (xcb_connection_has_error(FConnection))
       Fail("lost the connection to the X server");
-    return Reply<xcb_generic_event_t>(xcb_poll_for_event(Connection));
+    return TReply<xcb_generic_event_t>(xcb_poll_for_event(FConnection));
   }
 
-  xcb_window_t RootWindow() const { return Root; }
+  xcb_window_t RootWindow() const { return FRoot; }
 
 private:
   xcb_atom_t Atom(const char* Name) {
-    Reply<xcb_intern_atom_reply_t> Answer(xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, 0, std::strlen(Name), Name), nullptr));
+    TReply<xcb_intern_atom_reply_t> Answer(xcb_intern_atom_reply(
+        FConnection, xcb_intern_atom(FConnection, 0, std::strlen(Name), Name), nullptr));
     if (!Answer)
       Fail(std::string("cannot intern ") + Name);
     return Answer->atom;
   }
 
-  xcb_connection_t* Connection;
-  xcb_window_t Root = 0;
-  xcb_atom_t PidAtom = 0;
+  xcb_connection_t* FConnection;
+  xcb_window_t FRoot = 0;
+  xcb_atom_t FPidAtom = 0;
 };
 
 pid_t Spawn(char** argv) {
@@ -118,11 +118,11 @@ bool Exited(pid_t Pid) {
 }
 
 // Waits for the MapNotify of a window that the child owns; returns the moment it arrived.
-Clock::time_point WaitForMappedWindow(XConnection& X, pid_t Pid, std::chrono::seconds Limit) {
-  const auto Deadline = Clock::now() + Limit;
-  while (Clock::now() < Deadline) {
+TClock::time_point WaitForMappedWindow(TXConnection& X, pid_t Pid, std::chrono::seconds Limit) {
+  const auto Deadline = TClock::now() + Limit;
+  while (TClock::now() < Deadline) {
     auto Event = X.NextEvent(std::chrono::milliseconds(100));
-    const auto Arrived = Clock::now();
+    const auto Arrived = TClock::now();
     if (!Event) {
       if (Exited(Pid))
         Fail("the program ended before it mapped a window");
@@ -136,7 +136,7 @@ Clock::time_point WaitForMappedWindow(XConnection& X, pid_t Pid, std::chrono::se
       X.Select(Created->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
       // Mapped before we could listen: the moment is late, but never early.
       if (X.IsMapped(Created->window) && X.WindowPid(Created->window) == Pid)
-        return Clock::now();
+        return TClock::now();
       break;
     }
     case XCB_MAP_NOTIFY: {
@@ -162,8 +162,8 @@ long ResidentKilobytes(pid_t Pid) {
 
 void EndProgram(pid_t Pid) {
   kill(Pid, SIGTERM);
-  const auto Deadline = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < Deadline) {
+  const auto Deadline = TClock::now() + std::chrono::seconds(10);
+  while (TClock::now() < Deadline) {
     if (Exited(Pid))
       return;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -187,9 +187,9 @@ int main(int argc, char* argv[]) {
   }
   pid_t Pid = -1;
   try {
-    XConnection X;
+    TXConnection X;
     X.Select(X.RootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    const auto Started = Clock::now();
+    const auto Started = TClock::now();
     Pid = Spawn(argv + First);
     const auto Mapped = WaitForMappedWindow(X, Pid, std::chrono::seconds(60));
     std::printf("map_ms=%.3f", std::chrono::duration<double, std::milli>(Mapped - Started).count());

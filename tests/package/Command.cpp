@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
-CommandResult RunCommand(const QString& Program, const QStringList& Arguments,
-                         const CommandOptions& Options) {
+TCommandResult RunCommand(const QString& Program, const QStringList& Arguments,
+                         const TCommandOptions& Options) {
   QProcess Process;
   Process.setProcessChannelMode(QProcess::MergedChannels);
   if (!Options.WorkingDirectory.isEmpty())
@@ -13,7 +13,7 @@ CommandResult RunCommand(const QString& Program, const QStringList& Arguments,
   if (Options.Environment)
     Process.setProcessEnvironment(*Options.Environment);
   Process.start(Program, Arguments);
-  CommandResult Result;
+  TCommandResult Result;
   if (!Process.waitForStarted()) {
     Result.Output = "cannot start " + Program + ": " + Process.errorString();
     return Result;
@@ -48,7 +48,7 @@ QProcessEnvironment HermeticEnvironment(const QString& Root) {
 }
 
 QString Describe(const QString& Program, const QStringList& Arguments,
-                 const CommandResult& Result) {
+                 const TCommandResult& Result) {
   return "$ " + Program + " " + Arguments.join(' ') + "\n[exit " +
          QString::number(Result.ExitCode) + "]\n" + Result.Output;
 }

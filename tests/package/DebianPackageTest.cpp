@@ -67,7 +67,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesAndTheFont) {
 }
 
 TEST_F(DebianPackage, HoldsTheRuntimeFilesUnderUsrOwnedByRoot) {
-  const CommandResult Listing = RunCommand("dpkg-deb", {"--contents", Deb});
+  const TCommandResult Listing = RunCommand("dpkg-deb", {"--contents", Deb});
   ASSERT_TRUE(Listing.Succeeded()) << Listing.Output.toStdString();
   QStringList Files;
   for (const QString& Line : Listing.Output.split('\n', Qt::SkipEmptyParts)) {
@@ -90,15 +90,15 @@ TEST_F(DebianPackage, HoldsTheRuntimeFilesUnderUsrOwnedByRoot) {
 
 TEST_F(DebianPackage, LintianReportsNoErrorsOrWarnings) {
   const QStringList Args = {"--fail-on", "error,warning", "--no-tag-display-limit", Deb};
-  CommandOptions Slow;
+  TCommandOptions Slow;
   Slow.TimeoutMs = 240000;
-  const CommandResult Result = RunCommand("lintian", Args, Slow);
+  const TCommandResult Result = RunCommand("lintian", Args, Slow);
   EXPECT_TRUE(Result.Succeeded()) << Describe("lintian", Args, Result).toStdString();
 }
 
 TEST_F(DebianPackage, UnpackedProgramShowsItsWindowAndEndsOnSigterm) {
   const QString Root = Scratch.path() + "/unpacked";
-  const CommandResult Unpacked = RunCommand("dpkg-deb", {"--extract", Deb, Root});
+  const TCommandResult Unpacked = RunCommand("dpkg-deb", {"--extract", Deb, Root});
   ASSERT_TRUE(Unpacked.Succeeded()) << Unpacked.Output.toStdString();
   ExpectProgramRunsOnItsOwnDisplay(Root + "/usr/bin/varnetto", Scratch.path() + "/run");
 }
@@ -108,7 +108,7 @@ TEST_F(DebianPackage, UnpackedProgramShowsItsWindowAndEndsOnSigterm) {
 TEST_F(DebianPackage, InstallsWithAptRunsAndRemovesCleanly) {
   if (geteuid() != 0)
     GTEST_SKIP() << "installing a package needs root";
-  const CommandResult Known =
+  const TCommandResult Known =
       RunCommand("dpkg-query", {"--show", "--showformat=${Status}", "varnetto"});
   const QString State = Known.Output.split(' ').value(2); // "install ok installed" and the like
   if (Known.Succeeded() && State != "not-installed" && State != "config-files")
@@ -120,7 +120,7 @@ TEST_F(DebianPackage, InstallsWithAptRunsAndRemovesCleanly) {
   // Everything the package depends on is on the machine already (scripts/deps.sh), so apt-get
   // installs this one package and needs no network; a dry run makes sure first.
   const QStringList DryRun = {"install", "--simulate", "--no-install-recommends", Deb};
-  const CommandResult Planned = RunCommand("apt-get", DryRun);
+  const TCommandResult Planned = RunCommand("apt-get", DryRun);
   static const QRegularExpression InstallLine("^Inst (\\S+)", QRegularExpression::MultilineOption);
   QStringList ToInstall;
   for (auto It = InstallLine.globalMatch(Planned.Output); It.hasNext();)
@@ -130,16 +130,16 @@ TEST_F(DebianPackage, InstallsWithAptRunsAndRemovesCleanly) {
       << Describe("apt-get", DryRun, Planned).toStdString();
 
   const QStringList Install = {"install", "-y", "--no-install-recommends", Deb};
-  CommandOptions Slow;
+  TCommandOptions Slow;
   Slow.TimeoutMs = 240000;
-  const CommandResult Installed = RunCommand("apt-get", Install, Slow);
+  const TCommandResult Installed = RunCommand("apt-get", Install, Slow);
   ASSERT_TRUE(Installed.Succeeded()) << Describe("apt-get", Install, Installed).toStdString();
   EXPECT_TRUE(QFileInfo("/usr/bin/varnetto").isExecutable());
   EXPECT_TRUE(QFileInfo::exists("/usr/share/applications/org.example.varnetto.desktop"));
 
   ExpectProgramRunsOnItsOwnDisplay("/usr/bin/varnetto", Scratch.path() + "/run");
 
-  const CommandResult Removed = RunCommand("dpkg", {"--remove", "varnetto"});
+  const TCommandResult Removed = RunCommand("dpkg", {"--remove", "varnetto"});
   EXPECT_TRUE(Removed.Succeeded()) << Removed.Output.toStdString();
   EXPECT_FALSE(QFileInfo::exists("/usr/bin/varnetto"));
   EXPECT_FALSE(QFileInfo::exists("/usr/share/applications/org.example.varnetto.desktop"));

@@ -63,7 +63,7 @@ TEST_F(InstallTree, HoldsExactlyTheRuntimeFiles) {
 
 TEST_F(InstallTree, DesktopEntryPassesTheValidator) {
   const QString Entry = Path("share/applications/org.example.varnetto.desktop");
-  const CommandResult Result = RunCommand("desktop-file-validate", {Entry});
+  const TCommandResult Result = RunCommand("desktop-file-validate", {Entry});
   EXPECT_TRUE(Result.Succeeded() && Result.Output.trimmed().isEmpty())
       << Describe("desktop-file-validate", {Entry}, Result).toStdString();
 }
@@ -83,7 +83,7 @@ TEST_F(InstallTree, DesktopEntryNamesTheProgramAndItsIcon) {
 TEST_F(InstallTree, MetainfoPassesTheValidator) {
   const QString Metainfo = Path("share/metainfo/org.example.varnetto.metainfo.xml");
   const QStringList Args = {"validate", "--no-net", "--pedantic", Metainfo};
-  const CommandResult Result = RunCommand("appstreamcli", Args);
+  const TCommandResult Result = RunCommand("appstreamcli", Args);
   // Every finding, down to pedantic hints, is a line "<letter>: <id>:<line>: <tag> ...".
   static const QRegularExpression Finding("^[EWIP]: ", QRegularExpression::MultilineOption);
   EXPECT_TRUE(Result.Succeeded() && !Result.Output.contains(Finding))
@@ -117,13 +117,13 @@ TEST_F(InstallTree, MetainfoMatchesTheInstalledFilesAndVersion) {
 
 TEST_F(InstallTree, ChangelogAndManualPageNameThisVersion) {
   const QStringList ChangelogArgs = {"-dc", Path("share/doc/varnetto/changelog.gz")};
-  const CommandResult Changelog = RunCommand("gzip", ChangelogArgs);
+  const TCommandResult Changelog = RunCommand("gzip", ChangelogArgs);
   ASSERT_TRUE(Changelog.Succeeded()) << Describe("gzip", ChangelogArgs, Changelog).toStdString();
   EXPECT_TRUE(Changelog.Output.startsWith("varnetto (" VARNETTO_VERSION ") "))
       << Changelog.Output.toStdString();
 
   const QStringList ManArgs = {"-dc", Path("share/man/man1/varnetto.1.gz")};
-  const CommandResult Manual = RunCommand("gzip", ManArgs);
+  const TCommandResult Manual = RunCommand("gzip", ManArgs);
   ASSERT_TRUE(Manual.Succeeded()) << Describe("gzip", ManArgs, Manual).toStdString();
   EXPECT_TRUE(Manual.Output.contains("\"Varnetto " VARNETTO_VERSION "\""))
       << Manual.Output.section('\n', 0, 0).toStdString();

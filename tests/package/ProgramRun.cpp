@@ -16,43 +16,43 @@ constexpr int StartTimeoutMs = 30000;
 
 // Xvfb picks a free display itself and writes its number to the descriptor named by -displayfd,
 // here its standard output, once it accepts connections.
-class XServer {
+class TXServer {
 public:
-  XServer() {
-    Process.setProcessChannelMode(QProcess::SeparateChannels);
-    Process.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    while (Process.waitForReadyRead(StartTimeoutMs)) {
-      Output += Process.readAllStandardOutput();
-      if (Output.contains('\n')) {
-        DisplayName = ":" + QString::fromLatin1(Output).trimmed();
+  TXServer() {
+    FProcess.setProcessChannelMode(QProcess::SeparateChannels);
+    FProcess.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    while (FProcess.waitForReadyRead(StartTimeoutMs)) {
+      FOutput += FProcess.readAllStandardOutput();
+      if (FOutput.contains('\n')) {
+        DisplayName = ":" + QString::fromLatin1(FOutput).trimmed();
         return;
       }
     }
-    Error = "Xvfb did not start: " + Process.errorString() + " " +
-            QString::fromLocal8Bit(Process.readAllStandardError());
+    Error = "Xvfb did not start: " + FProcess.errorString() + " " +
+            QString::fromLocal8Bit(FProcess.readAllStandardError());
   }
-  ~XServer() {
-    Process.terminate();
-    if (!Process.waitForFinished(5000))
-      Process.kill();
-    Process.waitForFinished();
+  ~TXServer() {
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(5000))
+      FProcess.kill();
+    FProcess.waitForFinished();
   }
 
   QString DisplayName;
   QString Error;
 
 private:
-  QProcess Process;
-  QByteArray Output;
+  QProcess FProcess;
+  QByteArray FOutput;
 };
 
 // The 32x32 image among the window's _NET_WM_ICON images (width, height, then ARGB pixels, one
 // number each, as xprop prints them in format 32c).
 QImage WindowIcon32(const QString& WindowId, const QProcessEnvironment& Env) {
   const QStringList Args = {"-id", WindowId, "-notype", "32c", "_NET_WM_ICON"};
-  CommandOptions Options;
+  TCommandOptions Options;
   Options.Environment = Env;
-  const CommandResult Result = RunCommand("xprop", Args, Options);
+  const TCommandResult Result = RunCommand("xprop", Args, Options);
   const qsizetype Equals = Result.Output.indexOf('=');
   if (!Result.Succeeded() || Equals < 0)
     return {};
@@ -89,16 +89,16 @@ std::string Rows(const QImage& Image) {
 // The window's class (WM_CLASS) as xprop prints it, e.g. "varnetto", "varnetto".
 QString WindowClass(const QString& WindowId, const QProcessEnvironment& Env) {
   const QStringList Args = {"-id", WindowId, "-notype", "WM_CLASS"};
-  CommandOptions Options;
+  TCommandOptions Options;
   Options.Environment = Env;
-  const CommandResult Result = RunCommand("xprop", Args, Options);
+  const TCommandResult Result = RunCommand("xprop", Args, Options);
   return Result.Succeeded() ? Result.Output.section('=', 1).trimmed() : QString();
 }
 
 } // namespace
 
 void ExpectProgramRunsOnItsOwnDisplay(const QString& Program, const QString& Scratch) {
-  const XServer Server;
+  const TXServer Server;
   ASSERT_FALSE(Server.DisplayName.isEmpty()) << Server.Error.toStdString();
   QProcessEnvironment Env = HermeticEnvironment(Scratch);
   Env.insert("DISPLAY", Server.DisplayName);
@@ -111,10 +111,10 @@ void ExpectProgramRunsOnItsOwnDisplay(const QString& Program, const QString& Scr
   ASSERT_TRUE(Varnetto.waitForStarted()) << Varnetto.errorString().toStdString();
 
   const QStringList Search = {"search", "--sync", "--onlyvisible", "--name", "^Varnetto$"};
-  CommandOptions Options;
+  TCommandOptions Options;
   Options.Environment = Env;
   Options.TimeoutMs = StartTimeoutMs;
-  const CommandResult Found = RunCommand("xdotool", Search, Options);
+  const TCommandResult Found = RunCommand("xdotool", Search, Options);
   const QString WindowId = Found.Output.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
   EXPECT_TRUE(Found.Succeeded() && !WindowId.isEmpty())
       << "no visible window \"Varnetto\"\n"
