@@ -1,6 +1,6 @@
 #pragma once
-// The private-profile functions: one key of an INI file in the user's configuration folder, read
-// or written at once, nothing cached.
+// The private-profile functions: keys of an INI file in the user's configuration folder, read one
+// at a time and written one change at a time, at once, nothing cached.
 //
 // The file is named by a bare file name, which resolves to <name> in UserConfigFolder()
 // (platform/ConfigFolder.h). A name with a directory
