@@ -222,6 +222,26 @@ class OneChangeTest(SessionTestCase):
                 else:
                     self.assertEqual(os.listdir(each.config), [])
 
+    def test_signals_ignored_by_whoever_started_it_stay_ignored(self):
+        """Started in a script's background or under nohup, the program inherits SIGINT or
+        SIGHUP ignored, and they stay ignored; SIGTERM is caught all the same."""
+        each = self.new_round("ignored")
+        each.write(each.old)
+        each.program = self.session.start(
+            "/bin/sh", args=("-c", 'trap "" INT HUP; exec "$0"', self.program_path),
+            env={"XDG_CONFIG_HOME": each.config})
+        self.wait_windows([each])
+        with open(f"/proc/{each.program.pid}/status", encoding="ascii") as status:
+            masks = dict(line.split(":\t", 1) for line in status.read().splitlines()
+                         if line.startswith(("SigIgn", "SigCgt")))
+        ignored, caught = (int(masks[name], 16) for name in ("SigIgn", "SigCgt"))
+        for number in (signal.SIGINT, signal.SIGHUP):
+            self.assertTrue(ignored >> (number - 1) & 1, f"signal {number} ignored")
+        self.assertTrue(caught >> (signal.SIGTERM - 1) & 1, "SIGTERM caught")
+        each.program.signal(signal.SIGINT)
+        self.session.request_close(each.window.id)
+        self.assertEqual(each.program.wait_exit(), 0)
+        self.assertEqual(each.read(), each.new)
 
 if __name__ == "__main__":
     unittest.main()
