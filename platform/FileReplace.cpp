@@ -124,7 +124,8 @@ bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes) {
   const bool Exists = stat(Target.c_str(), &Old) == 0;
   if (!Exists && errno != ENOENT)
     return false;
-  if (Exists && (!S_ISREG(Old.st_mode) || faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0))
+  if (Exists &&
+      (!S_ISREG(Old.st_mode) || faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0))
     return false;
   const std::string Folder = FolderOf(Target);
   const std::string Name = NameOf(Target);

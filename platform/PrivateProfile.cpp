@@ -246,7 +246,8 @@ std::optional<std::string> WriteProfileValues(std::string_view Text,
                                               std::span<const TProfileEntry> Entries) {
   std::string Result(Text);
   for (const TProfileEntry& Entry : Entries) {
-    std::optional<std::string> Next = WriteProfileValue(Result, Entry.Section, Entry.Key, Entry.Value);
+    std::optional<std::string> Next =
+        WriteProfileValue(Result, Entry.Section, Entry.Key, Entry.Value);
     if (!Next)
       return std::nullopt;
     Result = std::move(*Next);

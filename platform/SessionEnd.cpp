@@ -73,11 +73,10 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> OnEnd) : Impl(std::make
   // What came after an earlier watch ended was meant for that one.
   Drain(Pipe[0]);
   Impl->Notifier = std::make_unique<QSocketNotifier>(Pipe[0], QSocketNotifier::Read);
-  QObject::connect(Impl->Notifier.get(), &QSocketNotifier::activated,
-                   [OnEnd = std::move(OnEnd)] {
-                     Drain(Pipe[0]);
-                     OnEnd();
-                   });
+  QObject::connect(Impl->Notifier.get(), &QSocketNotifier::activated, [OnEnd = std::move(OnEnd)] {
+    Drain(Pipe[0]);
+    OnEnd();
+  });
   CatchSignals();
 }
 

@@ -195,10 +195,10 @@ std::string CheckCloseChange(std::string_view Text, const std::vector<TName>& Na
     Check(ReadProfileValue(*Whole, Entry.Section, Entry.Key) == Entry.Value,
           "each of the three reads back as written");
   for (const TName& Other : Names)
-    if (!SameName(Other.first, "Form") || std::none_of(Entries.begin(), Entries.end(),
-                                                       [&Other](const TProfileEntry& Entry) {
-                                                         return SameName(Other.second, Entry.Key);
-                                                       }))
+    if (!SameName(Other.first, "Form") ||
+        std::none_of(Entries.begin(), Entries.end(), [&Other](const TProfileEntry& Entry) {
+          return SameName(Other.second, Entry.Key);
+        }))
       Check(ReadProfileValue(*Whole, Other.first, Other.second) ==
                 ReadProfileValue(Text, Other.first, Other.second),
             "other keys keep their values through the close");

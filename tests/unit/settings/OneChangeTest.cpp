@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -89,8 +89,7 @@ TEST_F(OneChangeTest, KeysOfSeveralSectionsGoInOneReplacement) {
   const fs::path SecondName = Root / "second-name";
   fs::create_hard_link(SettingsFile(), SecondName);
   ASSERT_TRUE(Write({{"Form", "Left", "10"}, {"Form", "Top", "20"}, {"Options", "Beep", "1"}}));
-  EXPECT_EQ(ReadBytes(SettingsFile()),
-            "; mine\n[Form]\nLeft=10\nTop=20\n\n[Options]\nBeep=1\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()), "; mine\n[Form]\nLeft=10\nTop=20\n\n[Options]\nBeep=1\n");
   EXPECT_EQ(ReadBytes(SecondName), "; mine\n[Form]\nLeft=1\n") << "changed in place";
   EXPECT_EQ(Names(Config), std::set<std::string>{"Kelsbrook.INI"});
 }
@@ -141,14 +140,14 @@ struct TLeftover {
 
 TEST_F(OneChangeTest, OnlyTheProgramsOwnStaleTemporaryFilesAreRemoved) {
   const TLeftover Leftovers[] = {
-      {".Kelsbrook.INI.varnetto-Ab3xYz", 11s, false},  // a killed write's, stale
+      {".Kelsbrook.INI.varnetto-Ab3xYz", 11s, false},   // a killed write's, stale
       {".Kelsbrook.INI.varnetto-Old999", 3600s, false}, // older still
-      {".Kelsbrook.INI.varnetto-Young1", 5s, true},    // another copy's write in flight
+      {".Kelsbrook.INI.varnetto-Young1", 5s, true},     // another copy's write in flight
       {".Kelsbrook.INI.varnetto-Now123", 0s, true},
-      {"Kelsbrook.INI.backup", 3600s, true},           // the user's own
-      {"Kelsbrook.INI.Ab3xYz", 3600s, true},           // not our name: could be anyone's
+      {"Kelsbrook.INI.backup", 3600s, true}, // the user's own
+      {"Kelsbrook.INI.Ab3xYz", 3600s, true}, // not our name: could be anyone's
       {".Kelsbrook.INI.varnetto-TooLong7", 3600s, true},
-      {".Other.INI.varnetto-Ab3xYz", 3600s, true},     // of another file
+      {".Other.INI.varnetto-Ab3xYz", 3600s, true}, // of another file
   };
   WriteBytes(SettingsFile(), "[Form]\nLeft=5\n");
   std::set<std::string> Expected{"Kelsbrook.INI"};
