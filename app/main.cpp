@@ -4,6 +4,7 @@
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "platform/SessionEnd.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Resources.h"
 
@@ -23,13 +24,18 @@ void RegisterMainIcon() {
 
 int main() {
   RegisterMainIcon();
-  TApplication Program("varnetto"); // Application refers to it until main returns
-  const bool Completed = Application->Dispatch([] {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Aboutbox);
-    Application->CreateForm(Instructform);
-    Application->Run();
-  });
+  bool Completed = false;
+  {
+    TApplication Program("varnetto"); // Application refers to it until the end of this block
+    Completed = Application->Dispatch([] {
+      Application->Initialize();
+      Application->CreateForm(Form1);
+      Application->CreateForm(Aboutbox);
+      Application->CreateForm(Instructform);
+      Application->Run();
+    });
+  }
+  // Ctrl+C ended the run like the end of a session; a calling shell learns of it from our end.
+  EndByInterruptIfInterrupted();
   return Completed ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The private-profile functions: one key of an INI file in the user's configuration folder, read
-// or written at once, nothing cached.
+// The private-profile functions: keys of an INI file in the user's configuration folder, read one
+// at a time and written one change at a time, at once, nothing cached.
 //
 // The file is named by a bare file name, which resolves to <name> in UserConfigFolder()
 // (platform/ConfigFolder.h). A name with a directory
@@ -18,6 +18,7 @@
 // Lines before the first header, blank lines, comments and lines without "=" are kept as they are.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,12 +30,25 @@ inline constexpr std::size_t ProfileValueMax = 2047;
 std::string GetPrivateProfileString(std::string_view Section, std::string_view Key,
                                     std::string_view Default, std::string_view FileName);
 
-// Sets Key in Section of the file to Value: in place when the key is there, otherwise as a new
-// line at the end of its section, adding the section at the end of the file, and the file and its
-// folder (mode 0700) when missing. Every other byte of the file is kept; added lines take the
-// file's own line ending. The file is replaced atomically, through a symlink at its target, with
-// its permissions kept. Returns false and leaves the file as it was when anything fails, and for
-// a text that would not read back as written (see WriteProfileValue).
+// One key of a section set to a value: one part of a change of the file.
+struct TProfileEntry {
+  std::string Section;
+  std::string Key;
+  std::string Value;
+};
+
+// Sets every entry, in their order, as one change of the file: it is read once, each key is set
+// in place when it is there, otherwise added as a new line at the end of its section, adding the
+// section at the end of the file, and the file and its folder (mode 0700) when missing; then the
+// file is replaced once, atomically (platform/FileReplace.h), through a symlink at its target,
+// with its mode bits and owner kept. Every other byte of the file is kept; added lines take the
+// file's own line ending. Other processes' writes through this function are serialised with
+// this one (platform/WriteLock.h), so no write is lost between another's read and replace.
+// Returns false and leaves the file as it was when anything fails, and when any entry would not
+// read back as written (see WriteProfileValue): then nothing is written.
+bool WritePrivateProfileStrings(std::span<const TProfileEntry> Entries, std::string_view FileName);
+
+// The change of one key alone, as above.
 bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
                                std::string_view Value, std::string_view FileName);
 
@@ -49,3 +63,7 @@ std::optional<std::string> ReadProfileValue(std::string_view Text, std::string_v
 // longer than ProfileValueMax.
 std::optional<std::string> WriteProfileValue(std::string_view Text, std::string_view Section,
                                              std::string_view Key, std::string_view Value);
+
+// Text with every entry set in turn by WriteProfileValue, or nothing when any entry is refused.
+std::optional<std::string> WriteProfileValues(std::string_view Text,
+                                              std::span<const TProfileEntry> Entries);

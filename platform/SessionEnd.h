@@ -1,15 +1,17 @@
 #pragma once
-// The end of the user's session (SIGTERM, SIGHUP), turned into a call on the GUI thread.
+// The end of the user's session (SIGTERM, SIGHUP) and an interrupt from the terminal that started
+// the program (SIGINT), turned into a call on the GUI thread.
 #include <functional>
 #include <memory>
 
 class TSessionEndWatch {
 public:
-  // From now until the watch is destroyed, SIGTERM and SIGHUP no longer end the process at once:
-  // OnEnd runs on the thread that created the watch, from its event loop, between events. The
-  // signal handler itself only writes a byte to a pipe. One watch at a time.
+  // From now until the process exits, SIGTERM, SIGHUP and SIGINT no longer end the process at
+  // once. While the watch lives, OnEnd runs on the thread that created it, from its event loop,
+  // between events; the signal handler itself only writes a byte to a pipe. One watch at a time.
   explicit TSessionEndWatch(std::function<void()> OnEnd);
-  // Puts back the signal handling that was there before.
+  // OnEnd runs no more, but the signals stay caught: one that comes while the program shuts
+  // down changes nothing, and the program ends as it was going to end.
   ~TSessionEndWatch();
   TSessionEndWatch(const TSessionEndWatch&) = delete;
   TSessionEndWatch& operator=(const TSessionEndWatch&) = delete;
@@ -18,3 +20,8 @@ private:
   struct TImpl;
   std::unique_ptr<TImpl> Impl;
 };
+
+// When SIGINT has come since the first watch was made, ends the process by SIGINT itself, as a
+// shell expects of a program that the user interrupted, so that a calling script stops too.
+// Otherwise returns. Call it last, once the program has ended the way a session end ends it.
+void EndByInterruptIfInterrupted();

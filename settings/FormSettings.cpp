@@ -23,7 +23,8 @@ TFormPlacement ReadFormPlacement() {
 
 void WriteFormPlacement(const TFormPlacement& Placement) {
   TIniFile IniFile(SettingsFileName);
-  IniFile.WriteInteger(FormSection, "Left", Placement.Left);
-  IniFile.WriteInteger(FormSection, "Top", Placement.Top);
-  IniFile.WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop);
+  IniFile.Write(TIniChanges()
+                    .WriteInteger(FormSection, "Left", Placement.Left)
+                    .WriteInteger(FormSection, "Top", Placement.Top)
+                    .WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop));
 }

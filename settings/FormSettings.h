@@ -11,6 +11,7 @@ struct TFormPlacement {
 // reports a problem and never touches the file.
 TFormPlacement ReadFormPlacement();
 
-// The write step: "Left", "Top", "Always on Top" in that order. The first failed write raises
-// EIniFileException "Unable to write to Kelsbrook.INI"; the keys after it are not written.
+// The write step: "Left", "Top", "Always on Top", set in that order as one change of the file, so
+// that the file holds either all three new values or the old file as it was. A failure raises
+// EIniFileException "Unable to write to Kelsbrook.INI" and writes none of them.
 void WriteFormPlacement(const TFormPlacement& Placement);

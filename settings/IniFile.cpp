@@ -1,7 +1,6 @@
 #include "settings/IniFile.h"
 
 #include "platform/Exception.h"
-#include "platform/PrivateProfile.h"
 
 #include <cstdint>
 
@@ -75,16 +74,35 @@ bool TIniFile::ReadBool(std::string_view Section, std::string_view Ident, bool D
   return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
-                           std::string_view Value) {
-  if (!WritePrivateProfileString(Section, Ident, Value, FFileName))
+TIniChanges& TIniChanges::WriteString(std::string_view Section, std::string_view Ident,
+                                      std::string_view Value) {
+  FEntries.push_back({std::string(Section), std::string(Ident), std::string(Value)});
+  return *this;
+}
+
+TIniChanges& TIniChanges::WriteInteger(std::string_view Section, std::string_view Ident,
+                                       int Value) {
+  return WriteString(Section, Ident, std::to_string(Value));
+}
+
+TIniChanges& TIniChanges::WriteBool(std::string_view Section, std::string_view Ident, bool Value) {
+  return WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+void TIniFile::Write(const TIniChanges& Changes) {
+  if (!WritePrivateProfileStrings(Changes.Entries(), FFileName))
     throw EIniFileException("Unable to write to " + FFileName);
 }
 
+void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
+                           std::string_view Value) {
+  Write(TIniChanges().WriteString(Section, Ident, Value));
+}
+
 void TIniFile::WriteInteger(std::string_view Section, std::string_view Ident, int Value) {
-  WriteString(Section, Ident, std::to_string(Value));
+  Write(TIniChanges().WriteInteger(Section, Ident, Value));
 }
 
 void TIniFile::WriteBool(std::string_view Section, std::string_view Ident, bool Value) {
-  WriteString(Section, Ident, Value ? "1" : "0");
+  Write(TIniChanges().WriteBool(Section, Ident, Value));
 }

@@ -151,7 +151,8 @@ public:
   // Posts the quit request behind the messages already queued.
   void Terminate();
   bool Terminated() const { return FTerminated; }
-  // The session ends (log-off, SIGTERM, SIGHUP): every loop ends now, no form is closed.
+  // The session ends (log-off, SIGTERM, SIGHUP, or SIGINT from the terminal): every loop ends
+  // now, no form is closed.
   void EndSession();
 
   const std::string& Name() const { return FName; }

@@ -1,10 +1,8 @@
 #include "platform/PrivateProfile.h"
 
 #include "platform/ConfigFolder.h"
-
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
+#include "platform/FileReplace.h"
+#include "platform/WriteLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -196,19 +194,6 @@ bool MakeFolder(const std::string& Folder) {
   return stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
 }
 
-bool ReplaceFile(const std::string& Path, const std::string& Bytes) {
-  QSaveFile File(QFile::decodeName(QByteArray::fromStdString(Path)));
-  if (!File.open(QIODevice::WriteOnly))
-    return false;
-  // Qt 6.4's commit() does not notice when flushing its buffer fails, and on a full disk would
-  // rename an empty file over the old one: flush here, where the failure can still stop it.
-  if (File.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()) || !File.flush()) {
-    File.cancelWriting();
-    return false;
-  }
-  return File.commit();
-}
-
 } // namespace
 
 std::optional<std::string> ReadProfileValue(std::string_view Text, std::string_view Section,
@@ -257,18 +242,37 @@ std::string GetPrivateProfileString(std::string_view Section, std::string_view K
   return Value ? *Value : std::string(Default);
 }
 
-bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
-                               std::string_view Value, std::string_view FileName) {
+std::optional<std::string> WriteProfileValues(std::string_view Text,
+                                              std::span<const TProfileEntry> Entries) {
+  std::string Result(Text);
+  for (const TProfileEntry& Entry : Entries) {
+    std::optional<std::string> Next =
+        WriteProfileValue(Result, Entry.Section, Entry.Key, Entry.Value);
+    if (!Next)
+      return std::nullopt;
+    Result = std::move(*Next);
+  }
+  return Result;
+}
+
+bool WritePrivateProfileStrings(std::span<const TProfileEntry> Entries, std::string_view FileName) {
   const std::optional<std::string> Path = ProfilePath(FileName);
   if (!Path)
     return false;
+  const TWriteLock Lock(*Path);
   const std::optional<TFileText> File = ReadFileText(*Path);
   if (!File)
     return false;
-  const std::optional<std::string> Text = WriteProfileValue(File->Bytes, Section, Key, Value);
+  const std::optional<std::string> Text = WriteProfileValues(File->Bytes, Entries);
   if (!Text)
     return false;
   if (!File->Exists && !MakeFolder(UserConfigFolder()))
     return false;
-  return ReplaceFile(*Path, *Text);
+  return ReplaceFileWhole(*Path, *Text);
+}
+
+bool WritePrivateProfileString(std::string_view Section, std::string_view Key,
+                               std::string_view Value, std::string_view FileName) {
+  const TProfileEntry Entry{std::string(Section), std::string(Key), std::string(Value)};
+  return WritePrivateProfileStrings({&Entry, 1}, FileName);
 }

@@ -62,6 +62,20 @@ class _ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
+def _xlib():
+    """libX11, with the prototypes of the few calls the harness makes itself."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
 class _WindowManagerNudge:
     """Wakes openbox ten times a second with a client message that only it receives.
 
@@ -74,15 +88,7 @@ class _WindowManagerNudge:
     CLIENT_MESSAGE = 33
 
     def __init__(self, display, window):
-        self._xlib = ctypes.CDLL("libX11.so.6")
-        self._xlib.XOpenDisplay.restype = ctypes.c_void_p
-        self._xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self._xlib.XInternAtom.restype = ctypes.c_ulong
-        self._xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        self._xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                         ctypes.c_long, ctypes.c_void_p]
-        self._xlib.XFlush.argtypes = [ctypes.c_void_p]
-        self._xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._xlib = _xlib()
         self._display = self._xlib.XOpenDisplay(display.encode())
         if not self._display:
             raise HarnessError(f"cannot open display {display} to nudge the window manager")
@@ -311,6 +317,27 @@ class Session:
         if pid is None:
             return ids
         return [window for window in ids if Window(self, window).pid() == pid]
+
+    def request_close(self, *window_ids):
+        """Asks each window to close as the window manager does for Alt+F4 (WM_DELETE_WINDOW),
+        all in one flush: no focus needed, so several programs can be asked at the same moment.
+        Returns time.monotonic() right after the requests left."""
+        xlib = _xlib()
+        display = xlib.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            raise HarnessError(f"cannot open display {self.env['DISPLAY']}")
+        try:
+            protocols = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            delete = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            for window in window_ids:
+                message = _ClientMessage(type=_WindowManagerNudge.CLIENT_MESSAGE, window=window,
+                                         format=32, message_type=protocols)
+                message.data[0] = delete
+                xlib.XSendEvent(display, window, 0, 0, ctypes.byref(message))
+            xlib.XFlush(display)
+            return time.monotonic()
+        finally:
+            xlib.XCloseDisplay(display)
 
     def key(self, *keys):
         """Types keys (xdotool names, e.g. "alt+F4") to whatever has the focus."""

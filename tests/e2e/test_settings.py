@@ -2,6 +2,7 @@
 
 import os
 import random
+import re
 import signal
 import time
 import unittest
@@ -48,6 +49,33 @@ class SettingsTest(SessionTestCase):
                 self.assertEqual(self.settings_lines(),
                                  ["[Form]", f"Left={left}", f"Top={top}",
                                   f"Always on Top={on_top}"])
+
+    def test_positions_beyond_the_coordinate_range_are_asked_for_at_its_edge(self):
+        """X11 carries positions as 16-bit numbers: for a stored position beyond them the program
+        asks for the edge of that range, the whole window inside it, never a number wrapped
+        round to the far side. Openbox then keeps the window partly on the screen, and the close
+        writes where it stood."""
+        low, high = -32768, 32767
+        rows = (
+            ("largest numbers", 2147483647, 2147483647),
+            ("just beyond sixteen bits", 32768, 40000),
+            ("smallest numbers", -2147483648, -2147483648),
+        )
+        for name, left, top in rows:
+            with self.subTest(name):
+                self.write_settings(self.settings_text(left, top, 0))
+                program, window = self.start_program()
+                hints = self.session.run(["xprop", "-id", str(window.id), "WM_NORMAL_HINTS"])
+                asked = re.search(r"user specified location: (-?\d+), (-?\d+)", hints)
+                self.assertIsNotNone(asked, hints)
+                _, _, width, height = window.client_geometry()
+                for stored, edge, size in zip((left, top), map(int, asked.groups()),
+                                              (width, height)):
+                    self.assertEqual(edge, high + 1 - size if stored > 0 else low)
+                position = self.close_and_wait(program, window)
+                self.assertEqual(self.settings_lines(),
+                                 ["[Form]", f"Left={position[0]}", f"Top={position[1]}",
+                                  "Always on Top=0"])
 
     def test_moved_window_writes_its_new_position(self):
         program, window = self.start_program()

@@ -2,13 +2,17 @@
 // at most ProfileValueMax bytes, on one line, trimmed; a value written reads back as written,
 // leaves every other key's value as it was, changes no byte of any other line of the old text and
 // adds at most four lines; writing it again changes nothing. The file functions and the read and
-// write steps must agree with the text core on the same bytes.
+// write steps must agree with the text core on the same bytes. The close's three keys are one
+// change: the file goes from the old bytes to the new in one replacement, all three or none,
+// each key's step keeping every other line.
 //
 // Input: the file's whole content. Besides the three keys of "Form", names taken from the input
 // (the first bracketed text, the text before "=" on the first lines) are read and written.
 #include "platform/PrivateProfile.h"
 #include "settings/FormSettings.h"
 #include "settings/IniFile.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -148,15 +152,78 @@ std::optional<int> ReadInteger(std::string_view Text, const char* Key) {
   return Value ? TryStrToInt(*Value) : std::nullopt;
 }
 
-// The same bytes on disk, through TIniFile and the read and write steps.
-void CheckFileSteps(std::string_view Text, int Seed) {
-  {
-    std::FILE* File = std::fopen(SettingsFile().c_str(), "wb");
-    Check(File != nullptr, "the settings file opens");
-    Check(Text.empty() || std::fwrite(Text.data(), 1, Text.size(), File) == Text.size(),
-          "the input is stored");
-    std::fclose(File);
+void StoreFile(const std::filesystem::path& Path, std::string_view Text) {
+  std::FILE* File = std::fopen(Path.c_str(), "wb");
+  Check(File != nullptr, "the settings file opens");
+  Check(Text.empty() || std::fwrite(Text.data(), 1, Text.size(), File) == Text.size(),
+        "the input is stored");
+  std::fclose(File);
+}
+
+std::string LoadFile(const std::filesystem::path& Path) {
+  std::FILE* File = std::fopen(Path.c_str(), "rb");
+  Check(File != nullptr, "the written file opens");
+  std::string Bytes;
+  char Buffer[4096];
+  for (std::size_t N; (N = std::fread(Buffer, 1, sizeof Buffer, File)) > 0;)
+    Bytes.append(Buffer, N);
+  std::fclose(File);
+  return Bytes;
+}
+
+std::vector<TProfileEntry> CloseEntries(const TFormPlacement& Placement) {
+  return {{"Form", "Left", std::to_string(Placement.Left)},
+          {"Form", "Top", std::to_string(Placement.Top)},
+          {"Form", "Always on Top", Placement.AlwaysOnTop ? "1" : "0"}};
+}
+
+// The close's three keys set in one go: the same text as the three single steps, each of which
+// keeps every other line; all three read back, every other key keeps its value.
+std::string CheckCloseChange(std::string_view Text, const std::vector<TName>& Names,
+                             const TFormPlacement& Placement) {
+  const std::vector<TProfileEntry> Entries = CloseEntries(Placement);
+  const std::optional<std::string> Whole = WriteProfileValues(Text, Entries);
+  Check(Whole.has_value(), "the close's three keys are written");
+  std::string Stepwise(Text);
+  for (const TProfileEntry& Entry : Entries) {
+    const std::string Before = Stepwise;
+    Stepwise = *WriteProfileValue(Before, Entry.Section, Entry.Key, Entry.Value);
+    CheckOtherLinesKept(Before, Stepwise);
   }
+  Check(*Whole == Stepwise, "the one change is the three steps taken together");
+  for (const TProfileEntry& Entry : Entries)
+    Check(ReadProfileValue(*Whole, Entry.Section, Entry.Key) == Entry.Value,
+          "each of the three reads back as written");
+  for (const TName& Other : Names)
+    if (!SameName(Other.first, "Form") ||
+        std::none_of(Entries.begin(), Entries.end(), [&Other](const TProfileEntry& Entry) {
+          return SameName(Other.second, Entry.Key);
+        }))
+      Check(ReadProfileValue(*Whole, Other.first, Other.second) ==
+                ReadProfileValue(Text, Other.first, Other.second),
+            "other keys keep their values through the close");
+  return *Whole;
+}
+
+// A change whose last key cannot be written writes none of it: the file keeps its old bytes.
+void CheckRefusedChangeWritesNothing(std::string_view Text, const TFormPlacement& Placement) {
+  TIniChanges Changes;
+  for (const TProfileEntry& Entry : CloseEntries(Placement))
+    Changes.WriteString(Entry.Section, Entry.Key, Entry.Value);
+  Changes.WriteString("Form", "Refused", "two\nlines");
+  bool Raised = false;
+  try {
+    TIniFile("Kelsbrook.INI").Write(Changes);
+  } catch (const std::exception&) {
+    Raised = true;
+  }
+  Check(Raised, "a refused key fails the change");
+  Check(LoadFile(SettingsFile()) == Text, "a failed change leaves the old bytes");
+}
+
+// The same bytes on disk, through TIniFile and the read and write steps.
+void CheckFileSteps(std::string_view Text, const std::vector<TName>& Names, int Seed) {
+  StoreFile(SettingsFile(), Text);
   Check(TIniFile("Kelsbrook.INI").ReadString("Form", "Left", "\x01") ==
             ReadProfileValue(Text, "Form", "Left").value_or("\x01"),
         "ReadString reads what the core reads");
@@ -167,20 +234,18 @@ void CheckFileSteps(std::string_view Text, int Seed) {
         "Always on Top as the core reads it");
 
   const TFormPlacement Placement{-Seed, Seed * 3, Seed % 2 == 0};
+  const std::string Expected = CheckCloseChange(Text, Names, Placement);
+  CheckRefusedChangeWritesNothing(Text, Placement);
+  // A second name of the old file: a replacement leaves it as it was, a write in place would not.
+  const std::filesystem::path OldName = SettingsFile().string() + ".old";
+  Check(link(SettingsFile().c_str(), OldName.c_str()) == 0, "a second name of the old file");
   WriteFormPlacement(Placement);
-  std::string Expected(Text);
-  Expected = *WriteProfileValue(Expected, "Form", "Left", std::to_string(Placement.Left));
-  Expected = *WriteProfileValue(Expected, "Form", "Top", std::to_string(Placement.Top));
-  Expected =
-      *WriteProfileValue(Expected, "Form", "Always on Top", Placement.AlwaysOnTop ? "1" : "0");
-  std::FILE* File = std::fopen(SettingsFile().c_str(), "rb");
-  Check(File != nullptr, "the written file opens");
-  std::string OnDisk;
-  char Buffer[4096];
-  for (std::size_t N; (N = std::fread(Buffer, 1, sizeof Buffer, File)) > 0;)
-    OnDisk.append(Buffer, N);
-  std::fclose(File);
-  Check(OnDisk == Expected, "the write step writes what the core writes");
+  Check(LoadFile(SettingsFile()) == Expected, "the write step writes what the core writes");
+  Check(LoadFile(OldName) == Text, "the old file is replaced, not changed in place");
+  std::filesystem::remove(OldName);
+  Check(std::distance(std::filesystem::directory_iterator(SettingsFile().parent_path()),
+                      std::filesystem::directory_iterator()) == 1,
+        "the write leaves nothing beside the file");
   const TFormPlacement Back = ReadFormPlacement();
   Check(Back.Left == Placement.Left && Back.Top == Placement.Top &&
             Back.AlwaysOnTop == Placement.AlwaysOnTop,
@@ -199,6 +264,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckWrite(Text, Names[i], Names, std::to_string(-Seed), i < 3);
     CheckWrite(Text, Names[i], {}, std::string(Trim(Text.substr(Text.size() / 2, 40))), false);
   }
-  CheckFileSteps(Text, Seed);
+  CheckFileSteps(Text, Names, Seed);
   return 0;
 }

@@ -605,6 +605,48 @@ TEST_F(Toolkit, OnCloseDecidesWhatClosingAnotherFormDoes) {
   EXPECT_EQ(ProbeForm->Closes, 0);
 }
 
+// Stored positions reach the window as they are, up to the edge of X11's 16-bit coordinates: a
+// larger one would wrap round to the far side, and left + width must not overflow on the way.
+struct TEdgeCase {
+  const char* Name;
+  int Requested;
+  int Expected; // with the window's outer width or height taken off the top of the range
+  bool FromTheTop;
+};
+
+const TEdgeCase EdgeCases[] = {
+    {"OrdinaryPositionUnchanged", 321, 321, false},
+    {"NegativePositionUnchanged", -50, -50, false},
+    {"LowestCoordinateKept", -32768, -32768, false},
+    {"BelowTheRangeClampedToItsLowEnd", -2147483647 - 1, -32768, false},
+    {"LargestIntClampedSoTheWholeWindowFits", 2147483647, 32767 + 1, true},
+    {"JustAboveTheLastOverflowFreeLeftClamped", 2147483360, 32767 + 1, true},
+    {"JustBeyondSixteenBitsClamped", 32768, 32767 + 1, true},
+};
+
+void PrintTo(const TEdgeCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class WindowEdges : public Toolkit, public testing::WithParamInterface<TEdgeCase> {};
+
+TEST_P(WindowEdges, AreKeptWithinTheWindowSystemsCoordinates) {
+  const TEdgeCase& Case = GetParam();
+  ProbeForm->SetLeft(Case.Requested);
+  ProbeForm->SetTop(Case.Requested);
+  const int Width = ProbeForm->Width();
+  const int Height = ProbeForm->Height();
+  EXPECT_EQ(ProbeForm->Left(), Case.FromTheTop ? Case.Expected - Width : Case.Expected);
+  EXPECT_EQ(ProbeForm->Top(), Case.FromTheTop ? Case.Expected - Height : Case.Expected);
+  EXPECT_EQ(ProbeForm->Width(), Width);
+  EXPECT_EQ(ProbeForm->Height(), Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WindowEdges, testing::ValuesIn(EdgeCases),
+                         [](const testing::TestParamInfo<TEdgeCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
 class SessionEnd : public Toolkit, public testing::WithParamInterface<int> {};
 
 TEST_P(SessionEnd, EndsTheLoopWithoutClosingAnyForm) {

@@ -3,6 +3,22 @@
 #include "toolkit/qt/Peers.h"
 
 #include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// X11 carries positions as 16-bit signed numbers, so a larger one would wrap round to the other
+// side of the desktop. An edge is kept where the whole control lies within that range, which also
+// keeps the right and bottom edges (left + width - 1) from overflowing.
+constexpr std::int64_t CoordinateMin = -32768;
+constexpr std::int64_t CoordinateMax = 32767;
+
+int WithinCoordinates(int Edge, int Size) {
+  const std::int64_t Highest = std::max(CoordinateMin, CoordinateMax - std::max(Size, 1) + 1);
+  return int(std::clamp<std::int64_t>(Edge, CoordinateMin, Highest));
+}
+
+} // namespace
 
 // A child shows with its parent; a window waits for Show.
 TControlPeer::TControlPeer(QWidget* Widget) : FWidget(Widget) {
@@ -74,7 +90,8 @@ void TControl::SetTop(int Value) {
 }
 
 void TControl::SetBounds(int Left, int Top, int Width, int Height) {
-  FPeer->SetBounds(QRect(Left, Top, Width, Height));
+  FPeer->SetBounds(
+      QRect(WithinCoordinates(Left, Width), WithinCoordinates(Top, Height), Width, Height));
 }
 
 // A control's own flag: a child counts as visible inside a hidden window, as it will show with it.

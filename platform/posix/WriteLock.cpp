@@ -1,0 +1,71 @@
+#include "platform/WriteLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr auto LockWait = std::chrono::seconds(1);
+constexpr auto LockPoll = std::chrono::milliseconds(2);
+
+// FNV-1a: the same name for the same path in every build of the program.
+std::uint64_t PathHash(const std::string& Path) {
+  std::uint64_t Hash = 14695981039346656037ull;
+  for (const char C : Path)
+    Hash = (Hash ^ static_cast<unsigned char>(C)) * 1099511628211ull;
+  return Hash;
+}
+
+// Opens the lock file without following a link and only when it is this user's own regular
+// file, so that a shared /tmp cannot hand us someone else's.
+int OpenLockFile(const std::string& LockPath) {
+  const int Fd = open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (Fd < 0)
+    return -1;
+  struct stat Info {};
+  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_uid != geteuid()) {
+    close(Fd);
+    return -1;
+  }
+  return Fd;
+}
+
+} // namespace
+
+std::string TWriteLock::LockFilePath(const std::string& Path) {
+  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string Folder = Runtime && Runtime[0] == '/' ? Runtime : "/tmp";
+  char Name[64];
+  std::snprintf(Name, sizeof Name, "/varnetto-%u-%016llx.lock", unsigned(geteuid()),
+                static_cast<unsigned long long>(PathHash(Path)));
+  return Folder + Name;
+}
+
+TWriteLock::TWriteLock(const std::string& Path) {
+  const int Fd = OpenLockFile(LockFilePath(Path));
+  if (Fd < 0)
+    return;
+  const auto Deadline = std::chrono::steady_clock::now() + LockWait;
+  while (flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= Deadline) {
+      close(Fd);
+      return;
+    }
+    std::this_thread::sleep_for(LockPoll);
+  }
+  FFd = Fd;
+}
+
+TWriteLock::~TWriteLock() {
+  if (FFd >= 0)
+    close(FFd);
+}
