@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2086
 varnetto_require_packages $VARNETTO_BUILD_PACKAGES $VARNETTO_TEST_PACKAGES libxtst-dev
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+varnetto_configure "$build" -DCMAKE_BUILD_TYPE=Release
 targets=(varnetto varnetto_bench_bare_window varnetto_bench_startup varnetto_bench_click)
 format_args=()
 if cmake --build "$build" --target help | grep varnetto_bench_format >/dev/null; then

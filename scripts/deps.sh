@@ -5,7 +5,7 @@ VARNETTO_BUILD_PACKAGES="cmake make g++ pkgconf qt6-base-dev libgl-dev libgtest-
 VARNETTO_TEST_PACKAGES="clang libclang-rt-14-dev xvfb xauth openbox xdotool x11-utils
   x11-xserver-utils faketime locales-all dbus dbus-x11 at-spi2-core python3 python3-gi
   gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev
-  file procps util-linux libxcb1-dev libxtst-dev"
+  file procps util-linux libxcb1-dev libxtst-dev weston qt6-wayland debootstrap"
 
 # varnetto_require_packages PKG...: apt-get installs what is missing, as root or through sudo;
 # otherwise prints the exact command and stops.
@@ -25,6 +25,19 @@ varnetto_require_packages() {
   else
     echo "These Debian packages are missing and this user cannot install them. Run as root:" >&2
     echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# varnetto_configure BUILD-DIR CMAKE-ARGS...: configures the source tree here into BUILD-DIR,
+# quietly; when that fails, shows all that CMake printed and stops.
+varnetto_configure() {
+  local build=$1
+  shift
+  mkdir -p "$build"
+  if ! cmake -S . -B "$build" "$@" >"$build/configure.log" 2>&1; then
+    cat "$build/configure.log" >&2
+    echo "Configuring $build failed (the output above is in $build/configure.log)." >&2
     exit 1
   fi
 }

@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 # shellcheck disable=SC2086
 varnetto_require_packages $VARNETTO_BUILD_PACKAGES
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+varnetto_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target varnetto -j "$(varnetto_jobs)"
 exec build/app/varnetto "$@"

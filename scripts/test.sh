@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit, gui and end-to-end suites, the same suites
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target,
+# and the first run of scripts/run.sh in a fresh Debian 12 root.
 # Installs the Debian packages it needs first when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,16 +13,26 @@ fuzz_seconds=${VARNETTO_FUZZ_SECONDS:-20}
 status=0
 
 echo "== fuzz targets (clang, libFuzzer, ${fuzz_seconds}s each)"
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVARNETTO_FUZZ=ON -DVARNETTO_GUI=OFF >/dev/null
+varnetto_configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARNETTO_FUZZ=ON -DVARNETTO_GUI=OFF
 cmake --build build-fuzz --target varnetto_fuzzers -j "$jobs"
-for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
+# The targets are the ones CMake knows (fuzz-targets.txt): a binary of a removed target is not
+# run, and a target without its binary or its corpus folder fails the run.
+mapfile -t fuzz_targets < build-fuzz/tests/fuzz/fuzz-targets.txt
+[ ${#fuzz_targets[@]} -gt 0 ] || { echo "no fuzz targets in build-fuzz/tests/fuzz/fuzz-targets.txt"; status=1; }
+for name in "${fuzz_targets[@]}"; do
+  fuzzer=build-fuzz/tests/fuzz/$name
+  corpus=tests/fuzz/corpus/$name
+  if [ ! -x "$fuzzer" ]; then
+    echo "$name: FAILED, no fuzzer binary at $fuzzer"; status=1; continue
+  fi
+  if [ ! -d "$corpus" ]; then
+    echo "$name: FAILED, its corpus folder $corpus is missing"; status=1; continue
+  fi
   work=$(mktemp -d)
-  cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+  cp -r "$corpus/." "$work/"
   if "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$work" >"build-fuzz/$name.log" 2>&1; then
-    echo "$name: clean for ${fuzz_seconds}s ($(grep -c . <(ls "$work")) inputs in corpus)"
+    echo "$name: clean for ${fuzz_seconds}s ($(find "$work" -type f | wc -l) inputs in corpus)"
   else
     echo "$name: FAILED, see build-fuzz/$name.log"; tail -n 30 "build-fuzz/$name.log"; status=1
   fi
@@ -29,16 +40,52 @@ for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
 done
 
 echo "== unit and gui suites under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVARNETTO_SANITIZE=address,undefined >/dev/null
+varnetto_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DVARNETTO_SANITIZE=address,undefined
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L 'unit|gui' -j "$jobs" --timeout 300 --output-on-failure \
-  || status=1
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L 'unit|gui' -j "$jobs" --timeout 300 \
+  --no-tests=error --output-on-failure || status=1
 
 echo "== every suite (GCC, warnings as errors)"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNETTO_WERROR=ON >/dev/null
+varnetto_configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNETTO_WERROR=ON
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test -LE e2e -j "$jobs" --timeout 300 --output-on-failure || status=1
+ctest --test-dir build-test -LE e2e -j "$jobs" --timeout 300 --no-tests=error --output-on-failure \
+  || status=1
 echo "== end-to-end suite (a failed desktop test gets one more run: tests/e2e/README.md says why)"
-ctest --test-dir build-test -L e2e -j "$jobs" --timeout 300 --repeat until-pass:2 \
-  --output-on-failure || status=1
+e2e_failed() { sed 's/^[0-9]*://' build-test/Testing/Temporary/LastTestsFailed.log 2>/dev/null; }
+if ! ctest --test-dir build-test -L e2e -j "$jobs" --timeout 300 --no-tests=error --output-on-failure; then
+  mapfile -t failed < <(e2e_failed)
+  mapfile -t never_retried < <(ctest --test-dir build-test -N -L never_retried | sed -n 's/^ *Test *#[0-9]*: //p')
+  retried=()
+  for test in "${failed[@]}"; do
+    if printf '%s\n' "${never_retried[@]}" | grep -qxF "$test"; then
+      echo "$test: FAILED (never retried: a second run would hide the fault it checks for)"
+    else
+      retried+=("$test")
+    fi
+  done
+  # A never-retried test failed, or ctest failed without naming a test.
+  if [ ${#failed[@]} -gt ${#retried[@]} ] || [ ${#failed[@]} -eq 0 ]; then status=1; fi
+  if [ ${#retried[@]} -gt 0 ]; then
+    echo "== end-to-end tests run once more: ${retried[*]}"
+    pattern="^($(printf '%s\n' "${retried[@]}" | sed 's/[.]/\\./g' | paste -sd '|'))\$"
+    if ctest --test-dir build-test -R "$pattern" --timeout 300 --no-tests=error --output-on-failure; then
+      still_failing=()
+    else
+      mapfile -t still_failing < <(e2e_failed)
+      [ ${#still_failing[@]} -gt 0 ] || still_failing=("${retried[@]}")
+      status=1
+    fi
+    passed_on_retry=()
+    for test in "${retried[@]}"; do
+      printf '%s\n' "${still_failing[@]}" | grep -qxF "$test" || passed_on_retry+=("$test")
+    done
+    if [ ${#passed_on_retry[@]} -gt 0 ]; then
+      echo "!! passed only on the retry (intermittent; they count as passed, but look at them):"
+      printf '!!   %s\n' "${passed_on_retry[@]}"
+    fi
+  fi
+fi
+
+echo "== first run on a fresh Debian 12 root (debootstrap, scripts/run.sh as the first command)"
+tests/fresh/fresh-debian.sh build-fresh || status=1
 exit $status

@@ -22,6 +22,13 @@ BARE_BACKGROUND = (144, 114)
 RESULT_LINE = re.compile(r"^(Start|Stop|Elapsed) time = (\d\d):(\d\d):(\d\d)\.(\d\d\d)$")
 
 
+def never_retried(test):
+    """Marks a test that a second run would defeat, such as one that checks that no click is lost:
+    the test command gives every other failed e2e test one more run, never this one."""
+    test.never_retried = True
+    return test
+
+
 class SessionTestCase(unittest.TestCase):
     """Each test gets its own private desktop session in self.session."""
 

@@ -220,6 +220,17 @@ class Session:
         self._nudge = _WindowManagerNudge(self.display, int(check.group(1), 16))
         self._wait_for_a_frame()
 
+    def start_wayland(self):
+        """Starts a headless Wayland compositor (weston) beside the X server; returns the name
+        of its socket in the session's XDG_RUNTIME_DIR, for WAYLAND_DISPLAY. The session's
+        own environment does not name it."""
+        socket = "wayland-e2e"
+        self._spawn_service("weston", ["weston", "--backend=headless-backend.so",
+                                       f"--socket={socket}", "--idle-time=0", "--no-config"])
+        wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, socket)),
+                   message="weston's socket")
+        return socket
+
     def _wait_for_a_frame(self):
         probe = subprocess.Popen(  # pylint: disable=consider-using-with
             ["xmessage", "-title", "varnetto-e2e-probe", "ready"], env=self.env,
@@ -272,6 +283,7 @@ class Session:
 
         fake_time: a datetime (naive = in the session's TZ) that the program's clock shows
         right now; its clock then runs on at the normal rate (libfaketime, relative offset).
+        env: variables to set for the program alone; a value of None unsets the variable.
         """
         program_env = dict(self.env)
         offset = 0
@@ -285,8 +297,11 @@ class Session:
                 # Timers and event loops keep the true monotonic clock.
                 "FAKETIME_DONT_FAKE_MONOTONIC": "1",
             })
-        if env:
-            program_env.update(env)
+        for key, value in (env or {}).items():
+            if value is None:
+                program_env.pop(key, None)
+            else:
+                program_env[key] = value
         index = len(self._programs)
         log = open(os.path.join(self.artifacts, f"program-{index}.log"), "wb")  # pylint: disable=consider-using-with
         process = subprocess.Popen(  # pylint: disable=consider-using-with

@@ -8,7 +8,7 @@ import unittest
 
 import harness
 from e2e_case import (BARE_BACKGROUND, START_BUTTON, STOP_BUTTON, SessionTestCase,
-                      milliseconds_of, milliseconds_of_day, result_line)
+                      milliseconds_of, milliseconds_of_day, never_retried, result_line)
 
 DAY_MS = 24 * 60 * 60 * 1000
 # The long time format with or without a 12-hour designator.
@@ -66,6 +66,7 @@ class MainWindowTest(SessionTestCase):
         else:
             self.assertTrue(before <= reading <= after, (line, before, after))
 
+    @never_retried
     def test_start_and_stop_across_midnight(self):
         program, window = self.start_program(
             fake_time=datetime.datetime(2024, 1, 5, 23, 59, 45))
@@ -106,6 +107,7 @@ class MainWindowTest(SessionTestCase):
                            and result_line(program, "Elapsed") is None,
                            message="the stop and elapsed lines to empty")
 
+    @never_retried
     def test_stop_without_start_measures_from_midnight(self):
         program, window = self.start_program(fake_time=datetime.datetime(2024, 3, 1, 10, 0, 5))
         stop, _, _ = self.click_and_read(program, window, STOP_BUTTON, "Stop")

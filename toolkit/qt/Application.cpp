@@ -4,6 +4,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
 #include "time/LocaleFormats.h"
+#include "toolkit/qt/DisplayChoice.h"
 #include "toolkit/qt/Hints.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/ProgramTitle.h"
@@ -16,7 +17,10 @@
 #include <QMetaObject>
 #include <QPixmap>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <vector>
 
 TApplication* Application = nullptr;
 
@@ -40,6 +44,45 @@ std::string WithFullStop(std::string Message) {
   return Message;
 }
 
+std::optional<std::string> EnvironmentValue(const char* Name) {
+  const QByteArray Value = qgetenv(Name);
+  if (Value.isEmpty())
+    return std::nullopt;
+  return Value.toStdString();
+}
+
+TDisplayEnvironment DisplayEnvironment() {
+  return {EnvironmentValue("QT_QPA_PLATFORM"), EnvironmentValue("DISPLAY"),
+          EnvironmentValue("WAYLAND_DISPLAY"), EnvironmentValue("XDG_SESSION_TYPE")};
+}
+
+// While Qt opens the display, the one fatal error it can raise is that no window system could be
+// opened. Qt would abort with advice to reinstall; the program says what it needs and exits. Qt's
+// own lines about the attempt are held back until the outcome is known, and then follow.
+TDisplayEnvironment OpeningEnvironment;
+std::vector<std::string> OpeningMessages;
+
+void PrintOpeningMessages(const char* Indent) {
+  for (const std::string& Line : OpeningMessages)
+    std::fprintf(stderr, "%s%s\n", Indent, Line.c_str());
+  OpeningMessages.clear();
+}
+
+[[noreturn]] void ExitForWantOfADisplay() {
+  std::fprintf(stderr, "%s\n", NoDisplayMessage(OpeningEnvironment).c_str());
+  if (!OpeningMessages.empty())
+    std::fputs("Qt's report of the attempt:\n", stderr);
+  PrintOpeningMessages("  ");
+  std::_Exit(1);
+}
+
+void OnMessageWhileOpening(QtMsgType Type, const QMessageLogContext& Context,
+                           const QString& Text) {
+  if (Type == QtFatalMsg)
+    ExitForWantOfADisplay();
+  OpeningMessages.push_back(qFormatLogMessage(Type, Context, Text).toStdString());
+}
+
 } // namespace
 
 // Qt's application object (made here unless one is running already, as in the tests) and the
@@ -53,7 +96,7 @@ public:
       // plain image requests cost the same for so few pixels and leave one wake-up a second.
       if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-      FOwnQApplication = std::make_unique<QApplication>(FArgc, FArgv);
+      OpenDisplay();
       // On X the name is the windows' class (WM_CLASS), which the desktop entry's StartupWMClass
       // matches: both its parts, from the first argument and the application name.
       QCoreApplication::setApplicationName(QString::fromStdString(Name));
@@ -90,10 +133,29 @@ public:
   }
 
 private:
-  // Command-line arguments are ignored, Qt's own options included: Qt sees the name alone.
+  void OpenDisplay() {
+    OpeningEnvironment = DisplayEnvironment();
+    const TDisplayKind Kind = ChooseDisplay(OpeningEnvironment);
+    if (Kind == TDisplayKind::None)
+      ExitForWantOfADisplay();
+    FPlatformList = QtPlatformList(Kind);
+    if (!FPlatformList.empty()) {
+      FArgv[FArgc++] = FPlatformOption;
+      FArgv[FArgc++] = FPlatformList.data();
+    }
+    const QtMessageHandler QtsOwnHandler = qInstallMessageHandler(OnMessageWhileOpening);
+    FOwnQApplication = std::make_unique<QApplication>(FArgc, FArgv);
+    qInstallMessageHandler(QtsOwnHandler);
+    PrintOpeningMessages("");
+  }
+
+  // Command-line arguments are ignored, Qt's own options included; the only one Qt gets is the
+  // window system chosen above.
   std::string FProgramName;
   int FArgc = 1;
-  char* FArgv[2] = {FProgramName.data(), nullptr};
+  char FPlatformOption[10] = "-platform";
+  std::string FPlatformList;
+  char* FArgv[4] = {FProgramName.data(), nullptr, nullptr, nullptr};
   std::unique_ptr<QApplication> FOwnQApplication;
   std::unique_ptr<TSettingsChangeWatch> FSettingsWatch;
   std::unique_ptr<TSessionEndWatch> FSessionEndWatch;

@@ -8,6 +8,7 @@
 #include "settings/FormSettings.h"
 
 #include "SettingsFolder.h"
+#include "tests/unit/FaultTest.h"
 
 #include <gtest/gtest.h>
 
@@ -155,9 +156,11 @@ TEST_F(WriteFaultTest, FileWhereTheFolderGoes) {
 class TSmallTmpfs {
 public:
   explicit TSmallTmpfs(const fs::path& Where) : FWhere(Where) {
+    // Making / private fails where it is no mount point, as in a chroot.
     if (unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      FError = std::string("cannot make a mount namespace: ") + std::strerror(errno);
+      FError = std::string("cannot make a private mount namespace (is / a mount point?): ") +
+               std::strerror(errno);
     else if (mount("tmpfs", Where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") !=
              0)
       FError = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
@@ -187,9 +190,10 @@ bool FillUp(const fs::path& File) {
 
 TEST_F(WriteFaultTest, FullFileSystem) {
   if (geteuid() != 0)
-    GTEST_SKIP() << "mounting the small tmpfs that this case fills up needs root";
+    VARNETTO_SKIP_FAULT_TEST("mounting the small tmpfs that this case fills up needs root");
   const TSmallTmpfs Tmpfs(Config);
-  ASSERT_EQ(Tmpfs.Error(), "");
+  if (!Tmpfs.Error().empty())
+    VARNETTO_SKIP_FAULT_TEST(Tmpfs.Error());
   WriteBytes(SettingsFile(), OldText);
   ASSERT_TRUE(FillUp(Config / "filler")) << std::strerror(errno);
   ExpectFailsUntilCauseIsGone(WriteStep, [&] { fs::remove(Config / "filler"); });
