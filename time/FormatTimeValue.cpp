@@ -1,5 +1,6 @@
 #include "time/TimeValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -11,33 +12,18 @@
 
 namespace {
 
+// At most 256 characters (code points). Broken UTF-8 may hold continuation bytes that belong to no
+// character, so the bytes are bounded too, at what 256 characters can take; only broken text
+// reaches that bound, and it is cut there wherever it falls.
 constexpr std::size_t MaxTextCharacters = 256;
+constexpr std::size_t MaxTextBytes = 4 * MaxTextCharacters;
 
 // Room for every text the program shows, so that one allocation serves a whole formatting.
 constexpr std::size_t ReservedBytes = 64;
 
+// Every byte of UTF-8 but these begins a character.
 bool IsContinuationByte(char C) {
   return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
-}
-
-// The number of bytes of the UTF-8 character that Text begins with: a lead byte together with the
-// continuation bytes it announces when all of them follow, else the one byte. A stray or broken
-// byte is thus a character of its own, and 256 characters never take more than 1,024 bytes.
-std::size_t CharacterLength(std::string_view Text) {
-  const unsigned char Lead = static_cast<unsigned char>(Text[0]);
-  std::size_t Length = 1;
-  if (Lead >= 0xC0 && Lead <= 0xDF)
-    Length = 2;
-  else if (Lead >= 0xE0 && Lead <= 0xEF)
-    Length = 3;
-  else if (Lead >= 0xF0 && Lead <= 0xF7)
-    Length = 4;
-  if (Length > Text.size())
-    return 1;
-  for (std::size_t I = 1; I < Length; ++I)
-    if (!IsContinuationByte(Text[I]))
-      return 1;
-  return Length;
 }
 
 char LowerCase(char C) {
@@ -69,21 +55,24 @@ std::string ZeroPadded(std::int64_t Value, std::size_t MinDigits) {
   return Digits;
 }
 
-// The text being made: at most 256 characters. A piece that does not fit whole is cut after its
-// last character that does, never inside one; the text is then full and the walk ends, so the
-// text is always the start of the full formatting.
+// The text being made: at most 256 characters. A piece that does not fit whole is cut before the
+// first character that does not fit, never inside one; the text is then full and the walk ends,
+// so the text is always the start of the full formatting.
 class TText {
 public:
   TText() { FBytes.reserve(ReservedBytes); }
 
-  bool Full() const { return FCharacters == MaxTextCharacters; }
+  bool Full() const { return FCharacters == MaxTextCharacters || FBytes.size() == MaxTextBytes; }
 
   void Append(std::string_view Piece) {
+    const std::size_t Room = std::min(Piece.size(), MaxTextBytes - FBytes.size());
     std::size_t Take = 0;
-    while (Take < Piece.size() && !Full()) {
-      Take += CharacterLength(Piece.substr(Take));
-      ++FCharacters;
-    }
+    for (; Take < Room; ++Take)
+      if (!IsContinuationByte(Piece[Take])) {
+        if (FCharacters == MaxTextCharacters)
+          break;
+        ++FCharacters;
+      }
     FBytes.append(Piece.substr(0, Take));
   }
 

@@ -1,6 +1,6 @@
-// FormatTimeValue on arbitrary patterns, values and locale texts: no crash, never more than 256
-// characters of at most four bytes, and, whenever everything that went in was valid UTF-8, valid
-// UTF-8 out with at most 256 code points.
+// FormatTimeValue on arbitrary patterns, values and locale texts: no crash, never more bytes than
+// 256 characters of four bytes take, and, whenever everything that went in was valid UTF-8, valid
+// UTF-8 out with at most 256 code points, cut where the 256th ends.
 //
 // Input: one flag byte, eight value bytes, then NUL-separated texts: the pattern, the time
 // separator, the date separator, the AM and PM designators, the full name of January and an era
@@ -140,8 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // Values that cannot be split, and dates outside years 1 to 9999, are refused.
     return 0;
   }
-  // Broken bytes count as one character each, so even then the text stays within four bytes a
-  // character.
+  // Even broken UTF-8, whose stray continuation bytes belong to no character, stays within this.
   if (Output.size() > 4 * MaxCodePoints)
     std::abort();
   if (AllValid) {

@@ -334,14 +334,13 @@ TEST_F(TextLimit, EndsTheWalkWhenFull) {
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(256, 'x')) + "hh", NaN), std::string(256, 'x'));
 }
 
-TEST_F(TextLimit, CountsABrokenByteAsOneCharacter) {
-  // Stray continuation bytes and a lead byte without its continuation bytes: each byte is one
-  // character, so no input gives more than 256 of them.
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(300, '\x80')), 0.0), std::string(256, '\x80'));
+TEST_F(TextLimit, BoundsBrokenText) {
+  // Continuation bytes without a lead begin no character, so only the bound on bytes (what 256
+  // characters of four bytes take) ends them; a lead without its continuation bytes is a
+  // character.
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(2000, '\x80')), 0.0), std::string(1024, '\x80'));
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x') + "\xE6y"), 0.0),
             std::string(255, 'x') + "\xE6");
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(254, 'x') + "\xE6\x97y"), 0.0),
-            std::string(254, 'x') + "\xE6\x97");
 }
 
 } // namespace
