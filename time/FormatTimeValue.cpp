@@ -23,7 +23,8 @@ constexpr std::size_t ReservedBytes = 64;
 
 // Every byte of UTF-8 but these begins a character.
 bool IsContinuationByte(char C) {
-  return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
+  const unsigned char Byte = static_cast<unsigned char>(C);
+  return Byte >= 0x80 && Byte <= 0xBF;
 }
 
 char LowerCase(char C) {
@@ -67,12 +68,13 @@ public:
   void Append(std::string_view Piece) {
     const std::size_t Room = std::min(Piece.size(), MaxTextBytes - FBytes.size());
     std::size_t Take = 0;
-    for (; Take < Room; ++Take)
-      if (!IsContinuationByte(Piece[Take])) {
-        if (FCharacters == MaxTextCharacters)
-          break;
-        ++FCharacters;
-      }
+    for (; Take < Room; ++Take) {
+      if (IsContinuationByte(Piece[Take]))
+        continue; // part of the character before it
+      if (FCharacters == MaxTextCharacters)
+        break;
+      ++FCharacters;
+    }
     FBytes.append(Piece.substr(0, Take));
   }
 
