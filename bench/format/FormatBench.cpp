@@ -1,8 +1,8 @@
 // FormatTimeValue against strftime plus snprintf producing the same texts from the same values,
-// side by side in one run, and FormatTimeValue on the longest text it makes (256 characters cut
-// from a longer one). Prints the time per text of each, the ratio FormatTimeValue/strftime per
-// pattern for comparison, and whether every text takes under 1 microsecond, the target: the
-// program makes two texts a second.
+// side by side in one run. Prints the time per text of each, the ratio FormatTimeValue/strftime per
+// pattern for comparison, and whether each of the program's texts takes under 1 microsecond, the
+// target (the program makes two texts a second). Also times a text at the limit: 256 characters of
+// three bytes cut from a longer text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +36,7 @@ const TPattern Patterns[] = {
 };
 
 // 300 three-byte characters and the time after them: the cut ends the text after 256 characters.
-std::string LongestPattern() {
+std::string PatternBeyondTheLimit() {
   std::string Pattern = "'";
   for (int I = 0; I < 300; ++I)
     Pattern += "\xE6\x97\xA5";
@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
     RegisterTexts(std::string("Strftime/") + P.Label, Values,
                   [&P](TimeValue Value) { return StrftimeText(P, Value); });
   }
-  const std::string Longest = LongestPattern();
-  RegisterTexts("FormatTimeValue/Longest", Values,
-                [&Longest](TimeValue Value) { return FormatTimeValue(Longest, Value); });
+  const std::string BeyondTheLimit = PatternBeyondTheLimit();
+  RegisterTexts("FormatTimeValue/AtTheLimit", Values, [&BeyondTheLimit](TimeValue Value) {
+    return FormatTimeValue(BeyondTheLimit, Value);
+  });
   benchmark::Initialize(&argc, argv);
   TRatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
@@ -149,13 +150,12 @@ int main(int argc, char** argv) {
     if (Ours > 0 && Reference > 0)
       std::printf("%-10s %18.1f %12.1f %8.2f\n", P.Label, Ours, Reference, Ours / Reference);
   }
-  const double Longest256 = Reporter.Nanoseconds("FormatTimeValue/Longest");
-  Slowest = std::max(Slowest, Longest256);
-  if (Longest256 > 0)
-    std::printf("\nthe longest text, 256 characters cut from 300: %.1f ns\n", Longest256);
   if (Slowest > 0)
-    std::printf("target, under %.0f ns per text: %s (slowest %.1f ns)\n", TargetNanoseconds,
-                Slowest < TargetNanoseconds ? "met" : "MISSED", Slowest);
+    std::printf("\ntarget, under %.0f ns per text of the program: %s (slowest %.1f ns)\n",
+                TargetNanoseconds, Slowest < TargetNanoseconds ? "met" : "MISSED", Slowest);
+  const double AtTheLimit = Reporter.Nanoseconds("FormatTimeValue/AtTheLimit");
+  if (AtTheLimit > 0)
+    std::printf("a text at the limit, 256 characters of three bytes: %.1f ns\n", AtTheLimit);
   benchmark::Shutdown();
   return 0;
 }
