@@ -1,9 +1,8 @@
 #include "time/TimeValue.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "platform/Exception.h"
@@ -13,133 +12,81 @@
 
 namespace {
 
-constexpr std::size_t MaxTextBytes = 256;
+// At most 256 characters (code points). Broken UTF-8 may hold continuation bytes that belong to no
+// character, so the bytes are bounded too, at what 256 characters can take; only broken text
+// reaches that bound, and it is cut there wherever it falls.
+constexpr std::size_t MaxTextCharacters = 256;
+constexpr std::size_t MaxTextBytes = 4 * MaxTextCharacters;
 
+// Room for every text the program shows, so that one allocation serves a whole formatting.
+constexpr std::size_t ReservedBytes = 64;
+
+// Every byte of UTF-8 but these begins a character.
 bool IsContinuationByte(char C) {
-  return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
+  const unsigned char Byte = static_cast<unsigned char>(C);
+  return Byte >= 0x80 && Byte <= 0xBF;
 }
+
 char LowerCase(char C) {
   return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
 }
+
+bool IsLetter(char C) {
+  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
+}
+
 bool IsQuote(char C) {
   return C == '"' || C == '\'';
 }
 
-// What a pattern character begins, looked up once per character.
-enum class TKind : unsigned char { Other, Quote, TimeSeparator, DateSeparator, Letter };
-
-constexpr std::array<TKind, 256> MakeKinds() {
-  std::array<TKind, 256> Kinds{};
-  Kinds['"'] = Kinds['\''] = TKind::Quote;
-  Kinds[':'] = TKind::TimeSeparator;
-  Kinds['/'] = TKind::DateSeparator;
-  for (std::size_t C = 'a'; C <= 'z'; ++C)
-    Kinds[C] = Kinds[C - 'a' + 'A'] = TKind::Letter;
-  return Kinds;
+// Quotes, separators and letters have a meaning in a pattern; every other character is text.
+bool IsPlainText(char C) {
+  return !IsQuote(C) && C != ':' && C != '/' && !IsLetter(C);
 }
 
-constexpr std::array<TKind, 256> Kinds = MakeKinds();
-
-TKind KindOf(char C) {
-  return Kinds[static_cast<unsigned char>(C)];
+// Value in decimal with at least MinDigits digits (leading zeros), a minus sign before them.
+std::string ZeroPadded(std::int64_t Value, std::size_t MinDigits) {
+  const std::uint64_t Magnitude =
+      Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+  std::string Digits = std::to_string(Magnitude);
+  if (Digits.size() < MinDigits)
+    Digits.insert(0, MinDigits - Digits.size(), '0');
+  if (Value < 0)
+    Digits.insert(0, 1, '-');
+  return Digits;
 }
 
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Copies the short pieces a pattern is made of with a few fixed-size moves instead of a library
-// call, which would cost more than the copy itself.
-void CopySmall(char* To, const char* From, std::size_t Size) {
-  if (Size >= 8 && Size <= 16) {
-    std::memcpy(To, From, 8);
-    std::memcpy(To + Size - 8, From + Size - 8, 8);
-  } else if (Size >= 4 && Size < 8) {
-    std::memcpy(To, From, 4);
-    std::memcpy(To + Size - 4, From + Size - 4, 4);
-  } else if (Size > 0 && Size < 4) {
-    To[0] = From[0];
-    To[Size / 2] = From[Size / 2];
-    To[Size - 1] = From[Size - 1];
-  } else if (Size > 16) {
-    std::memcpy(To, From, Size);
-  }
-}
-
-// The output: at most MaxTextBytes bytes, cut before a character that does not fit whole. After
-// the first cut it takes nothing more, so the text is always a prefix of the full formatting.
-// The bytes live in the caller's array, apart from the counters, so that the compiler can keep
-// the counters in registers while bytes are stored.
-class TTextBuffer {
+// The text being made: at most 256 characters. A piece that does not fit whole is cut before the
+// first character that does not fit, never inside one; the text is then full and the walk ends,
+// so the text is always the start of the full formatting.
+class TText {
 public:
-  explicit TTextBuffer(char* Data) : FData(Data) {}
-  bool Full() const { return FFull; }
-  std::size_t Size() const { return FSize; }
+  TText() { FBytes.reserve(ReservedBytes); }
+
+  bool Full() const { return FCharacters == MaxTextCharacters || FBytes.size() == MaxTextBytes; }
 
   void Append(std::string_view Piece) {
-    std::size_t Take = Piece.size();
-    if (Take > MaxTextBytes - FSize) {
-      Take = MaxTextBytes - FSize;
-      while (Take > 0 && IsContinuationByte(Piece[Take]))
-        --Take;
-      FFull = true;
+    const std::size_t Room = std::min(Piece.size(), MaxTextBytes - FBytes.size());
+    std::size_t Take = 0;
+    for (; Take < Room; ++Take) {
+      if (IsContinuationByte(Piece[Take]))
+        continue; // part of the character before it
+      if (FCharacters == MaxTextCharacters)
+        break;
+      ++FCharacters;
     }
-    CopySmall(FData + FSize, Piece.data(), Take);
-    FSize += Take;
+    FBytes.append(Piece.substr(0, Take));
   }
 
-  // Near the end: ASCII text may be cut anywhere.
-  void AppendAscii(const char* Text, std::size_t Size) {
-    for (std::size_t I = 0; I < Size; ++I) {
-      if (FSize == MaxTextBytes) {
-        FFull = true;
-        return;
-      }
-      FData[FSize++] = Text[I];
-    }
+  void AppendNumber(std::int64_t Value, std::size_t MinDigits) {
+    Append(ZeroPadded(Value, MinDigits));
   }
 
-  // Value in decimal with at least MinDigits digits (leading zeros), a minus sign before them.
-  void AppendNumber(std::int64_t Value, int MinDigits) {
-    char Digits[24];
-    char* End = Digits + sizeof Digits;
-    char* Begin = End;
-    std::uint64_t Magnitude = Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : Value;
-    do {
-      *--Begin = static_cast<char>('0' + Magnitude % 10);
-      Magnitude /= 10;
-    } while (Magnitude != 0);
-    while (End - Begin < MinDigits)
-      *--Begin = '0';
-    if (Value < 0)
-      *--Begin = '-';
-    Append(std::string_view(Begin, static_cast<std::size_t>(End - Begin)));
-  }
-
-  // The fields of a time or a date: 0..9999, at most four digits. All four are worked out and
-  // the wanted tail taken, which keeps the branches the same whatever the value.
-  void AppendField(int Value, int MinDigits) {
-    const unsigned V = static_cast<unsigned>(Value);
-    const int Significant = 1 + (V >= 10) + (V >= 100) + (V >= 1000);
-    const std::size_t Length =
-        static_cast<std::size_t>(Significant > MinDigits ? Significant : MinDigits);
-    char Digits[8] = {};
-    std::memcpy(Digits, DigitPairs + 2 * (V / 100 % 100), 2);
-    std::memcpy(Digits + 2, DigitPairs + 2 * (V % 100), 2);
-    if (FSize + 4 > MaxTextBytes) {
-      AppendAscii(Digits + 4 - Length, Length);
-      return;
-    }
-    // Four bytes always move; those past Length lie beyond the end of the text.
-    std::memcpy(FData + FSize, Digits + 4 - Length, 4);
-    FSize += Length;
-  }
+  std::string Release() { return std::move(FBytes); }
 
 private:
-  char* FData;
-  std::size_t FSize = 0;
-  bool FFull = false;
+  std::string FBytes;
+  std::size_t FCharacters = 0;
 };
 
 [[noreturn]] void ThrowOutOfRange() {
@@ -151,11 +98,12 @@ private:
 std::int64_t RoundHalfEven(double X) {
   const std::int64_t Whole = static_cast<std::int64_t>(X); // toward zero
   const double Fraction = X - static_cast<double>(Whole);  // exact
-  const bool Odd = (Whole & 1) != 0;
-  // Without branches: the fraction is as good as random from one value to the next.
-  const bool Up = (Fraction > 0.5) | ((Fraction == 0.5) & Odd);
-  const bool Down = (Fraction < -0.5) | ((Fraction == -0.5) & Odd);
-  return Whole + Up - Down;
+  const bool Odd = Whole % 2 != 0;
+  if (Fraction > 0.5 || (Fraction == 0.5 && Odd))
+    return Whole + 1;
+  if (Fraction < -0.5 || (Fraction == -0.5 && Odd))
+    return Whole - 1;
+  return Whole;
 }
 
 // The fields of one value, split once when the formatting starts. The value is rounded to the
@@ -217,9 +165,9 @@ private:
     if (!(std::fabs(Product) < 9'223'372'036'854'775'808.0)) // 2^63; NaN fails too
       return;
     const std::int64_t M = RoundHalfEven(Product);
-    const std::uint64_t Magnitude = static_cast<std::uint64_t>(M < 0 ? -M : M);
-    const std::int64_t Days = static_cast<std::int64_t>(Magnitude / Calendar::MillisecondsPerDay);
-    const unsigned T = static_cast<unsigned>(Magnitude % Calendar::MillisecondsPerDay);
+    const std::int64_t Magnitude = M < 0 ? -M : M;
+    const std::int64_t Days = Magnitude / Calendar::MillisecondsPerDay;
+    const std::int64_t T = Magnitude % Calendar::MillisecondsPerDay;
     FSplit.HasTime = true;
     FSplit.Hour = static_cast<int>(T / 3'600'000);
     FSplit.Minute = static_cast<int>(T / 60'000 % 60);
@@ -235,38 +183,28 @@ private:
 };
 
 bool StartsWithAmPm(std::string_view Pattern, std::size_t At) {
-  if (Pattern.size() - At < 4)
+  constexpr std::string_view AmPm = "ampm";
+  if (Pattern.size() - At < AmPm.size())
     return false;
-  // Only a letter and its capital become the same letter with bit 5 set.
-  unsigned char Four[4];
-  std::memcpy(Four, Pattern.data() + At, 4);
-  return (Four[0] | 0x20) == 'a' && (Four[1] | 0x20) == 'm' && (Four[2] | 0x20) == 'p' &&
-         (Four[3] | 0x20) == 'm';
+  for (std::size_t I = 0; I < AmPm.size(); ++I)
+    if (LowerCase(Pattern[At + I]) != AmPm[I])
+      return false;
+  return true;
 }
-
-// The characters the look-ahead of an hour element stops at: quotes, a, A, h and H.
-constexpr std::array<bool, 256> MakeLookAheadStops() {
-  std::array<bool, 256> Stops{};
-  for (const unsigned char C : {'"', '\'', 'a', 'A', 'h', 'H'})
-    Stops[C] = true;
-  return Stops;
-}
-
-constexpr std::array<bool, 256> EndsLookAhead = MakeLookAheadStops();
 
 // Whether an hour element whose run ends at From is followed by an AMPM element: the first a or A
 // outside quoted text decides, unless an h or H comes first.
 bool AmPmFollows(std::string_view Pattern, std::size_t From) {
   for (std::size_t I = From; I < Pattern.size(); ++I) {
     const char C = Pattern[I];
-    if (!EndsLookAhead[static_cast<unsigned char>(C)])
-      continue;
     if (IsQuote(C)) {
       I = Pattern.find(C, I + 1);
       if (I == std::string_view::npos)
         return false;
-    } else {
-      return (C == 'a' || C == 'A') && StartsWithAmPm(Pattern, I);
+    } else if (C == 'a' || C == 'A') {
+      return StartsWithAmPm(Pattern, I);
+    } else if (C == 'h' || C == 'H') {
+      return false;
     }
   }
   return false;
@@ -277,32 +215,24 @@ bool AmPmFollows(std::string_view Pattern, std::size_t From) {
 // so the m in "h x m" is a month.
 class TFormatter {
 public:
-  TFormatter(std::string_view Pattern, TimeValue Value, const TLocaleFormats& Formats, char* Text)
-      : FPattern(Pattern), FFields(Value), FFormats(Formats), FOut(Text) {}
+  TFormatter(std::string_view Pattern, TimeValue Value, const TLocaleFormats& Formats)
+      : FPattern(Pattern), FFields(Value), FFormats(Formats) {}
 
-  // The length of the text written.
-  std::size_t Run() {
+  std::string Run() {
     while (FAt < FPattern.size() && !FOut.Full()) {
       const char C = FPattern[FAt];
-      switch (KindOf(C)) {
-      case TKind::Quote:
+      if (IsQuote(C))
         QuotedText(C);
-        break;
-      case TKind::TimeSeparator:
+      else if (C == ':')
         Separator(FFormats.TimeSeparator);
-        break;
-      case TKind::DateSeparator:
+      else if (C == '/')
         Separator(FFormats.DateSeparator);
-        break;
-      case TKind::Letter:
+      else if (IsLetter(C))
         Element(C);
-        break;
-      case TKind::Other:
-        OtherCharacters();
-        break;
-      }
+      else
+        PlainText();
     }
-    return FOut.Size();
+    return FOut.Release();
   }
 
 private:
@@ -319,9 +249,9 @@ private:
   }
 
   // A run of characters copied as they stand: whole UTF-8 sequences, spaces, digits, full stops.
-  void OtherCharacters() {
+  void PlainText() {
     std::size_t End = FAt + 1;
-    while (End < FPattern.size() && KindOf(FPattern[End]) == TKind::Other)
+    while (End < FPattern.size() && IsPlainText(FPattern[End]))
       ++End;
     FOut.Append(FPattern.substr(FAt, End - FAt));
     FAt = End;
@@ -339,36 +269,37 @@ private:
     while (End < FPattern.size() && FPattern[End] == Letter)
       ++End;
     const std::size_t Count = End - FAt;
+    const std::size_t OneOrTwo = Count == 1 ? 1 : 2;
     const bool AfterHour = FAfterHour;
     FAfterHour = false;
     switch (LowerCase(Letter)) {
     case 'h':
-      FOut.AppendField(ShownHour(End), Count == 1 ? 1 : 2);
+      FOut.AppendNumber(ShownHour(End), OneOrTwo);
       FAfterHour = true;
       break;
     case 'n':
-      FOut.AppendField(FFields.Minute(), Count == 1 ? 1 : 2);
+      FOut.AppendNumber(FFields.Minute(), OneOrTwo);
       break;
     case 'm':
       if (AfterHour)
-        FOut.AppendField(FFields.Minute(), Count == 1 ? 1 : 2);
+        FOut.AppendNumber(FFields.Minute(), OneOrTwo);
       else
         Month(Count);
       break;
     case 's':
-      FOut.AppendField(FFields.Second(), Count == 1 ? 1 : 2);
+      FOut.AppendNumber(FFields.Second(), OneOrTwo);
       break;
     case 'z':
-      FOut.AppendField(FFields.Millisecond(), Count >= 3 ? 3 : static_cast<int>(Count));
+      FOut.AppendNumber(FFields.Millisecond(), Count >= 3 ? 3 : Count);
       break;
     case 'd':
       DayElement(Count);
       break;
     case 'y':
       if (Count <= 2)
-        FOut.AppendField(FFields.Date().Year % 100, 2);
+        FOut.AppendNumber(FFields.Date().Year % 100, 2);
       else
-        FOut.AppendField(FFields.Date().Year, 4);
+        FOut.AppendNumber(FFields.Date().Year, 4);
       break;
     case 'g':
       EraName(Count);
@@ -394,7 +325,7 @@ private:
   void Month(std::size_t Count) {
     const int Month = FFields.Date().Month;
     if (Count <= 2)
-      FOut.AppendField(Month, static_cast<int>(Count));
+      FOut.AppendNumber(Month, Count);
     else
       FOut.Append(Count == 3 ? FFormats.ShortMonthNames[Month - 1]
                              : FFormats.LongMonthNames[Month - 1]);
@@ -403,7 +334,7 @@ private:
   // d and dd: the day of the month; ddd: the abbreviated day name; dddd and longer: the full name.
   void DayElement(std::size_t Count) {
     if (Count <= 2) {
-      FOut.AppendField(FFields.Date().Day, static_cast<int>(Count));
+      FOut.AppendNumber(FFields.Date().Day, Count);
       return;
     }
     const int Weekday = FFields.DayOfWeek();
@@ -423,7 +354,7 @@ private:
   void EraYear(std::size_t Count) {
     const std::int64_t Year = FFields.Era(FFormats.Eras).Year;
     if (Count <= 2)
-      FOut.AppendNumber(Year % 100, static_cast<int>(Count));
+      FOut.AppendNumber(Year % 100, Count);
     else
       FOut.AppendNumber(Year, 4);
   }
@@ -431,7 +362,7 @@ private:
   std::string_view FPattern;
   TFields FFields;
   const TLocaleFormats& FFormats;
-  TTextBuffer FOut;
+  TText FOut;
   std::size_t FAt = 0;
   bool FAmPmWalked = false;
   bool FAfterHour = false; // the letter element walked last was an hour element
@@ -440,9 +371,7 @@ private:
 } // namespace
 
 std::string FormatTimeValue(std::string_view Pattern, TimeValue Value) {
-  char Text[MaxTextBytes];
-  const std::size_t Size = TFormatter(Pattern, Value, LocaleFormats, Text).Run();
-  return std::string(Text, Size);
+  return TFormatter(Pattern, Value, LocaleFormats).Run();
 }
 
 std::string ShortDateText(TimeValue Value) {

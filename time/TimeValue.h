@@ -16,7 +16,7 @@ TimeValue EncodeDate(int Year, int Month, int Day);
 TimeValue CurrentTimeOfDay();
 TimeValue CurrentDateTime();
 
-// The value as text by Pattern (UTF-8 in, UTF-8 out, at most 256 bytes, never a split character).
+// The value as text by Pattern (UTF-8 in, UTF-8 out, at most 256 characters, never a split one).
 // A value too large to split into milliseconds, or a date element for a date outside years 1 to
 // 9999, raises EConvertError "Time value out of range".
 std::string FormatTimeValue(std::string_view Pattern, TimeValue Value);

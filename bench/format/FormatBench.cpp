@@ -1,8 +1,11 @@
 // FormatTimeValue against strftime plus snprintf producing the same texts from the same values,
-// side by side in one run. Prints the time per text of each and the ratio FormatTimeValue/strftime
-// per pattern (lower is better; at most 1.0 is the target).
+// side by side in one run. Prints the time per text of each, the ratio FormatTimeValue/strftime per
+// pattern for comparison, and whether each of the program's texts takes under 1 microsecond, the
+// target (the program makes two texts a second). Also times a text at the limit: 256 characters of
+// three bytes cut from a longer text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -23,12 +26,22 @@ struct TPattern {
   bool Milliseconds;
 };
 
+constexpr double TargetNanoseconds = 1'000;
+
 const TPattern Patterns[] = {
     {"Start", "\"Start time = \"hh:nn:ss.zzz", "Start time = %H:%M:%S", true},
     {"Stop", "\"Stop time = \"hh:nn:ss.zzz", "Stop time = %H:%M:%S", true},
     {"Elapsed", "\"Elapsed time = \"hh:nn:ss.zzz", "Elapsed time = %H:%M:%S", true},
     {"LongTime", "h:mm:ss AMPM", "%-I:%M:%S %P", false},
 };
+
+// 300 three-byte characters and the time after them: the cut ends the text after 256 characters.
+std::string PatternBeyondTheLimit() {
+  std::string Pattern = "'";
+  for (int I = 0; I < 300; ++I)
+    Pattern += "\xE6\x97\xA5";
+  return Pattern + "' hh:nn:ss.zzz";
+}
 
 // Readings spread over the day, so that every digit position changes.
 std::vector<TimeValue> Readings() {
@@ -94,6 +107,20 @@ private:
   std::map<std::string, bool> FHasMedian;
 };
 
+// A benchmark that makes one text per iteration, from each reading in turn.
+template <typename TMakeText>
+void RegisterTexts(const std::string& Name, const std::vector<TimeValue>& Values,
+                   TMakeText MakeText) {
+  benchmark::RegisterBenchmark(Name.c_str(), [&Values, MakeText](benchmark::State& State) {
+    std::size_t I = 0;
+    for (auto _ : State) {
+      std::string Text = MakeText(Values[I]);
+      benchmark::DoNotOptimize(Text);
+      I = (I + 1) % Values.size();
+    }
+  })->Unit(benchmark::kNanosecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,37 +128,34 @@ int main(int argc, char** argv) {
   if (!SameTexts(Values))
     return 1;
   for (const TPattern& P : Patterns) {
-    benchmark::RegisterBenchmark((std::string("FormatTimeValue/") + P.Label).c_str(),
-                                 [&P, &Values](benchmark::State& State) {
-                                   std::size_t I = 0;
-                                   for (auto _ : State) {
-                                     std::string Text = FormatTimeValue(P.Pattern, Values[I]);
-                                     benchmark::DoNotOptimize(Text);
-                                     I = (I + 1) % Values.size();
-                                   }
-                                 })
-        ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark((std::string("Strftime/") + P.Label).c_str(),
-                                 [&P, &Values](benchmark::State& State) {
-                                   std::size_t I = 0;
-                                   for (auto _ : State) {
-                                     std::string Text = StrftimeText(P, Values[I]);
-                                     benchmark::DoNotOptimize(Text);
-                                     I = (I + 1) % Values.size();
-                                   }
-                                 })
-        ->Unit(benchmark::kNanosecond);
+    RegisterTexts(std::string("FormatTimeValue/") + P.Label, Values,
+                  [&P](TimeValue Value) { return FormatTimeValue(P.Pattern, Value); });
+    RegisterTexts(std::string("Strftime/") + P.Label, Values,
+                  [&P](TimeValue Value) { return StrftimeText(P, Value); });
   }
+  const std::string BeyondTheLimit = PatternBeyondTheLimit();
+  RegisterTexts("FormatTimeValue/AtTheLimit", Values, [&BeyondTheLimit](TimeValue Value) {
+    return FormatTimeValue(BeyondTheLimit, Value);
+  });
   benchmark::Initialize(&argc, argv);
   TRatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
+
+  double Slowest = 0;
   std::printf("\n%-10s %18s %12s %8s\n", "pattern", "FormatTimeValue ns", "strftime ns", "ratio");
   for (const TPattern& P : Patterns) {
     const double Ours = Reporter.Nanoseconds(std::string("FormatTimeValue/") + P.Label);
     const double Reference = Reporter.Nanoseconds(std::string("Strftime/") + P.Label);
+    Slowest = std::max(Slowest, Ours);
     if (Ours > 0 && Reference > 0)
       std::printf("%-10s %18.1f %12.1f %8.2f\n", P.Label, Ours, Reference, Ours / Reference);
   }
+  if (Slowest > 0)
+    std::printf("\ntarget, under %.0f ns per text of the program: %s (slowest %.1f ns)\n",
+                TargetNanoseconds, Slowest < TargetNanoseconds ? "met" : "MISSED", Slowest);
+  const double AtTheLimit = Reporter.Nanoseconds("FormatTimeValue/AtTheLimit");
+  if (AtTheLimit > 0)
+    std::printf("a text at the limit, 256 characters of three bytes: %.1f ns\n", AtTheLimit);
   benchmark::Shutdown();
   return 0;
 }

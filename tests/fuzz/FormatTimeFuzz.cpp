@@ -1,5 +1,6 @@
-// FormatTimeValue on arbitrary patterns, values and locale texts: no crash, at most 256 bytes, and
-// valid UTF-8 out whenever everything that went in was valid UTF-8.
+// FormatTimeValue on arbitrary patterns, values and locale texts: no crash, never more bytes than
+// 256 characters of four bytes take, and, whenever everything that went in was valid UTF-8, valid
+// UTF-8 out with at most 256 code points, cut where the 256th ends.
 //
 // Input: one flag byte, eight value bytes, then NUL-separated texts: the pattern, the time
 // separator, the date separator, the AM and PM designators, the full name of January and an era
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,16 @@
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view Text) {
+constexpr std::size_t MaxCodePoints = 256;
+
+// The number of code points of Text when it is strict UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF); nothing otherwise.
+std::optional<std::size_t> CodePointsOfValidUtf8(std::string_view Text) {
   const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
   const auto* End = P + Text.size();
+  std::size_t CodePoints = 0;
   while (P < End) {
+    ++CodePoints;
     const unsigned char Lead = *P++;
     if (Lead < 0x80)
       continue;
@@ -38,21 +45,30 @@ bool IsValidUtf8(std::string_view Text) {
       Length = 3;
       Code = Lead & 0x07;
     } else {
-      return false;
+      return std::nullopt;
     }
     if (End - P < Length)
-      return false;
+      return std::nullopt;
     for (int I = 0; I < Length; ++I) {
       if ((P[I] & 0xC0) != 0x80)
-        return false;
+        return std::nullopt;
       Code = Code << 6 | (P[I] & 0x3F);
     }
     P += Length;
     const std::uint32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
     if (Code < Smallest[Length] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-      return false;
+      return std::nullopt;
   }
-  return true;
+  return CodePoints;
+}
+
+// The first Count code points of valid UTF-8 Text.
+std::string_view FirstCodePoints(std::string_view Text, std::size_t Count) {
+  std::size_t Seen = 0;
+  for (std::size_t I = 0; I < Text.size(); ++I)
+    if ((static_cast<unsigned char>(Text[I]) & 0xC0) != 0x80 && Seen++ == Count)
+      return Text.substr(0, I);
+  return Text;
 }
 
 // The value either from its raw bits (any double, NaN and infinities included) or as a day of the
@@ -105,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   for (std::size_t Index = 0; Start <= Rest.size() && Index < 7; ++Index) {
     const std::size_t Nul = std::min(Rest.find('\0', Start), Rest.size());
     const std::string_view Text = Rest.substr(Start, Nul - Start);
-    AllValid = AllValid && IsValidUtf8(Text);
+    AllValid = AllValid && CodePointsOfValidUtf8(Text).has_value();
     if (Index == 0)
       Pattern = Text;
     else if (Index < 6)
@@ -124,10 +140,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // Values that cannot be split, and dates outside years 1 to 9999, are refused.
     return 0;
   }
-  if (Output.size() > 256)
+  // Even broken UTF-8, whose stray continuation bytes belong to no character, stays within this.
+  if (Output.size() > 4 * MaxCodePoints)
     std::abort();
-  if (AllValid && !IsValidUtf8(Output))
-    std::abort();
+  if (AllValid) {
+    const std::optional<std::size_t> CodePoints = CodePointsOfValidUtf8(Output);
+    if (!CodePoints || *CodePoints > MaxCodePoints)
+      std::abort();
+    // Quoted text before the pattern changes nothing after it, so the cut must land where the
+    // same number of code points ends, whatever bytes they take. The high four flag bits choose
+    // how many code points the quoted text has.
+    const std::size_t Before = 16 * (Flags >> 4) + 1;
+    const std::string Prefix(Before, 'y');
+    const std::string Prefixed = FormatTimeValue("'" + Prefix + "'" + std::string(Pattern), Value);
+    if (Prefixed != Prefix + std::string(FirstCodePoints(Output, MaxCodePoints - Before)))
+      std::abort();
+  }
   if (FormatTimeValue(Pattern, Value) != Output)
     std::abort();
   return 0;

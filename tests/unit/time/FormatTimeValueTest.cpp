@@ -259,7 +259,19 @@ protected:
   static std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
 };
 
-TEST_F(TextLimit, CutsAt256Bytes) {
+// Characters are code points: the limit counts them, not the bytes that encode them.
+const std::string TwoBytes = "\xC3\xA9";          // e acute
+const std::string ThreeBytes = "\xE6\x97\xA5";    // the CJK character for day
+const std::string FourBytes = "\xF0\x9F\x95\x90"; // a clock face
+
+std::string Repeated(const std::string& Text, std::size_t Times) {
+  std::string Result;
+  for (std::size_t I = 0; I < Times; ++I)
+    Result += Text;
+  return Result;
+}
+
+TEST_F(TextLimit, CutsAsciiTextAt256) {
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(300, 'x')), 0.0), std::string(256, 'x'));
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(254, 'x')) + "hh:nn", Friday),
             std::string(254, 'x') + "13");
@@ -269,36 +281,66 @@ TEST_F(TextLimit, CutsAt256Bytes) {
             std::string(253, 'x') + "202");
 }
 
-TEST_F(TextLimit, KeepsTextOfExactly256Bytes) {
+TEST_F(TextLimit, KeepsTextOfExactly256Characters) {
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(251, 'x')) + "hh:nn", Friday),
             std::string(251, 'x') + "13:05");
   EXPECT_EQ(FormatTimeValue(Quoted(std::string(251, 'x')) + "hh:nn:ss", Friday),
             std::string(251, 'x') + "13:05");
+  EXPECT_EQ(FormatTimeValue(Quoted(Repeated(ThreeBytes, 256)), 0.0), Repeated(ThreeBytes, 256));
+}
+
+TEST_F(TextLimit, CountsCharactersNotBytes) {
+  EXPECT_EQ(FormatTimeValue(Quoted(Repeated(ThreeBytes, 200)), 0.0), Repeated(ThreeBytes, 200));
+  EXPECT_EQ(FormatTimeValue(Quoted(Repeated(TwoBytes, 300)), 0.0), Repeated(TwoBytes, 256));
+  EXPECT_EQ(FormatTimeValue(Quoted(Repeated(FourBytes, 300)), 0.0), Repeated(FourBytes, 256));
+  EXPECT_EQ(FormatTimeValue(Repeated(ThreeBytes, 300), 0.0), Repeated(ThreeBytes, 256));
+  EXPECT_EQ(FormatTimeValue(Repeated(TwoBytes, 250) + "hh:nn:ss", Friday),
+            Repeated(TwoBytes, 250) + "13:05:");
 }
 
 TEST_F(TextLimit, NeverSplitsACharacter) {
-  const std::string TwoBytes = "\xC3\xA9";          // e acute
-  const std::string ThreeBytes = "\xE6\x99\x82";    // a CJK character
-  const std::string FourBytes = "\xF0\x9F\x95\x90"; // a clock face
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x') + TwoBytes), 0.0), std::string(255, 'x'));
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(254, 'x') + ThreeBytes), 0.0),
-            std::string(254, 'x'));
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(253, 'x') + FourBytes), 0.0), std::string(253, 'x'));
-  EXPECT_EQ(FormatTimeValue(std::string(254, '-') + ThreeBytes, 0.0), std::string(254, '-'));
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x') + TwoBytes + TwoBytes), 0.0),
+            std::string(255, 'x') + TwoBytes);
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(254, 'x') + Repeated(ThreeBytes, 3)), 0.0),
+            std::string(254, 'x') + Repeated(ThreeBytes, 2));
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(253, 'x') + Repeated(FourBytes, 4)), 0.0),
+            std::string(253, 'x') + Repeated(FourBytes, 3));
+  EXPECT_EQ(FormatTimeValue(std::string(254, '-') + Repeated(ThreeBytes, 3), 0.0),
+            std::string(254, '-') + Repeated(ThreeBytes, 2));
 }
 
 TEST_F(TextLimit, NeverSplitsALocaleText) {
   LocaleFormats.LongMonthNames[0] = "\xE4\xB8\x80\xE6\x9C\x88"; // two three-byte characters
   LocaleFormats.TimeSeparator = "\xE2\x88\xB6";
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(252, 'x')) + "mmmm", On(2024, 1, 5)),
-            std::string(252, 'x') + "\xE4\xB8\x80");
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(254, 'x')) + ":", 0.0), std::string(254, 'x'));
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(254, 'x')) + "mmmm", On(2024, 1, 5)),
+            std::string(254, 'x') + "\xE4\xB8\x80\xE6\x9C\x88");
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x')) + "mmmm", On(2024, 1, 5)),
+            std::string(255, 'x') + "\xE4\xB8\x80");
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x')) + "::", 0.0),
+            std::string(255, 'x') + "\xE2\x88\xB6");
 }
 
 TEST_F(TextLimit, DropsEverythingAfterTheCut) {
-  // The two-byte character does not fit; the "b" after it would, but the text ends at the cut.
-  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x') + "\xC3\xA9") + "b", 0.0),
-            std::string(255, 'x'));
+  // The second character of the month name is cut off; the "b" after it is dropped as well.
+  LocaleFormats.LongMonthNames[0] = "\xE4\xB8\x80\xE6\x9C\x88";
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x')) + "mmmm'b'", On(2024, 1, 5)),
+            std::string(255, 'x') + "\xE4\xB8\x80");
+}
+
+TEST_F(TextLimit, EndsTheWalkWhenFull) {
+  // Nothing after the 256th character can show, so the hour of a value that cannot be split is
+  // never asked for.
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(256, 'x')) + "hh", NaN), std::string(256, 'x'));
+}
+
+TEST_F(TextLimit, BoundsBrokenText) {
+  // Continuation bytes without a lead begin no character, so only the bound on bytes (what 256
+  // characters of four bytes take) ends them; a lead without its continuation bytes is a
+  // character.
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(2000, '\x80')), 0.0), std::string(1024, '\x80'));
+  EXPECT_EQ(FormatTimeValue(Quoted(std::string(255, 'x') + "\xE6y"), 0.0),
+            std::string(255, 'x') + "\xE6");
 }
 
 } // namespace
