@@ -1,6 +1,68 @@
-#include "platform/UserLocale.h"
-#include "time/LocaleFormats.h"
+#include "time/LoadLocaleFormats.h"
+
+#include <algorithm>
+
+#include "time/Era.h"
 #include "time/LocalePictures.h"
+
+namespace {
+
+std::string_view LanguageOf(std::string_view LocaleName) {
+  return LocaleName.substr(0, LocaleName.find('_'));
+}
+
+} // namespace
+
+std::string LanguageTerritory(std::string_view LocaleName) {
+  return std::string(LocaleName.substr(0, std::min(LocaleName.find('.'), LocaleName.find('@'))));
+}
+
+TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
+  TLocaleFormats Formats;
+  Formats.LocaleName = LanguageTerritory(Items.Name);
+  Formats.Eras = ParseEras(Items.Eras);
+  const std::string AmPmPicture = Items.TimeFormatAmPm.value_or("");
+
+  if (Items.DateFormat) {
+    Formats.DateSeparator =
+        SeparatorFromPicture(*Items.DateFormat, TPictureKind::Date, {}, Formats.DateSeparator);
+    if (const auto Pattern =
+            TranslateDatePicture(*Items.DateFormat, Formats.DateSeparator, Items.Eras))
+      // Linux has no calendar type, so the Gregorian one always holds: of the calendar rules, only
+      // the dropping of era names for Chinese, Japanese and Korean can apply here.
+      Formats.ShortDateFormat =
+          ApplyCalendarRules(*Pattern, DefaultCalendarType, LanguageOf(Formats.LocaleName));
+  }
+
+  TTimeSettings Settings;
+  if (Items.TimeFormat) {
+    Settings = TimeSettingsFromPicture(*Items.TimeFormat, AmPmPicture);
+    Formats.TimeSeparator = SeparatorFromPicture(*Items.TimeFormat, TPictureKind::Time, AmPmPicture,
+                                                 Formats.TimeSeparator);
+  }
+  Formats.LongTimeFormat = LongTimeFormatFor(Settings);
+
+  // An empty designator is the locale saying it has none, right for a 24-hour locale whose long
+  // time pattern shows none. On the 12-hour clock it would make 1 am and 1 pm look alike, so an
+  // empty one keeps its default there.
+  const auto Designator = [&](const TLocaleItem& Item, std::string& Field) {
+    if (Item && (!Item->empty() || Settings.ClockKind != 0))
+      Field = *Item;
+  };
+  Designator(Items.AmString, Formats.TimeAMString);
+  Designator(Items.PmString, Formats.TimePMString);
+
+  const auto Names = [](const auto& From, auto& Into) {
+    for (std::size_t I = 0; I < Into.size(); ++I)
+      if (From[I] && !From[I]->empty())
+        Into[I] = *From[I];
+  };
+  Names(Items.ShortMonthNames, Formats.ShortMonthNames);
+  Names(Items.LongMonthNames, Formats.LongMonthNames);
+  Names(Items.ShortDayNames, Formats.ShortDayNames);
+  Names(Items.LongDayNames, Formats.LongDayNames);
+  return Formats;
+}
 
 // A fresh read of every field: the locale is looked up anew each time, so a changed choice of
 // locale and everything it holds take effect together. No locale means the defaults.

@@ -218,6 +218,15 @@ TEST_F(LoadLocaleFormatsTest, JapaneseErasMatchStrftime) {
   EXPECT_EQ(FormatTimeValue("g", EncodeDate(2024, 1, 5)), "令");
 }
 
+// Taiwan's years before the republic count back from 1911, as glibc's %EC %Ey give them.
+TEST_F(LoadLocaleFormatsTest, TaiwanYearsBeforeTheRepublicCountBack) {
+  UseLocale("zh_TW.UTF-8");
+  LoadLocaleFormats();
+  EXPECT_EQ(FormatTimeValue("gg e", EncodeDate(1873, 1, 1)), "民前 39");
+  EXPECT_EQ(FormatTimeValue("gg e", EncodeDate(1911, 12, 31)), "民前 1");
+  EXPECT_EQ(FormatTimeValue("gg e", EncodeDate(1912, 1, 1)), "民國 1");
+}
+
 TEST_F(LoadLocaleFormatsTest, EveryLoadIsAFreshRead) {
   UseLocale("ja_JP.UTF-8");
   LoadLocaleFormats();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "time/Era.h"
+#include "time/LoadLocaleFormats.h"
 #include "time/LocalePictures.h"
 #include "time/TimeValue.h"
 
@@ -241,8 +243,24 @@ TEST(ParseEras, ReadsGlibcEntries) {
   EXPECT_EQ(Eras[2].StartDate, -543 * 10000 + 101);
   EXPECT_EQ(Eras[3].StartDate, -1 * 10000 + 1231);
   EXPECT_EQ(Eras[3].EndDate, INT_MIN);
-  EXPECT_TRUE(Eras[3].CountsDown);
+  EXPECT_FALSE(Eras[3].CountsDown); // '-' on an era that runs into the past
   EXPECT_EQ(Eras[3].Name, "B.C.");
+}
+
+// glibc numbers the years from the start date toward the end date for '+', the other way for
+// '-'; an end before the start turns the count around.
+TEST(ParseEras, DirectionAndOrderOfTheDatesDecideTheCount) {
+  const std::vector<TEraEntry> Eras = ParseEras({
+      "+:1:2000/01/01:+*:Forward:%Ey",
+      "-:10:2000/01/01:+*:Forward counting down:%Ey",
+      "+:1:1911/12/31:-*:Backward:%Ey",
+      "-:5:1999/12/31:1990/01/01:Backward counting up:%Ey",
+  });
+  ASSERT_EQ(Eras.size(), 4u);
+  EXPECT_FALSE(Eras[0].CountsDown);
+  EXPECT_TRUE(Eras[1].CountsDown);
+  EXPECT_TRUE(Eras[2].CountsDown);
+  EXPECT_FALSE(Eras[3].CountsDown);
 }
 
 TEST(ParseEras, LeavesOutMalformedEntries) {
