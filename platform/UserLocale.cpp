@@ -1,11 +1,12 @@
 #include "platform/UserLocale.h"
 
 #include "platform/ConfigFolder.h"
+#include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -31,7 +32,7 @@ std::string_view Unquoted(std::string_view Value) {
 
 // LC_TIME and LANG of the per-user locale file, in its KEY=VALUE form (values may be quoted,
 // "#" starts a comment line, a later line overrides an earlier one). A missing or unreadable
-// file sets neither.
+// file sets neither, and so does one that is no regular file or is longer than any real one.
 struct TFileLocale {
   std::string LcTime;
   std::string Lang;
@@ -39,9 +40,12 @@ struct TFileLocale {
 
 TFileLocale ReadUserLocaleFile() {
   TFileLocale Result;
-  std::ifstream File(UserLocaleFilePath());
-  for (std::string Line; std::getline(File, Line);) {
-    const std::string_view Text = Trimmed(Line);
+  const std::optional<TFileText> File = ReadRegularFile(UserLocaleFilePath(), LocaleFileMaxBytes);
+  std::string_view Rest = File ? std::string_view(File->Bytes) : std::string_view{};
+  while (!Rest.empty()) {
+    const std::size_t End = std::min(Rest.find('\n'), Rest.size());
+    const std::string_view Text = Trimmed(Rest.substr(0, End));
+    Rest.remove_prefix(std::min(End + 1, Rest.size()));
     const std::size_t Equals = Text.find('=');
     if (Text.empty() || Text.front() == '#' || Equals == std::string_view::npos)
       continue;
