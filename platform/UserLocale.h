@@ -37,6 +37,11 @@ struct TUserLocaleItems {
   std::array<TLocaleItem, 7> LongDayNames;     // DAY_1..7
   // The ERA entries as glibc lists them, newest first: direction:offset:start:end:name:format.
   std::vector<std::string> Eras;
+  // The same locale's short date and designators in the Unicode CLDR data that QLocale carries,
+  // the date as a strftime picture of numeric fields; empty when that data has no such locale.
+  TLocaleItem CldrShortDate;
+  TLocaleItem CldrAmString;
+  TLocaleItem CldrPmString;
 };
 
 // The items of the named locale. Empty when the name cannot be loaded, and for the C and POSIX

@@ -11,6 +11,31 @@ std::string_view LanguageOf(std::string_view LocaleName) {
   return LocaleName.substr(0, LocaleName.find('_'));
 }
 
+// The clock has room for a designator of a few characters beside the time, whatever the script.
+constexpr std::size_t DesignatorMaxCharacters = 3;
+
+bool FitsTheClock(std::string_view Designator) {
+  const auto Characters = std::count_if(Designator.begin(), Designator.end(), [](char C) {
+    return (static_cast<unsigned char>(C) & 0xC0) != 0x80;
+  });
+  return static_cast<std::size_t>(Characters) <= DesignatorMaxCharacters;
+}
+
+// Designators too long for the clock give way to the locale's CLDR designators when those are
+// short and not empty; otherwise the clock shows 24 hours, which needs none.
+void UseShortDesignators(const TUserLocaleItems& Items, TLocaleFormats& Formats,
+                         TTimeSettings& Settings) {
+  const auto Usable = [](const TLocaleItem& Item) {
+    return Item && !Item->empty() && FitsTheClock(*Item);
+  };
+  if (Usable(Items.CldrAmString) && Usable(Items.CldrPmString)) {
+    Formats.TimeAMString = *Items.CldrAmString;
+    Formats.TimePMString = *Items.CldrPmString;
+  } else {
+    Settings.ClockKind = 1;
+  }
+}
+
 } // namespace
 
 std::string LanguageTerritory(std::string_view LocaleName) {
@@ -23,11 +48,14 @@ TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
   Formats.Eras = ParseEras(Items.Eras);
   const std::string AmPmPicture = Items.TimeFormatAmPm.value_or("");
 
-  if (Items.DateFormat) {
+  // A short date is numbers and separators; a picture that spells names or words gives way to
+  // the locale's short date of the CLDR data, which is numeric.
+  const bool NumericPicture = Items.DateFormat && IsNumericDatePicture(*Items.DateFormat);
+  const TLocaleItem& DatePicture = NumericPicture ? Items.DateFormat : Items.CldrShortDate;
+  if (DatePicture) {
     Formats.DateSeparator =
-        SeparatorFromPicture(*Items.DateFormat, TPictureKind::Date, {}, Formats.DateSeparator);
-    if (const auto Pattern =
-            TranslateDatePicture(*Items.DateFormat, Formats.DateSeparator, Items.Eras))
+        SeparatorFromPicture(*DatePicture, TPictureKind::Date, {}, Formats.DateSeparator);
+    if (const auto Pattern = TranslateDatePicture(*DatePicture, Formats.DateSeparator, Items.Eras))
       // Linux has no calendar type, so the Gregorian one always holds: of the calendar rules, only
       // the dropping of era names for Chinese, Japanese and Korean can apply here.
       Formats.ShortDateFormat =
@@ -40,7 +68,6 @@ TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
     Formats.TimeSeparator = SeparatorFromPicture(*Items.TimeFormat, TPictureKind::Time, AmPmPicture,
                                                  Formats.TimeSeparator);
   }
-  Formats.LongTimeFormat = LongTimeFormatFor(Settings);
 
   // An empty designator is the locale saying it has none, right for a 24-hour locale whose long
   // time pattern shows none. On the 12-hour clock it would make 1 am and 1 pm look alike, so an
@@ -51,6 +78,10 @@ TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
   };
   Designator(Items.AmString, Formats.TimeAMString);
   Designator(Items.PmString, Formats.TimePMString);
+  if (Settings.ClockKind == 0 &&
+      !(FitsTheClock(Formats.TimeAMString) && FitsTheClock(Formats.TimePMString)))
+    UseShortDesignators(Items, Formats, Settings);
+  Formats.LongTimeFormat = LongTimeFormatFor(Settings);
 
   const auto Names = [](const auto& From, auto& Into) {
     for (std::size_t I = 0; I < Into.size(); ++I)

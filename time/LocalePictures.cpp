@@ -327,6 +327,23 @@ std::string SeparatorFromPicture(std::string_view Picture, TPictureKind Kind,
   return std::string(Default);
 }
 
+bool IsNumericDatePicture(std::string_view Picture) {
+  const auto Tokens = Tokenize(Picture, {});
+  if (!Tokens || Tokens->empty())
+    return false;
+  for (const TToken& Token : *Tokens) {
+    const bool EraName =
+        Token.Modifier == 'E' && (Token.Conversion == 'C' || Token.Conversion == 'Y');
+    if (Token.Conversion != 0 && (EraName || !IsNumericField(Token.Conversion, TPictureKind::Date)))
+      return false;
+    for (const char C : Token.Text)
+      if (IsAsciiLetter(C) || static_cast<unsigned char>(C) >= 0x80 ||
+          static_cast<unsigned char>(C) < 0x20)
+        return false;
+  }
+  return true;
+}
+
 std::optional<std::string> TranslateDatePicture(std::string_view Picture,
                                                 std::string_view DateSeparator,
                                                 const std::vector<std::string>& Eras) {

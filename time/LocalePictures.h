@@ -30,6 +30,11 @@ enum class TPictureKind { Date, Time };
 std::string SeparatorFromPicture(std::string_view Picture, TPictureKind Kind,
                                  std::string_view AmPmPicture, std::string_view Default);
 
+// True when the date picture shows nothing but numbers and separators: day, month and year
+// fields (their E and O forms too, the era's name aside) with spaces and ASCII punctuation
+// between them. A name, a word or any other field makes it false.
+bool IsNumericDatePicture(std::string_view Picture);
+
 // The date picture in the formatter's elements (%d dd, %e d, %m MM, %y yy, %Y yyyy, %b MMM ...),
 // literal text quoted, and "/" as the date separator element when the separator is "/". Empty
 // when the picture holds a conversion the formatter cannot show.

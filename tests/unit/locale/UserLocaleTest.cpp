@@ -96,8 +96,8 @@ struct TOddFileRow {
 // A line that chooses a locale, padded with a comment to exactly Size bytes.
 void WriteChoiceOfSize(const std::filesystem::path& At, std::size_t Size) {
   const std::string Choice = "LANG=de_DE.UTF-8\n#";
-  std::ofstream(At, std::ios::binary) << Choice << std::string(Size - Choice.size() - 1, 'x')
-                                      << '\n';
+  std::ofstream(At, std::ios::binary)
+      << Choice << std::string(Size - Choice.size() - 1, 'x') << '\n';
 }
 
 class OddLocaleFile : public TLocaleEnvironmentTest,
