@@ -11,7 +11,8 @@ std::string_view LanguageOf(std::string_view LocaleName) {
   return LocaleName.substr(0, LocaleName.find('_'));
 }
 
-// The clock has room for a designator of a few characters beside the time, whatever the script.
+// The clock has room beside the time for a designator of three wide characters (午後, 오후) or a
+// few letters. Counting characters keeps the rule to the locale's data, whatever fonts are there.
 constexpr std::size_t DesignatorMaxCharacters = 3;
 
 bool FitsTheClock(std::string_view Designator) {
@@ -56,8 +57,7 @@ TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
     Formats.DateSeparator =
         SeparatorFromPicture(*DatePicture, TPictureKind::Date, {}, Formats.DateSeparator);
     if (const auto Pattern = TranslateDatePicture(*DatePicture, Formats.DateSeparator, Items.Eras))
-      // Linux has no calendar type, so the Gregorian one always holds: of the calendar rules, only
-      // the dropping of era names for Chinese, Japanese and Korean can apply here.
+      // Linux has no calendar type: only the Gregorian branch of the calendar rules can run here.
       Formats.ShortDateFormat =
           ApplyCalendarRules(*Pattern, DefaultCalendarType, LanguageOf(Formats.LocaleName));
   }
