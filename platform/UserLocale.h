@@ -3,6 +3,7 @@
 // newlocale and nl_langinfo_l, never by switching the process-wide locale. Every text is UTF-8,
 // whatever the locale's own codeset.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 // The per-user locale file, $XDG_CONFIG_HOME/locale.conf ($HOME/.config/locale.conf when
 // XDG_CONFIG_HOME is unset or not absolute), with lines such as LANG=de_DE.UTF-8 or LC_TIME=....
 std::string UserLocaleFilePath();
+
+// A locale file is a few lines; a longer one is no locale file and is not read.
+inline constexpr std::size_t LocaleFileMaxBytes = 64 * 1024;
 
 // The locale for dates and times. The first that is set and not empty wins: LC_ALL of the
 // environment (an explicit override for this run); LC_TIME, then LANG, of the per-user locale file
@@ -33,6 +37,11 @@ struct TUserLocaleItems {
   std::array<TLocaleItem, 7> LongDayNames;     // DAY_1..7
   // The ERA entries as glibc lists them, newest first: direction:offset:start:end:name:format.
   std::vector<std::string> Eras;
+  // The same locale's short date and designators in the Unicode CLDR data that QLocale carries,
+  // the date as a strftime picture of numeric fields; empty when that data has no such locale.
+  TLocaleItem CldrShortDate;
+  TLocaleItem CldrAmString;
+  TLocaleItem CldrPmString;
 };
 
 // The items of the named locale. Empty when the name cannot be loaded, and for the C and POSIX

@@ -1,6 +1,9 @@
 #include "time/Era.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -45,6 +48,121 @@ TLocaleParts SplitLocaleName(std::string_view Name) {
   return {Name.substr(0, Separator), Name.substr(Separator + 1)};
 }
 
+char Lower(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+bool IsCjkLanguage(std::string_view Language) {
+  // zh, ja, ko, and the Chinese languages glibc names on their own.
+  for (const std::string_view Cjk : {"zh", "ja", "ko", "cmn", "hak", "lzh", "nan", "yue"})
+    if (Language == Cjk)
+      return true;
+  return false;
+}
+
+// Copies quoted text from Pattern[I] (an opening quote) through its closing quote.
+std::size_t CopyQuoted(std::string_view Pattern, std::size_t I, std::string& Out) {
+  const std::size_t Close = std::min(Pattern.find(Pattern[I], I + 1), Pattern.size() - 1);
+  Out += Pattern.substr(I, Close - I + 1);
+  return Close + 1;
+}
+
+bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
+  return Text.size() >= Prefix.size() &&
+         std::equal(Prefix.begin(), Prefix.end(), Text.begin(),
+                    [](char A, char B) { return Lower(A) == Lower(B); });
+}
+
+std::string RewriteForEraCalendar(std::string_view Pattern) {
+  std::string Out;
+  for (std::size_t I = 0; I < Pattern.size();) {
+    const std::string_view Rest = Pattern.substr(I);
+    if (Rest.front() == '"' || Rest.front() == '\'') {
+      I = CopyQuoted(Pattern, I, Out);
+    } else if (StartsWithNoCase(Rest, "gg")) {
+      Out += "ggg";
+      I += 2;
+    } else if (StartsWithNoCase(Rest, "yyyy")) {
+      Out += "eeee";
+      I += 4;
+    } else if (StartsWithNoCase(Rest, "yy")) {
+      Out += "ee";
+      I += 2;
+    } else if (Lower(Rest.front()) == 'y') {
+      Out += 'e';
+      ++I;
+    } else {
+      Out += Rest.front();
+      ++I;
+    }
+  }
+  return Out;
+}
+
+std::string WithoutEraNames(std::string_view Pattern) {
+  std::string Out;
+  for (std::size_t I = 0; I < Pattern.size();) {
+    if (Pattern[I] == '"' || Pattern[I] == '\'')
+      I = CopyQuoted(Pattern, I, Out);
+    else if (Lower(Pattern[I++]) != 'g')
+      Out += Pattern[I - 1];
+  }
+  return Out;
+}
+
+std::optional<int> ParseInt(std::string_view Text) {
+  int Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  if (Error != std::errc{} || End != Text.data() + Text.size() || Text.empty())
+    return std::nullopt;
+  return Value;
+}
+
+// "[-]yyyy/mm/dd" as Year * 10000 + Month * 100 + Day; "+*" and "-*" as the open ends.
+std::optional<int> ParseEraDate(std::string_view Text) {
+  if (Text == "+*")
+    return INT_MAX;
+  if (Text == "-*")
+    return INT_MIN;
+  const std::size_t First = Text.find('/', 1);
+  const std::size_t Second = First == std::string_view::npos ? First : Text.find('/', First + 1);
+  if (Second == std::string_view::npos)
+    return std::nullopt;
+  const auto Year = ParseInt(Text.substr(0, First));
+  const auto Month = ParseInt(Text.substr(First + 1, Second - First - 1));
+  const auto Day = ParseInt(Text.substr(Second + 1));
+  if (!Year || !Month || !Day || *Month < 1 || *Month > 12 || *Day < 1 || *Day > 31 ||
+      *Year <= INT_MIN / 10'000 + 1 || *Year >= INT_MAX / 10'000 - 1)
+    return std::nullopt;
+  return *Year * 10'000 + *Month * 100 + *Day;
+}
+
+std::optional<TEraEntry> ParseEra(std::string_view Entry) {
+  std::string_view Fields[5];
+  for (std::string_view& Field : Fields) {
+    const std::size_t Colon = Entry.find(':');
+    if (Colon == std::string_view::npos)
+      return std::nullopt;
+    Field = Entry.substr(0, Colon);
+    Entry.remove_prefix(Colon + 1);
+  }
+  const auto Offset = ParseInt(Fields[1]);
+  const auto Start = ParseEraDate(Fields[2]);
+  const auto End = ParseEraDate(Fields[3]);
+  if ((Fields[0] != "+" && Fields[0] != "-") || !Offset || !Start || !End || Fields[4].empty())
+    return std::nullopt;
+  // As glibc counts: '+' numbers the years from the start date toward the end date, '-' the other
+  // way; an era whose end lies before its start (Taiwan's years before the republic) runs into
+  // the past, so '+' counts its years up toward the past.
+  TEraEntry Era;
+  Era.CountsDown = (Fields[0] == "-") != (*End < *Start);
+  Era.Offset = *Offset;
+  Era.StartDate = *Start;
+  Era.EndDate = *End;
+  Era.Name = Fields[4];
+  return Era;
+}
+
 } // namespace
 
 TEraOfDate EraOfDate(const std::vector<TEraEntry>& Eras, int Year, int Month, int Day) {
@@ -70,4 +188,21 @@ std::string_view ShortEraName(std::string_view Name, std::string_view LocaleName
   if (Parts.Language == "zh" && Traditional && CountCodePoints(Name) == 4)
     return Name.substr(OffsetOfCodePoint(Name, 2));
   return Name;
+}
+
+std::string ApplyCalendarRules(std::string_view ShortDate, int CalendarType,
+                               std::string_view Language) {
+  if (CalendarType == 3 || CalendarType == 4 || CalendarType == 5)
+    return RewriteForEraCalendar(ShortDate);
+  if (IsCjkLanguage(Language))
+    return WithoutEraNames(ShortDate);
+  return std::string(ShortDate);
+}
+
+std::vector<TEraEntry> ParseEras(const std::vector<std::string>& Entries) {
+  std::vector<TEraEntry> Eras;
+  for (const std::string& Entry : Entries)
+    if (auto Era = ParseEra(Entry))
+      Eras.push_back(std::move(*Era));
+  return Eras;
 }

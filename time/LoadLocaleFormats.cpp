@@ -1,6 +1,99 @@
-#include "platform/UserLocale.h"
-#include "time/LocaleFormats.h"
+#include "time/LoadLocaleFormats.h"
+
+#include <algorithm>
+
+#include "time/Era.h"
 #include "time/LocalePictures.h"
+
+namespace {
+
+std::string_view LanguageOf(std::string_view LocaleName) {
+  return LocaleName.substr(0, LocaleName.find('_'));
+}
+
+// The clock has room beside the time for a designator of three wide characters (午後, 오후) or a
+// few letters. Counting characters keeps the rule to the locale's data, whatever fonts are there.
+constexpr std::size_t DesignatorMaxCharacters = 3;
+
+bool FitsTheClock(std::string_view Designator) {
+  const auto Characters = std::count_if(Designator.begin(), Designator.end(), [](char C) {
+    return (static_cast<unsigned char>(C) & 0xC0) != 0x80;
+  });
+  return static_cast<std::size_t>(Characters) <= DesignatorMaxCharacters;
+}
+
+// Designators too long for the clock give way to the locale's CLDR designators when those are
+// short and not empty; otherwise the clock shows 24 hours, which needs none.
+void UseShortDesignators(const TUserLocaleItems& Items, TLocaleFormats& Formats,
+                         TTimeSettings& Settings) {
+  const auto Usable = [](const TLocaleItem& Item) {
+    return Item && !Item->empty() && FitsTheClock(*Item);
+  };
+  if (Usable(Items.CldrAmString) && Usable(Items.CldrPmString)) {
+    Formats.TimeAMString = *Items.CldrAmString;
+    Formats.TimePMString = *Items.CldrPmString;
+  } else {
+    Settings.ClockKind = 1;
+  }
+}
+
+} // namespace
+
+std::string LanguageTerritory(std::string_view LocaleName) {
+  return std::string(LocaleName.substr(0, std::min(LocaleName.find('.'), LocaleName.find('@'))));
+}
+
+TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
+  TLocaleFormats Formats;
+  Formats.LocaleName = LanguageTerritory(Items.Name);
+  Formats.Eras = ParseEras(Items.Eras);
+  const std::string AmPmPicture = Items.TimeFormatAmPm.value_or("");
+
+  // A short date is numbers and separators; a picture that spells names or words gives way to
+  // the locale's short date of the CLDR data, which is numeric.
+  const bool NumericPicture = Items.DateFormat && IsNumericDatePicture(*Items.DateFormat);
+  const TLocaleItem& DatePicture = NumericPicture ? Items.DateFormat : Items.CldrShortDate;
+  if (DatePicture) {
+    Formats.DateSeparator =
+        SeparatorFromPicture(*DatePicture, TPictureKind::Date, {}, Formats.DateSeparator);
+    if (const auto Pattern = TranslateDatePicture(*DatePicture, Formats.DateSeparator, Items.Eras))
+      // Linux has no calendar type: only the Gregorian branch of the calendar rules can run here.
+      Formats.ShortDateFormat =
+          ApplyCalendarRules(*Pattern, DefaultCalendarType, LanguageOf(Formats.LocaleName));
+  }
+
+  TTimeSettings Settings;
+  if (Items.TimeFormat) {
+    Settings = TimeSettingsFromPicture(*Items.TimeFormat, AmPmPicture);
+    Formats.TimeSeparator = SeparatorFromPicture(*Items.TimeFormat, TPictureKind::Time, AmPmPicture,
+                                                 Formats.TimeSeparator);
+  }
+
+  // An empty designator is the locale saying it has none, right for a 24-hour locale whose long
+  // time pattern shows none. On the 12-hour clock it would make 1 am and 1 pm look alike, so an
+  // empty one keeps its default there.
+  const auto Designator = [&](const TLocaleItem& Item, std::string& Field) {
+    if (Item && (!Item->empty() || Settings.ClockKind != 0))
+      Field = *Item;
+  };
+  Designator(Items.AmString, Formats.TimeAMString);
+  Designator(Items.PmString, Formats.TimePMString);
+  if (Settings.ClockKind == 0 &&
+      !(FitsTheClock(Formats.TimeAMString) && FitsTheClock(Formats.TimePMString)))
+    UseShortDesignators(Items, Formats, Settings);
+  Formats.LongTimeFormat = LongTimeFormatFor(Settings);
+
+  const auto Names = [](const auto& From, auto& Into) {
+    for (std::size_t I = 0; I < Into.size(); ++I)
+      if (From[I] && !From[I]->empty())
+        Into[I] = *From[I];
+  };
+  Names(Items.ShortMonthNames, Formats.ShortMonthNames);
+  Names(Items.LongMonthNames, Formats.LongMonthNames);
+  Names(Items.ShortDayNames, Formats.ShortDayNames);
+  Names(Items.LongDayNames, Formats.LongDayNames);
+  return Formats;
+}
 
 // A fresh read of every field: the locale is looked up anew each time, so a changed choice of
 // locale and everything it holds take effect together. No locale means the defaults.

@@ -13,7 +13,7 @@ struct TEraEntry {
   int StartDate = INT_MIN; // the era's first day; the year may be negative
   int EndDate = INT_MAX;   // its last day; INT_MAX or INT_MIN for an open end
   int Offset = 1;          // the era year of the start date's year
-  bool CountsDown = false; // '-' direction: era years grow toward the past
+  bool CountsDown = false; // era years grow toward the past (see ParseEras in time/Era.h)
   std::string Name;        // UTF-8
 };
 

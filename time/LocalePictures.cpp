@@ -1,9 +1,10 @@
 #include "time/LocalePictures.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
+
+#include "time/Era.h"
 
 namespace {
 
@@ -264,118 +265,6 @@ bool TranslateTokens(const std::vector<TToken>& Tokens, const TDateContext& Cont
   return true;
 }
 
-bool IsCjkLanguage(std::string_view Language) {
-  // zh, ja, ko, and the Chinese languages glibc names on their own.
-  for (const std::string_view Cjk : {"zh", "ja", "ko", "cmn", "hak", "lzh", "nan", "yue"})
-    if (Language == Cjk)
-      return true;
-  return false;
-}
-
-// Copies quoted text from Pattern[I] (an opening quote) through its closing quote.
-std::size_t CopyQuoted(std::string_view Pattern, std::size_t I, std::string& Out) {
-  const std::size_t Close = std::min(Pattern.find(Pattern[I], I + 1), Pattern.size() - 1);
-  Out += Pattern.substr(I, Close - I + 1);
-  return Close + 1;
-}
-
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-  return Text.size() >= Prefix.size() &&
-         std::equal(Prefix.begin(), Prefix.end(), Text.begin(),
-                    [](char A, char B) { return Lower(A) == Lower(B); });
-}
-
-std::string RewriteForEraCalendar(std::string_view Pattern) {
-  std::string Out;
-  for (std::size_t I = 0; I < Pattern.size();) {
-    const std::string_view Rest = Pattern.substr(I);
-    if (Rest.front() == '"' || Rest.front() == '\'') {
-      I = CopyQuoted(Pattern, I, Out);
-    } else if (StartsWithNoCase(Rest, "gg")) {
-      Out += "ggg";
-      I += 2;
-    } else if (StartsWithNoCase(Rest, "yyyy")) {
-      Out += "eeee";
-      I += 4;
-    } else if (StartsWithNoCase(Rest, "yy")) {
-      Out += "ee";
-      I += 2;
-    } else if (Lower(Rest.front()) == 'y') {
-      Out += 'e';
-      ++I;
-    } else {
-      Out += Rest.front();
-      ++I;
-    }
-  }
-  return Out;
-}
-
-std::string WithoutEraNames(std::string_view Pattern) {
-  std::string Out;
-  for (std::size_t I = 0; I < Pattern.size();) {
-    if (Pattern[I] == '"' || Pattern[I] == '\'')
-      I = CopyQuoted(Pattern, I, Out);
-    else if (Lower(Pattern[I++]) != 'g')
-      Out += Pattern[I - 1];
-  }
-  return Out;
-}
-
-std::optional<int> ParseInt(std::string_view Text) {
-  int Value = 0;
-  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-  if (Error != std::errc{} || End != Text.data() + Text.size() || Text.empty())
-    return std::nullopt;
-  return Value;
-}
-
-// "[-]yyyy/mm/dd" as Year * 10000 + Month * 100 + Day; "+*" and "-*" as the open ends.
-std::optional<int> ParseEraDate(std::string_view Text) {
-  if (Text == "+*")
-    return INT_MAX;
-  if (Text == "-*")
-    return INT_MIN;
-  const std::size_t First = Text.find('/', 1);
-  const std::size_t Second = First == std::string_view::npos ? First : Text.find('/', First + 1);
-  if (Second == std::string_view::npos)
-    return std::nullopt;
-  const auto Year = ParseInt(Text.substr(0, First));
-  const auto Month = ParseInt(Text.substr(First + 1, Second - First - 1));
-  const auto Day = ParseInt(Text.substr(Second + 1));
-  if (!Year || !Month || !Day || *Month < 1 || *Month > 12 || *Day < 1 || *Day > 31 ||
-      *Year <= INT_MIN / 10'000 + 1 || *Year >= INT_MAX / 10'000 - 1)
-    return std::nullopt;
-  return *Year * 10'000 + *Month * 100 + *Day;
-}
-
-std::optional<TEraEntry> ParseEra(std::string_view Entry) {
-  std::string_view Fields[5];
-  for (std::string_view& Field : Fields) {
-    const std::size_t Colon = Entry.find(':');
-    if (Colon == std::string_view::npos)
-      return std::nullopt;
-    Field = Entry.substr(0, Colon);
-    Entry.remove_prefix(Colon + 1);
-  }
-  const auto Offset = ParseInt(Fields[1]);
-  const auto Start = ParseEraDate(Fields[2]);
-  const auto End = ParseEraDate(Fields[3]);
-  if ((Fields[0] != "+" && Fields[0] != "-") || !Offset || !Start || !End || Fields[4].empty())
-    return std::nullopt;
-  TEraEntry Era;
-  Era.CountsDown = Fields[0] == "-";
-  Era.Offset = *Offset;
-  Era.StartDate = *Start;
-  Era.EndDate = *End;
-  Era.Name = Fields[4];
-  return Era;
-}
-
-std::string_view LanguageOf(std::string_view LocaleName) {
-  return LocaleName.substr(0, LocaleName.find('_'));
-}
-
 } // namespace
 
 std::string LongTimeFormatFor(const TTimeSettings& Settings) {
@@ -438,6 +327,23 @@ std::string SeparatorFromPicture(std::string_view Picture, TPictureKind Kind,
   return std::string(Default);
 }
 
+bool IsNumericDatePicture(std::string_view Picture) {
+  const auto Tokens = Tokenize(Picture, {});
+  if (!Tokens || Tokens->empty())
+    return false;
+  for (const TToken& Token : *Tokens) {
+    const bool EraName =
+        Token.Modifier == 'E' && (Token.Conversion == 'C' || Token.Conversion == 'Y');
+    if (Token.Conversion != 0 && (EraName || !IsNumericField(Token.Conversion, TPictureKind::Date)))
+      return false;
+    for (const char C : Token.Text)
+      if (IsAsciiLetter(C) || static_cast<unsigned char>(C) >= 0x80 ||
+          static_cast<unsigned char>(C) < 0x20)
+        return false;
+  }
+  return true;
+}
+
 std::optional<std::string> TranslateDatePicture(std::string_view Picture,
                                                 std::string_view DateSeparator,
                                                 const std::vector<std::string>& Eras) {
@@ -454,70 +360,4 @@ std::optional<std::string> TranslateDatePicture(std::string_view Picture,
   if (!TranslateTokens(*Tokens, Context, Out, 0) || Out.Pattern().empty())
     return std::nullopt;
   return Out.Pattern();
-}
-
-std::string ApplyCalendarRules(std::string_view ShortDate, int CalendarType,
-                               std::string_view Language) {
-  if (CalendarType == 3 || CalendarType == 4 || CalendarType == 5)
-    return RewriteForEraCalendar(ShortDate);
-  if (IsCjkLanguage(Language))
-    return WithoutEraNames(ShortDate);
-  return std::string(ShortDate);
-}
-
-std::vector<TEraEntry> ParseEras(const std::vector<std::string>& Entries) {
-  std::vector<TEraEntry> Eras;
-  for (const std::string& Entry : Entries)
-    if (auto Era = ParseEra(Entry))
-      Eras.push_back(std::move(*Era));
-  return Eras;
-}
-
-std::string LanguageTerritory(std::string_view LocaleName) {
-  return std::string(LocaleName.substr(0, std::min(LocaleName.find('.'), LocaleName.find('@'))));
-}
-
-TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
-  TLocaleFormats Formats;
-  Formats.LocaleName = LanguageTerritory(Items.Name);
-  Formats.Eras = ParseEras(Items.Eras);
-  const std::string AmPmPicture = Items.TimeFormatAmPm.value_or("");
-
-  if (Items.DateFormat) {
-    Formats.DateSeparator =
-        SeparatorFromPicture(*Items.DateFormat, TPictureKind::Date, {}, Formats.DateSeparator);
-    if (const auto Pattern =
-            TranslateDatePicture(*Items.DateFormat, Formats.DateSeparator, Items.Eras))
-      Formats.ShortDateFormat =
-          ApplyCalendarRules(*Pattern, DefaultCalendarType, LanguageOf(Formats.LocaleName));
-  }
-
-  TTimeSettings Settings;
-  if (Items.TimeFormat) {
-    Settings = TimeSettingsFromPicture(*Items.TimeFormat, AmPmPicture);
-    Formats.TimeSeparator = SeparatorFromPicture(*Items.TimeFormat, TPictureKind::Time, AmPmPicture,
-                                                 Formats.TimeSeparator);
-  }
-  Formats.LongTimeFormat = LongTimeFormatFor(Settings);
-
-  // An empty designator is the locale saying it has none, right for a 24-hour locale whose long
-  // time pattern shows none. On the 12-hour clock it would make 1 am and 1 pm look alike, so an
-  // empty one keeps its default there.
-  const auto Designator = [&](const TLocaleItem& Item, std::string& Field) {
-    if (Item && (!Item->empty() || Settings.ClockKind != 0))
-      Field = *Item;
-  };
-  Designator(Items.AmString, Formats.TimeAMString);
-  Designator(Items.PmString, Formats.TimePMString);
-
-  const auto Names = [](const auto& From, auto& Into) {
-    for (std::size_t I = 0; I < Into.size(); ++I)
-      if (From[I] && !From[I]->empty())
-        Into[I] = *From[I];
-  };
-  Names(Items.ShortMonthNames, Formats.ShortMonthNames);
-  Names(Items.LongMonthNames, Formats.LongMonthNames);
-  Names(Items.ShortDayNames, Formats.ShortDayNames);
-  Names(Items.LongDayNames, Formats.LongDayNames);
-  return Formats;
 }

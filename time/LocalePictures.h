@@ -1,12 +1,11 @@
 #pragma once
-// Turns the locale's items (strftime pictures, designators, names, eras) into LocaleFormats.
-// Pure functions of their arguments, so each rule is testable without a locale.
+// Translates the locale's strftime pictures into the formatter's patterns and settings. Pure
+// functions of their arguments, so each rule is testable without a locale.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/UserLocale.h"
 #include "time/LocaleFormats.h"
 
 // The three numeric time settings; each holds its fallback until a picture says otherwise.
@@ -15,9 +14,6 @@ struct TTimeSettings {
   int ClockKind = 0;        // 0: 12-hour clock; non-zero: 24-hour clock
   int TimeMarkPosition = 0; // 0: designator after the time; non-zero: before it
 };
-
-// The calendar type when the locale gives none (Linux has no counterpart): the Gregorian one.
-constexpr int DefaultCalendarType = 1;
 
 // The long time pattern: always built from the numeric settings, never the locale's picture.
 std::string LongTimeFormatFor(const TTimeSettings& Settings);
@@ -34,25 +30,14 @@ enum class TPictureKind { Date, Time };
 std::string SeparatorFromPicture(std::string_view Picture, TPictureKind Kind,
                                  std::string_view AmPmPicture, std::string_view Default);
 
+// True when the date picture shows nothing but numbers and separators: day, month and year
+// fields (their E and O forms too, the era's name aside) with spaces and ASCII punctuation
+// between them. A name, a word or any other field makes it false.
+bool IsNumericDatePicture(std::string_view Picture);
+
 // The date picture in the formatter's elements (%d dd, %e d, %m MM, %y yy, %Y yyyy, %b MMM ...),
 // literal text quoted, and "/" as the date separator element when the separator is "/". Empty
 // when the picture holds a conversion the formatter cannot show.
 std::optional<std::string> TranslateDatePicture(std::string_view Picture,
                                                 std::string_view DateSeparator,
                                                 const std::vector<std::string>& Eras);
-
-// The short date pattern's calendar rules: for calendar types 3, 4 and 5 (the era calendars) the
-// years become era years and "gg" the full era name; otherwise, for Chinese, Japanese and Korean,
-// every g is dropped. Quoted text is literal and stays as it is.
-std::string ApplyCalendarRules(std::string_view ShortDate, int CalendarType,
-                               std::string_view Language);
-
-// glibc's ERA entries (direction:offset:start:end:name:format, dates [-]yyyy/mm/dd, "+*" and
-// "-*" for open ends); a malformed entry is left out.
-std::vector<TEraEntry> ParseEras(const std::vector<std::string>& Entries);
-
-// "ja_JP.UTF-8" -> "ja_JP", "de_DE@euro" -> "de_DE", "eo" -> "eo".
-std::string LanguageTerritory(std::string_view LocaleName);
-
-// Every field from the locale's items; each one that is missing or unusable keeps its default.
-TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items);

@@ -2,6 +2,7 @@
 
 #include "platform/ConfigFolder.h"
 #include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteLock.h"
 
 #include <cerrno>
@@ -150,35 +151,9 @@ std::optional<std::string> ProfilePath(std::string_view FileName) {
 }
 
 // The file's bytes; an empty text when it does not exist, nothing when it cannot be read or is
-// not a regular file. O_NONBLOCK keeps a FIFO standing at the path from blocking the open.
-struct TFileText {
-  bool Exists = false;
-  std::string Bytes;
-};
-
+// not a regular file. The settings file is read whatever its size.
 std::optional<TFileText> ReadFileText(const std::string& Path) {
-  const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (Fd < 0) {
-    if (errno == ENOENT)
-      return TFileText{};
-    return std::nullopt;
-  }
-  TFileText Result{true, {}};
-  struct stat Info {};
-  bool Ok = fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode);
-  std::array<char, 16384> Chunk{};
-  while (Ok) {
-    const ssize_t Count = read(Fd, Chunk.data(), Chunk.size());
-    if (Count == 0)
-      break;
-    if (Count < 0 && errno == EINTR)
-      continue;
-    Ok = Count > 0;
-    if (Ok)
-      Result.Bytes.append(Chunk.data(), std::size_t(Count));
-  }
-  close(Fd);
-  return Ok ? std::optional<TFileText>(std::move(Result)) : std::nullopt;
+  return ReadRegularFile(Path, NoSizeLimit);
 }
 
 // Creates the folder and every missing folder above it with mode 0700.

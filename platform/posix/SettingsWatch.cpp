@@ -1,14 +1,14 @@
 #include "platform/SettingsWatch.h"
 
-#include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <optional>
+#include <string>
 
+#include "platform/RegularFile.h"
 #include "platform/UserLocale.h"
 
 namespace {
@@ -17,12 +17,12 @@ namespace {
 // announcement once none has come for this long.
 constexpr int SettleMilliseconds = 150;
 
-// The file's bytes, or nothing when there is no readable file.
-std::optional<QByteArray> Contents(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
+// The file's bytes, or nothing when there is no file that the locale is read from.
+std::optional<std::string> Contents(const std::string& Path) {
+  std::optional<TFileText> File = ReadRegularFile(Path, LocaleFileMaxBytes);
+  if (!File || !File->Exists)
     return std::nullopt;
-  return File.readAll();
+  return std::move(File->Bytes);
 }
 
 // The folder to watch for the file's arrival: its own, or the nearest one that exists.
@@ -42,8 +42,8 @@ QString NearestExistingFolder(const QString& FilePath) {
 // contents differ from the last seen, so other files changing in the same folder stay quiet.
 struct TSettingsChangeWatch::TImpl {
   explicit TImpl(std::function<void()> Handler)
-      : OnChange(std::move(Handler)), FilePath(QString::fromStdString(UserLocaleFilePath())),
-        Seen(Contents(FilePath)) {
+      : OnChange(std::move(Handler)), Path(UserLocaleFilePath()),
+        FilePath(QString::fromStdString(Path)), Seen(Contents(Path)) {
     Settle.setSingleShot(true);
     Settle.setInterval(SettleMilliseconds);
     QObject::connect(&Settle, &QTimer::timeout, &Settle, [this] { Settled(); });
@@ -62,13 +62,15 @@ struct TSettingsChangeWatch::TImpl {
         Watcher.removePaths(Watcher.directories());
       Watcher.addPath(Folder);
     }
-    if (QFileInfo::exists(FilePath))
+    // Only a regular file is watched itself: a device or FIFO put there is never read, and its
+    // traffic must not wake the program. Its replacement shows in the folder.
+    if (QFileInfo(FilePath).isFile())
       Watcher.addPath(FilePath);
   }
 
   void Settled() {
     Arm();
-    std::optional<QByteArray> Now = Contents(FilePath);
+    std::optional<std::string> Now = Contents(Path);
     if (Now == Seen)
       return;
     Seen = std::move(Now);
@@ -76,8 +78,9 @@ struct TSettingsChangeWatch::TImpl {
   }
 
   std::function<void()> OnChange;
+  std::string Path;
   QString FilePath;
-  std::optional<QByteArray> Seen;
+  std::optional<std::string> Seen;
   QFileSystemWatcher Watcher;
   QTimer Settle;
 };

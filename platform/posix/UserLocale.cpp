@@ -1,11 +1,15 @@
 #include "platform/UserLocale.h"
 
 #include "platform/ConfigFolder.h"
+#include "platform/RegularFile.h"
 
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -31,7 +35,7 @@ std::string_view Unquoted(std::string_view Value) {
 
 // LC_TIME and LANG of the per-user locale file, in its KEY=VALUE form (values may be quoted,
 // "#" starts a comment line, a later line overrides an earlier one). A missing or unreadable
-// file sets neither.
+// file sets neither, and so does one that is no regular file or is longer than any real one.
 struct TFileLocale {
   std::string LcTime;
   std::string Lang;
@@ -39,9 +43,12 @@ struct TFileLocale {
 
 TFileLocale ReadUserLocaleFile() {
   TFileLocale Result;
-  std::ifstream File(UserLocaleFilePath());
-  for (std::string Line; std::getline(File, Line);) {
-    const std::string_view Text = Trimmed(Line);
+  const std::optional<TFileText> File = ReadRegularFile(UserLocaleFilePath(), LocaleFileMaxBytes);
+  std::string_view Rest = File ? std::string_view(File->Bytes) : std::string_view{};
+  while (!Rest.empty()) {
+    const std::size_t End = std::min(Rest.find('\n'), Rest.size());
+    const std::string_view Text = Trimmed(Rest.substr(0, End));
+    Rest.remove_prefix(std::min(End + 1, Rest.size()));
     const std::size_t Equals = Text.find('=');
     if (Text.empty() || Text.front() == '#' || Equals == std::string_view::npos)
       continue;
@@ -181,6 +188,52 @@ std::vector<std::string> EraEntries(locale_t Locale, const TToUtf8& ToUtf8) {
   return Entries;
 }
 
+// A QLocale date format ("dd.MM.yyyy", "yy. M. d.", "d'/'M") as a strftime picture: runs of
+// d, M and y become the numeric or name field of their length, quoted text and every other
+// character stand as they are.
+std::string StrftimePicture(const QString& Format) {
+  std::string Picture;
+  const auto Literal = [&](QStringView Text) {
+    for (const char C : Text.toUtf8().toStdString())
+      Picture += C == '%' ? std::string("%%") : std::string(1, C);
+  };
+  for (qsizetype I = 0; I < Format.size();) {
+    const QChar C = Format[I];
+    qsizetype Run = 1;
+    while (I + Run < Format.size() && Format[I + Run] == C)
+      ++Run;
+    if (C == '\'') {
+      const qsizetype Close = Format.indexOf('\'', I + 1);
+      const qsizetype End = Close < 0 ? Format.size() : Close;
+      Literal(End == I + 1 ? QStringView(u"'") : QStringView(Format).mid(I + 1, End - I - 1));
+      I = End + 1;
+      continue;
+    }
+    static const char* const Days[] = {"%-d", "%d", "%a", "%A"};
+    static const char* const Months[] = {"%-m", "%m", "%b", "%B"};
+    const qsizetype Length = Run < 4 ? Run : 4;
+    if (C == 'd' || C == 'M')
+      Picture += (C == 'd' ? Days : Months)[Length - 1];
+    else if (C == 'y')
+      Picture += Run == 2 ? "%y" : "%Y";
+    else
+      Literal(QStringView(Format).mid(I, Run));
+    I += Run;
+  }
+  return Picture;
+}
+
+// The CLDR items of the locale name ("en_HK.UTF-8", "sr_RS@latin": codeset and modifier play
+// no part); none when QLocale does not know the language and falls back to its C locale.
+void ReadCldrItems(const std::string& Name, TUserLocaleItems& Items) {
+  const QLocale Cldr(QString::fromStdString(Name));
+  if (Cldr.language() == QLocale::C)
+    return;
+  Items.CldrShortDate = StrftimePicture(Cldr.dateFormat(QLocale::ShortFormat));
+  Items.CldrAmString = Cldr.amText().toStdString();
+  Items.CldrPmString = Cldr.pmText().toStdString();
+}
+
 } // namespace
 
 std::string UserLocaleFilePath() {
@@ -224,5 +277,6 @@ std::optional<TUserLocaleItems> ReadLocaleItems(const std::string& Name) {
     Items.LongDayNames[I] = Item(DAY_1 + I);
   }
   Items.Eras = EraEntries(Locale.get(), ToUtf8);
+  ReadCldrItems(Name, Items);
   return Items;
 }

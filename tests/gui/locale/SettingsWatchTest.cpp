@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 #include "platform/SettingsWatch.h"
 #include "tests/unit/locale/LocaleEnvironment.h"
@@ -131,6 +132,46 @@ TEST_F(RegionalSettingsChange, NextTextsUseTheNewFormats) {
   EXPECT_EQ(FormatTimeValue(StopPattern, Afternoon), "Stop time = 13.05.09.007");
   EXPECT_EQ(LocaleFormats.ShortDateFormat, "dd.MM.yyyy");
   EXPECT_EQ(LocaleFormats.LongMonthNames[0], "tammikuu");
+}
+
+// A FIFO at the locale file's path is never opened for a blocking read: the start goes on with
+// the environment's choice, and a locale file that later takes its place is followed.
+TEST_F(RegionalSettingsChange, FifoAtTheStartIsNoChoice) {
+  ASSERT_EQ(mkfifo(LocaleFile().c_str(), 0600), 0);
+  setenv("LANG", "fi_FI.UTF-8", 1);
+  TApplication App;
+  App.Initialize();
+  EXPECT_EQ(LocaleFormats.TimeSeparator, ".");
+
+  SaveLocaleFileByRename("LC_TIME=en_US.UTF-8\n");
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == ":"; }, AnnouncementWaitMs));
+  EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss AMPM");
+}
+
+// A locale file replaced by a FIFO, or by a link to an endless device, while the loop runs: the
+// loop goes on, and the choice falls back to the environment's.
+TEST_F(RegionalSettingsChange, FileReplacedByAFifoOrDeviceWhileRunning) {
+  WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
+  setenv("LANG", "fi_FI.UTF-8", 1);
+  TApplication App;
+  App.Initialize();
+  ASSERT_EQ(LocaleFormats.TimeSeparator, ":");
+
+  const std::filesystem::path Fifo = ConfigFolder() / ".locale.conf.fifo";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  std::filesystem::rename(Fifo, LocaleFile());
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == "."; }, AnnouncementWaitMs));
+
+  SaveLocaleFileByRename("LC_TIME=en_US.UTF-8\n");
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == ":"; }, AnnouncementWaitMs));
+  const std::filesystem::path Link = ConfigFolder() / ".locale.conf.link";
+  std::filesystem::create_symlink("/dev/zero", Link);
+  std::filesystem::rename(Link, LocaleFile());
+  EXPECT_TRUE(
+      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == "."; }, AnnouncementWaitMs));
 }
 
 TEST_F(RegionalSettingsChange, EnvironmentOverrideStaysInForce) {

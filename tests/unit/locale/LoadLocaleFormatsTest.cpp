@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QDate>
+#include <QLocale>
+
 #include "LocaleEnvironment.h"
 #include "time/TimeValue.h"
 
@@ -23,6 +26,7 @@ struct TLocaleRow {
   std::string Pm;
   std::string At130509;
   std::string At090503;
+  bool CldrShortDate = false; // the locale's date picture spells names or words
 };
 
 class RealLocaleTable : public TLocaleEnvironmentTest,
@@ -74,13 +78,19 @@ TEST_P(RealLocaleTable, FillsLocaleFormats) {
   EXPECT_EQ(LocaleFormats.LocaleName, Row.Locale.substr(0, Row.Locale.find('.')));
 }
 
-TEST_P(RealLocaleTable, ShortDateTextAgreesWithStrftime) {
+// QLocale's short date of the locale, with ASCII digits as the formatter writes them.
+std::string CldrDate(const std::string& Locale, const TDate& Date) {
+  const QString Format = QLocale(QString::fromStdString(Locale)).dateFormat(QLocale::ShortFormat);
+  return QLocale::c().toString(QDate(Date.Year, Date.Month, Date.Day), Format).toStdString();
+}
+
+TEST_P(RealLocaleTable, ShortDateTextAgreesWithStrftimeOrCldr) {
   const TLocaleRow& Row = GetParam();
   UseLocale(Row.Locale);
   LoadLocaleFormats();
   for (const TDate& Date : Dates)
     EXPECT_EQ(ShortDateText(EncodeDate(Date.Year, Date.Month, Date.Day)),
-              StrftimeDate(Row.Locale, Date))
+              Row.CldrShortDate ? CldrDate(Row.Locale, Date) : StrftimeDate(Row.Locale, Date))
         << Date.Year << "-" << Date.Month << "-" << Date.Day;
 }
 
@@ -109,23 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
                                "13:05:09", "09:05:03"},
                     TLocaleRow{"Finnish", "fi_FI.UTF-8", "hh:mm:ss", ".", "dd.MM.yyyy", ".", "", "",
                                "13.05.09", "09.05.03"},
-                    TLocaleRow{"Japanese", "ja_JP.UTF-8", "hh:mm:ss", ":", "yyyy'年'MM'月'dd'日'",
-                               "/", "午前", "午後", "13:05:09", "09:05:03"},
-                    TLocaleRow{"Korean", "ko_KR.UTF-8", "hh:mm:ss", ":", "yyyy'년' MM'월' dd'일'",
-                               "/", "오전", "오후", "13:05:09", "09:05:03"},
-                    TLocaleRow{"ChineseSimplified", "zh_CN.UTF-8", "hh:mm:ss", ":",
-                               "yyyy'年'MM'月'dd'日'", "/", "上午", "下午", "13:05:09", "09:05:03"},
-                    TLocaleRow{"ChineseTraditional", "zh_TW.UTF-8", "hh:mm:ss", ":",
-                               "yyyy'年'MM'月'dd'日'", "/", "上午", "下午", "13:05:09", "09:05:03"},
+                    TLocaleRow{"Japanese", "ja_JP.UTF-8", "hh:mm:ss", ":", "yyyy/MM/dd", "/",
+                               "午前", "午後", "13:05:09", "09:05:03", true},
+                    TLocaleRow{"Korean", "ko_KR.UTF-8", "hh:mm:ss", ":", "yy. M. d.", "/", "오전",
+                               "오후", "13:05:09", "09:05:03", true},
+                    TLocaleRow{"ChineseSimplified", "zh_CN.UTF-8", "hh:mm:ss", ":", "yyyy/M/d", "/",
+                               "上午", "下午", "13:05:09", "09:05:03", true},
+                    TLocaleRow{"ChineseTraditional", "zh_TW.UTF-8", "hh:mm:ss", ":", "yyyy/M/d",
+                               "/", "上午", "下午", "13:05:09", "09:05:03", true},
                     TLocaleRow{"Russian", "ru_RU.UTF-8", "hh:mm:ss", ":", "dd.MM.yyyy", ".", "", "",
                                "13:05:09", "09:05:03"},
-                    TLocaleRow{"Arabic", "ar_SA.UTF-8", "h:mm:ss", ":", "dddd d MMMM yyyy", "/", "",
-                               "", "13:05:09", "9:05:03"},
+                    TLocaleRow{"Arabic", "ar_SA.UTF-8", "h:mm:ss", ":", "d'\u200F'/M'\u200F'/yyyy",
+                               "/", "", "", "13:05:09", "9:05:03", true},
                     TLocaleRow{"ThaiBuddhistEra", "th_TH.UTF-8", "hh:mm:ss", ":", "dd/MM/eeee", "/",
                                "AM", "PM", "13:05:09", "09:05:03"},
                     TLocaleRow{"MalayTwelveHourWithoutDesignators", "ms_MY.UTF-8", "hh:mm:ss AMPM",
-                               ":", "dddd dd MMM yyyy", "/", "am", "pm", "01:05:09 pm",
-                               "09:05:03 am"}),
+                               ":", "d/MM/yy", "/", "am", "pm", "01:05:09 pm", "09:05:03 am", true},
+                    TLocaleRow{"SomaliDesignatorsGiveWayToCldr", "so_SO.UTF-8", "h:mm:ss AMPM", ":",
+                               "dd/MM/yyyy", "/", "GH", "GD", "1:05:09 GD", "9:05:03 GH"},
+                    TLocaleRow{"TamilDesignatorsTooLongGiveTheTwentyFourHourClock", "ta_IN.UTF-8",
+                               "hh:mm:ss", ":", "d/M/yy", "/", "காலை", "மாலை", "13:05:09",
+                               "09:05:03"},
+                    TLocaleRow{"EnglishHongKong", "en_HK.UTF-8", "hh:mm:ss AMPM", ":", "d/M/yyyy",
+                               "/", "AM", "PM", "01:05:09 PM", "09:05:03 AM", true}),
     RowName);
 
 // The same locale in another codeset gives the same settings, every text turned into UTF-8.
@@ -216,6 +232,15 @@ TEST_F(LoadLocaleFormatsTest, JapaneseErasMatchStrftime) {
   }
   freelocale(Japanese);
   EXPECT_EQ(FormatTimeValue("g", EncodeDate(2024, 1, 5)), "令");
+}
+
+// Taiwan's years before the republic count back from 1911, as glibc's %EC %Ey give them.
+TEST_F(LoadLocaleFormatsTest, TaiwanYearsBeforeTheRepublicCountBack) {
+  UseLocale("zh_TW.UTF-8");
+  LoadLocaleFormats();
+  EXPECT_EQ(FormatTimeValue("gg e", EncodeDate(1873, 1, 1)), "民前 39");
+  EXPECT_EQ(FormatTimeValue("gg e", EncodeDate(1911, 12, 31)), "民前 1");
+  EXPECT_EQ(FormatTimeValue("gg e", EncodeDate(1912, 1, 1)), "民國 1");
 }
 
 TEST_F(LoadLocaleFormatsTest, EveryLoadIsAFreshRead) {

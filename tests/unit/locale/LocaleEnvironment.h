@@ -3,6 +3,7 @@
 // variables cleared, and the environment and LocaleFormats put back afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,3 +65,21 @@ private:
   std::vector<std::pair<std::string, std::optional<std::string>>> FSavedEnvironment;
   TLocaleFormats FSavedFormats;
 };
+
+// The locales that `locale -a` lists (with Debian's locales-all, about 500).
+inline std::vector<std::string> InstalledLocales() {
+  std::vector<std::string> Names;
+  FILE* List = popen("locale -a 2>/dev/null", "r");
+  if (List == nullptr)
+    return Names;
+  char Line[256];
+  while (std::fgets(Line, sizeof Line, List) != nullptr) {
+    std::string Name(Line);
+    while (!Name.empty() && (Name.back() == '\n' || Name.back() == '\r'))
+      Name.pop_back();
+    if (!Name.empty())
+      Names.push_back(Name);
+  }
+  pclose(List);
+  return Names;
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "time/Era.h"
+#include "time/LoadLocaleFormats.h"
 #include "time/LocalePictures.h"
 #include "time/TimeValue.h"
 
@@ -241,8 +243,24 @@ TEST(ParseEras, ReadsGlibcEntries) {
   EXPECT_EQ(Eras[2].StartDate, -543 * 10000 + 101);
   EXPECT_EQ(Eras[3].StartDate, -1 * 10000 + 1231);
   EXPECT_EQ(Eras[3].EndDate, INT_MIN);
-  EXPECT_TRUE(Eras[3].CountsDown);
+  EXPECT_FALSE(Eras[3].CountsDown); // '-' on an era that runs into the past
   EXPECT_EQ(Eras[3].Name, "B.C.");
+}
+
+// glibc numbers the years from the start date toward the end date for '+', the other way for
+// '-'; an end before the start turns the count around.
+TEST(ParseEras, DirectionAndOrderOfTheDatesDecideTheCount) {
+  const std::vector<TEraEntry> Eras = ParseEras({
+      "+:1:2000/01/01:+*:Forward:%Ey",
+      "-:10:2000/01/01:+*:Forward counting down:%Ey",
+      "+:1:1911/12/31:-*:Backward:%Ey",
+      "-:5:1999/12/31:1990/01/01:Backward counting up:%Ey",
+  });
+  ASSERT_EQ(Eras.size(), 4u);
+  EXPECT_FALSE(Eras[0].CountsDown);
+  EXPECT_TRUE(Eras[1].CountsDown);
+  EXPECT_TRUE(Eras[2].CountsDown);
+  EXPECT_FALSE(Eras[3].CountsDown);
 }
 
 TEST(ParseEras, LeavesOutMalformedEntries) {
@@ -314,11 +332,93 @@ TEST(LocaleFormatsFromItems, EmptyNamesKeepTheirEnglishDefaults) {
 
 TEST(LocaleFormatsFromItems, UnusableDatePictureKeepsTheDefaultPattern) {
   TUserLocaleItems Items;
-  Items.DateFormat = "%d.%m.%Y (%j)";
+  Items.DateFormat.emplace("%d.%m.%Y (%j)");
   const TLocaleFormats Formats = LocaleFormatsFromItems(Items);
   EXPECT_EQ(Formats.ShortDateFormat, "m/d/yy");
-  EXPECT_EQ(Formats.DateSeparator, ".");
+  EXPECT_EQ(Formats.DateSeparator, "/");
 }
+
+// A date picture that is not numbers and separators gives way to the CLDR short date, its
+// separator included; a numeric one is kept.
+TEST(LocaleFormatsFromItems, DatePictureWithNamesGivesWayToTheCldrShortDate) {
+  TUserLocaleItems Items;
+  Items.DateFormat.emplace("%A, %B %d, %Y");
+  Items.CldrShortDate = "%-d.%-m.%Y";
+  EXPECT_EQ(LocaleFormatsFromItems(Items).ShortDateFormat, "d.M.yyyy");
+  EXPECT_EQ(LocaleFormatsFromItems(Items).DateSeparator, ".");
+  Items.DateFormat = "%d/%m/%y";
+  EXPECT_EQ(LocaleFormatsFromItems(Items).ShortDateFormat, "dd/MM/yy");
+  EXPECT_EQ(LocaleFormatsFromItems(Items).DateSeparator, "/");
+}
+
+struct TNumericPictureRow {
+  const char* Name;
+  std::string Picture;
+  bool Numeric;
+};
+
+class NumericDatePictureTable : public testing::TestWithParam<TNumericPictureRow> {};
+
+TEST_P(NumericDatePictureTable, HoldsOnlyNumbersAndSeparators) {
+  EXPECT_EQ(IsNumericDatePicture(GetParam().Picture), GetParam().Numeric);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, NumericDatePictureTable,
+    testing::Values(TNumericPictureRow{"DayMonthYear", "%d/%m/%Y", true},
+                    TNumericPictureRow{"UnpaddedAndSpaces", "%-d. %-m. %y", true},
+                    TNumericPictureRow{"FullDateConversion", "%F", true},
+                    TNumericPictureRow{"CenturyAndYear", "%e-%m-%C%y", true},
+                    TNumericPictureRow{"EraYearAndAlternativeDigits", "%Od/%Om/%Ey", true},
+                    TNumericPictureRow{"EraName", "%EC%Ey", false},
+                    TNumericPictureRow{"EraYearPicture", "%d/%m/%EY", false},
+                    TNumericPictureRow{"WeekdayName", "%a %d.%m.%Y", false},
+                    TNumericPictureRow{"MonthName", "%d %b, %Y", false},
+                    TNumericPictureRow{"AsciiWord", "%a, %Y.eko %bren %da", false},
+                    TNumericPictureRow{"CjkWords", "%Y年%m月%d日", false},
+                    TNumericPictureRow{"DayOfTheYear", "%Y-%j", false},
+                    TNumericPictureRow{"Empty", "", false}),
+    RowName<TNumericPictureRow>);
+
+// Designators longer than three characters give way to the CLDR ones, or when those are long
+// too, to the 24-hour clock; short or empty ones stay as they were.
+struct TLongDesignatorRow {
+  const char* Name;
+  std::string Am;
+  std::optional<std::string> CldrAm;
+  std::string ExpectedAm;
+  std::string LongTimeFormat;
+};
+
+class LongDesignatorTable : public testing::TestWithParam<TLongDesignatorRow> {};
+
+TEST_P(LongDesignatorTable, NeverCrowdTheClock) {
+  const TLongDesignatorRow& Row = GetParam();
+  TUserLocaleItems Items;
+  Items.TimeFormat = "%I:%M:%S %p";
+  Items.AmString = Row.Am;
+  Items.PmString = Row.Am.empty() ? "" : "PM";
+  Items.CldrAmString = Row.CldrAm;
+  Items.CldrPmString = Row.CldrAm ? std::optional<std::string>("GD") : std::nullopt;
+  const TLocaleFormats Formats = LocaleFormatsFromItems(Items);
+  EXPECT_EQ(Formats.TimeAMString, Row.ExpectedAm);
+  EXPECT_EQ(Formats.LongTimeFormat, Row.LongTimeFormat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designators, LongDesignatorTable,
+    testing::Values(
+        TLongDesignatorRow{"ThreeCharactersKept", "a.m", "GH", "a.m", "hh:mm:ss AMPM"},
+        TLongDesignatorRow{"ThreeWideCharactersKept", "午前午", "GH", "午前午", "hh:mm:ss AMPM"},
+        TLongDesignatorRow{"LongGivesWayToCldr", "galabnimo", "GH", "GH", "hh:mm:ss AMPM"},
+        TLongDesignatorRow{"LongWithoutCldrGivesTwentyFourHours", "galabnimo", std::nullopt,
+                           "galabnimo", "hh:mm:ss"},
+        TLongDesignatorRow{"LongCldrGivesTwentyFourHours", "galabnimo", "subaxnimo", "galabnimo",
+                           "hh:mm:ss"},
+        TLongDesignatorRow{"EmptyCldrGivesTwentyFourHours", "galabnimo", "", "galabnimo",
+                           "hh:mm:ss"},
+        TLongDesignatorRow{"EmptyKeepsTheDefault", "", "GH", "am", "hh:mm:ss AMPM"}),
+    RowName<TLongDesignatorRow>);
 
 // An empty designator means "none": taken on the 24-hour clock, where none shows, but not on
 // the 12-hour clock, where morning and afternoon would look alike.

@@ -1,7 +1,14 @@
 // Which locale the user's dates and times follow, and reading its items as UTF-8.
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "LocaleEnvironment.h"
 #include "platform/UserLocale.h"
@@ -78,6 +85,55 @@ TEST_F(UserLocaleFile, AFolderInItsPlaceIsNoChoice) {
   setenv("LANG", "fr_FR.UTF-8", 1);
   EXPECT_EQ(UserTimeLocaleName(), "fr_FR.UTF-8");
 }
+
+// What stands at the locale file's path instead of a locale file, and the choice it leaves.
+struct TOddFileRow {
+  const char* Name;
+  void (*Place)(const std::filesystem::path& At);
+  const char* Expected;
+};
+
+// A line that chooses a locale, padded with a comment to exactly Size bytes.
+void WriteChoiceOfSize(const std::filesystem::path& At, std::size_t Size) {
+  const std::string Choice = "LANG=de_DE.UTF-8\n#";
+  std::ofstream(At, std::ios::binary)
+      << Choice << std::string(Size - Choice.size() - 1, 'x') << '\n';
+}
+
+class OddLocaleFile : public TLocaleEnvironmentTest,
+                      public testing::WithParamInterface<TOddFileRow> {};
+
+// The choice is made within two seconds, or the read hangs: then the test fails and leaves the
+// reading thread behind, which ends with the test program.
+TEST_P(OddLocaleFile, IsNotReadAndHangsNothing) {
+  GetParam().Place(LocaleFile());
+  setenv("LANG", "fr_FR.UTF-8", 1);
+  auto Choice = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> Chosen = Choice->get_future();
+  std::thread([Choice] { Choice->set_value(UserTimeLocaleName()); }).detach();
+  ASSERT_EQ(Chosen.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+      << "reading the locale file hangs";
+  EXPECT_EQ(Chosen.get(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceOfTheFile, OddLocaleFile,
+    testing::Values(
+        TOddFileRow{"Fifo", [](const auto& At) { ASSERT_EQ(mkfifo(At.c_str(), 0600), 0); },
+                    "fr_FR.UTF-8"},
+        TOddFileRow{"SymlinkToDevZero",
+                    [](const auto& At) { std::filesystem::create_symlink("/dev/zero", At); },
+                    "fr_FR.UTF-8"},
+        TOddFileRow{"SymlinkToDevUrandom",
+                    [](const auto& At) { std::filesystem::create_symlink("/dev/urandom", At); },
+                    "fr_FR.UTF-8"},
+        TOddFileRow{"OneByteAboveTheCap",
+                    [](const auto& At) { WriteChoiceOfSize(At, LocaleFileMaxBytes + 1); },
+                    "fr_FR.UTF-8"},
+        TOddFileRow{"AtTheCapIsRead",
+                    [](const auto& At) { WriteChoiceOfSize(At, LocaleFileMaxBytes); },
+                    "de_DE.UTF-8"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TUnreadableRow {
   const char* Name;
