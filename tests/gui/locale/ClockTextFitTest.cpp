@@ -60,7 +60,7 @@ protected:
 TEST_F(ClockTextFit, WidestDateAndTimeOfEveryLocaleFitThePanel) {
   const std::vector<std::string> Locales = InstalledLocales();
   ASSERT_GE(Locales.size(), 400u) << "is Debian's locales-all installed?";
-  TApplication App;
+  TApplication App{"varnetto"};
   App.Initialize();
   App.CreateForm(Form1);
   ASSERT_NE(Form1, nullptr);

@@ -139,7 +139,7 @@ TEST_F(RegionalSettingsChange, NextTextsUseTheNewFormats) {
 TEST_F(RegionalSettingsChange, FifoAtTheStartIsNoChoice) {
   ASSERT_EQ(mkfifo(LocaleFile().c_str(), 0600), 0);
   setenv("LANG", "fi_FI.UTF-8", 1);
-  TApplication App;
+  TApplication App{"varnetto"};
   App.Initialize();
   EXPECT_EQ(LocaleFormats.TimeSeparator, ".");
 
@@ -154,7 +154,7 @@ TEST_F(RegionalSettingsChange, FifoAtTheStartIsNoChoice) {
 TEST_F(RegionalSettingsChange, FileReplacedByAFifoOrDeviceWhileRunning) {
   WriteLocaleFile("LC_TIME=en_US.UTF-8\n");
   setenv("LANG", "fi_FI.UTF-8", 1);
-  TApplication App;
+  TApplication App{"varnetto"};
   App.Initialize();
   ASSERT_EQ(LocaleFormats.TimeSeparator, ":");
 
