@@ -108,3 +108,9 @@ def parse_settings(data):
     parser.optionxform = str
     parser.read_string(data.decode("ascii"))
     return dict(parser["Form"])
+
+
+def never_retried(test):
+    """Marks a test that must pass on its first run: a retry would hide a lost click."""
+    test.never_retried = True
+    return test
