@@ -32,7 +32,7 @@ const TFormDescription<TAboutbox>& TAboutbox::Description() {
           TLabelDescription<TAboutbox>{.Field = &TAboutbox::Label2,
                                        .Name = "Label2",
                                        .Bounds = {18, 40, 165, 24},
-                                       .Caption = "by the Varnetto developers",
+                                       .Caption = "by the Varnetto team",
                                        .Font = SansFont(-19, clWindowText, 0)},
           TBitBtnDescription<TAboutbox>{.Field = &TAboutbox::BitBtn1,
                                         .Name = "BitBtn1",

@@ -15,7 +15,6 @@ from test_menu_stay_on_top import ABOVE, above, active_window, choose_from_menu
 
 # Client coordinates of the OK buttons.
 ABOUT_OK = (100, 124)
-INSTRUCTIONS_OK = (196, 228)
 
 DIALOGS = (("a", "^About$", "About"), ("i", "^Instructions$", "Instructions"))
 
@@ -68,6 +67,18 @@ def send_close_request(session, window):
                         substructure_notify_and_redirect, ctypes.byref(message))
     finally:
         xlib.XCloseDisplay(display)
+
+
+def memo_text(program):
+    """The text of the Instructions dialog's box, read over AT-SPI."""
+    app = program.accessible()
+    app.clear_cache()
+    box = program.session.atspi.findDescendant(
+        app, lambda node: node.getRoleName() == "text" and node.name == "Instructions")
+    if box is None:
+        raise AssertionError("no text box named Instructions")
+    text = box.queryText()
+    return text.getText(0, text.characterCount)
 
 
 def drag_title_bar(session, window, by):
@@ -232,13 +243,14 @@ class DialogsTest(SessionTestCase):
         self.wait_closed(program, "^About$", "the close button")
 
         instructions = self.open_dialog(program, window, "i", "^Instructions$")
-        self.session.key("Tab")  # into the text box
-        lines_before = program.accessible_items(roles=("text",))
+        self.session.key("Tab")  # into the text box, its insertion point at the end
+        before = memo_text(program)
         self.session.key("Return")
+        harness.wait_until(lambda: memo_text(program) == before + "\n",
+                           message="Enter in the box starting a line")
         self.session.key("Escape")
         time.sleep(SETTLE)
         self.assertTrue(mapped(instructions), "Enter in the box and Esc close nothing")
-        self.assertTrue(lines_before)
         self.session.key("shift+Tab")  # back to OK
         self.session.key("space")
         self.wait_closed(program, "^Instructions$", "Space on OK")

@@ -281,14 +281,17 @@ void SetTransientForMainForm(QWidget& Window) {
   QWidget* MainWidget = Main ? &Main->Peer().Widget() : nullptr;
   if (MainWidget == &Window)
     return;
-  Window.winId(); // the platform window, made now so that it can be told
-  if (MainWidget && MainWidget->isVisible()) {
-    Window.windowHandle()->setTransientParent(MainWidget->windowHandle());
+  if (!MainWidget || !MainWidget->isVisible()) {
+    // Qt names a window when it shows it: the name is taken away once it shows.
+    QTimer::singleShot(0, &Window, [&Window] { ForgetTransientFor(Window); });
     return;
   }
-  Window.windowHandle()->setTransientParent(nullptr);
-  // Qt names a window when it shows it: the name is taken away once it shows.
-  QTimer::singleShot(0, &Window, [&Window] { ForgetTransientFor(Window); });
+  // A child of the main form is its transient already. Asking a child for its platform window
+  // would make every control of the main form a platform window of its own.
+  if (Window.parentWidget())
+    return;
+  Window.winId(); // the platform window, made now so that it can be told
+  Window.windowHandle()->setTransientParent(MainWidget->windowHandle());
 }
 
 // Centred on the main form's outer frame, the halves truncated toward zero, clamped at 0.

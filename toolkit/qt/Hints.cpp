@@ -4,12 +4,12 @@
 #include "toolkit/qt/X11Window.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QToolTip>
+#include <QWindow>
 
 #include <chrono>
 

@@ -44,8 +44,8 @@ private:
   static void LetClicksThrough();
 
   QTimer FPause{this};
-  QPoint FPointer;              // where the pointer was last seen, in desktop coordinates
-  std::int64_t FMovedAt = 0;    // when it came there
+  QPoint FPointer;            // where the pointer was last seen, in desktop coordinates
+  std::int64_t FMovedAt = 0;  // when it came there
   QPointer<QWidget> FControl; // the control under the pointer
   bool FActive = false;       // a hint has shown since the pointer came into the window
 };

@@ -28,7 +28,8 @@ xcb_atom_t Atom(xcb_connection_t* X, const char* Name) {
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
 using TMotifHints = std::array<std::uint32_t, 5>;
 constexpr std::uint32_t MotifHintsFunctions = 1u << 0;
-constexpr std::uint32_t MotifFunctionAll = 1u << 0; // set: the listed functions are the ones left out
+constexpr std::uint32_t MotifFunctionAll = 1u
+                                           << 0; // set: the listed functions are the ones left out
 constexpr std::uint32_t MotifFunctionMove = 1u << 2;
 
 } // namespace
@@ -49,7 +50,8 @@ void ForgetTransientFor(QWidget& Window) {
   xcb_connection_t* X = Connection();
   if (!X || !Window.windowHandle())
     return;
-  xcb_delete_property(X, static_cast<xcb_window_t>(Window.winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+  xcb_delete_property(X, static_cast<xcb_window_t>(Window.windowHandle()->winId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR);
   xcb_flush(X);
 }
 
@@ -57,7 +59,7 @@ void SetMovable(QWidget& Window, bool Movable) {
   xcb_connection_t* X = Connection();
   if (!X || !Window.windowHandle())
     return;
-  const auto Id = static_cast<xcb_window_t>(Window.winId());
+  const auto Id = static_cast<xcb_window_t>(Window.windowHandle()->winId());
   const xcb_atom_t HintsAtom = Atom(X, "_MOTIF_WM_HINTS");
   if (HintsAtom == XCB_ATOM_NONE)
     return;
