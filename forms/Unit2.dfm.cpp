@@ -22,6 +22,7 @@ const TFormDescription<TAboutbox>& TAboutbox::Description() {
       .Color = clBtnFace,
       .Position = poMainFormCenter,
       .Font = SansFont(-11, clWindowText, 0),
+      .OnCreate = &TAboutbox::FormCreate,
       .Children = {
           TLabelDescription<TAboutbox>{.Field = &TAboutbox::Label1,
                                        .Name = "Label1",
@@ -31,7 +32,7 @@ const TFormDescription<TAboutbox>& TAboutbox::Description() {
           TLabelDescription<TAboutbox>{.Field = &TAboutbox::Label2,
                                        .Name = "Label2",
                                        .Bounds = {18, 40, 165, 24},
-                                       .Caption = "by its developers",
+                                       .Caption = "by the Varnetto team",
                                        .Font = SansFont(-19, clWindowText, 0)},
           TBitBtnDescription<TAboutbox>{.Field = &TAboutbox::BitBtn1,
                                         .Name = "BitBtn1",

@@ -16,6 +16,7 @@ public:
   TLabel* Label3 = nullptr;
   TLabel* Label4 = nullptr;
 
+  void FormCreate(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
 
   // The form description (Unit2.dfm.cpp).

@@ -55,7 +55,8 @@ const TFormDescription<TInstructform>& TInstructform::Description() {
                                           .Name = "Memo1",
                                           .Bounds = {8, 8, 377, 201},
                                           .Lines = HelpText,
-                                          .TabOrder = 1},
+                                          .TabOrder = 1,
+                                          .AccessibleName = "Instructions"},
       }};
   return InstructformDescription;
 }

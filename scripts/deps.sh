@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages a step needs when they are missing.
 
 VARNETTO_BUILD_PACKAGES="cmake make g++ pkgconf qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-liberation2"
+  libbenchmark-dev fonts-liberation2 libxcb-shape0-dev"
 VARNETTO_TEST_PACKAGES="clang libclang-rt-14-dev xvfb xauth openbox xdotool x11-utils
   x11-xserver-utils faketime locales-all dbus dbus-x11 at-spi2-core python3 python3-gi
   gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev

@@ -103,6 +103,7 @@ template <class TF> struct TMemoDescription {
   TBounds Bounds{};
   std::vector<std::string> Lines{};
   int TabOrder = -1;
+  std::string AccessibleName{}; // what a screen reader calls the box
 };
 
 template <class TF> struct TBevelDescription {
@@ -228,6 +229,7 @@ template <class TF> void Create(TF& Form, const TMemoDescription<TF>& D) {
   if (D.TabOrder >= 0)
     Memo.SetTabOrder(D.TabOrder);
   Memo.SetLines(D.Lines);
+  Memo.SetAccessibleName(D.AccessibleName);
 }
 
 template <class TF> void Create(TF& Form, const TPanelDescription<TF>& D) {

@@ -39,6 +39,9 @@ public:
   std::vector<std::string> Lines() const;
   void SetLines(const std::vector<std::string>& Value);
 
+  // The name a screen reader announces the box by.
+  void SetAccessibleName(const std::string& Value);
+
 private:
   TMemoPeer& MemoPeer() const;
 };

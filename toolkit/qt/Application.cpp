@@ -119,16 +119,15 @@ public:
 
   ~TApplicationPeer() { QObject::disconnect(FSessionManagerEnd); }
 
-  // Over whatever window the user is looking at, so the box comes up in front of it.
+  // A dialog of the main form while that shows (centred over it, in front of it); before it
+  // shows, a dialog of no window of the program.
   static void ShowErrorBox(const std::string& Caption, const std::string& Text) {
-    QWidget* Owner = QApplication::activeModalWidget();
-    if (!Owner)
-      Owner = QApplication::activeWindow();
-    if (!Owner && Application->MainForm() && Application->MainForm()->Visible())
-      Owner = &Application->MainForm()->Peer().Widget();
+    TForm* Main = Application->MainForm();
+    QWidget* Owner = Main && Main->Visible() ? &Main->Peer().Widget() : nullptr;
     QMessageBox Box(QMessageBox::Critical, ToQString(Caption), ToQString(Text), QMessageBox::Ok,
                     Owner);
     Box.setTextFormat(Qt::PlainText);
+    SetTransientForMainForm(Box);
     Box.exec();
   }
 

@@ -2,17 +2,35 @@
 
 #include "toolkit/Menus.h"
 #include "toolkit/qt/Peers.h"
+#include "toolkit/qt/X11Window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// A screen reader announces a dialog frame as a dialog, named by its caption (Qt would call the
+// plain widget a filler).
+QAccessibleInterface* DialogAccessible(const QString& ClassName, QObject* Object) {
+  auto* Widget = qobject_cast<QWidget*>(Object);
+  if (ClassName != QLatin1String("QWidget") || !Widget || !Widget->isWindow() ||
+      Widget->windowType() != Qt::Dialog)
+    return nullptr;
+  return new QAccessibleWidget(Widget, QAccessible::Dialog);
+}
+
+} // namespace
 
 // A top-level QWidget whose every close request takes the form's one close path.
 class TFormPeer : public TControlPeer {
@@ -111,6 +129,8 @@ private:
 };
 
 TForm::TForm() : TWinControl(nullptr, std::make_unique<TFormPeer>(*this)) {
+  static const bool DialogRoleKnown = (QAccessible::installFactory(DialogAccessible), true);
+  (void)DialogRoleKnown;
   Peer().Widget().setAutoFillBackground(true);
   UpdateWindowFlags();
 }
@@ -256,6 +276,24 @@ QWidget* FirstTabStop(QWidget& Window) {
 
 } // namespace
 
+void SetTransientForMainForm(QWidget& Window) {
+  const TForm* Main = Application ? Application->MainForm() : nullptr;
+  QWidget* MainWidget = Main ? &Main->Peer().Widget() : nullptr;
+  if (MainWidget == &Window)
+    return;
+  if (!MainWidget || !MainWidget->isVisible()) {
+    // Qt names a window when it shows it: the name is taken away once it shows.
+    QTimer::singleShot(0, &Window, [&Window] { ForgetTransientFor(Window); });
+    return;
+  }
+  // A child of the main form is its transient already. Asking a child for its platform window
+  // would make every control of the main form a platform window of its own.
+  if (Window.parentWidget())
+    return;
+  Window.winId(); // the platform window, made now so that it can be told
+  Window.windowHandle()->setTransientParent(MainWidget->windowHandle());
+}
+
 // Centred on the main form's outer frame, the halves truncated toward zero, clamped at 0.
 void TForm::PlaceOverMainForm() {
   const TForm* Main = Application->MainForm();
@@ -270,20 +308,29 @@ void TForm::PlaceOverMainForm() {
 }
 
 // Qt's application modality is what refuses the other windows' input here: unlike disabling
-// them, it leaves them drawn as they are, and it also refuses the window manager's close.
+// them, it leaves them drawn as they are, and it also refuses the window manager's close. For the
+// window manager the window is a modal dialog of the main form (transient for it, so that the two
+// are minimized and restored together), and the windows it blocks cannot be dragged meanwhile.
 TModalResult TForm::ShowModal() {
   QWidget& Widget = Peer().Widget();
   if (QWidget* Grabber = QWidget::mouseGrabber())
     Grabber->releaseMouse();
   const QPointer<QWidget> ActiveBefore = QApplication::activeWindow();
-  const std::vector<TForm*> Others = Application->Forms();
-  for (TForm* Other : Others)
-    if (Other != this)
-      Other->SetTopMostSuspended(true);
+  std::vector<TForm*> Others = Application->Forms();
+  std::erase(Others, this);
+  std::vector<QPointer<QWidget>> Held; // shown, and so kept in place
+  for (TForm* Other : Others) {
+    Other->SetTopMostSuspended(true);
+    if (QWidget& OtherWidget = Other->Peer().Widget(); OtherWidget.isVisible()) {
+      SetMovable(OtherWidget, false);
+      Held.emplace_back(&OtherWidget);
+    }
+  }
   if (!FPlaced && FPosition == poMainFormCenter)
     PlaceOverMainForm();
   FPlaced = true;
   Widget.setWindowModality(Qt::ApplicationModal);
+  SetTransientForMainForm(Widget);
   Show();
   Widget.activateWindow();
   if (FormPeer().LastFocus)
@@ -319,8 +366,10 @@ TModalResult TForm::ShowModal() {
   Hide();
   Widget.setWindowModality(Qt::NonModal);
   for (TForm* Other : Others)
-    if (Other != this)
-      Other->SetTopMostSuspended(false);
+    Other->SetTopMostSuspended(false);
+  for (const QPointer<QWidget>& OtherWidget : Held)
+    if (OtherWidget)
+      SetMovable(*OtherWidget, true);
   if (ActiveBefore)
     ActiveBefore->activateWindow();
   else if (Application->MainForm())

@@ -1,11 +1,17 @@
 #include "toolkit/qt/Hints.h"
 
 #include "toolkit/Forms.h"
+#include "toolkit/qt/X11Window.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QToolTip>
+#include <QWindow>
+
+#include <chrono>
 
 namespace {
 
@@ -22,13 +28,29 @@ bool IsFormControl(const QWidget* Control) {
   return Type == Qt::Window || Type == Qt::Dialog;
 }
 
+std::int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+THintFilter::TClock& Clock() {
+  static THintFilter::TClock Current = SteadyMilliseconds;
+  return Current;
+}
+
 } // namespace
 
-THintFilter::THintFilter() {
+void THintFilter::SetClock(TClock Value) {
+  Clock() = Value ? std::move(Value) : TClock(SteadyMilliseconds);
+}
+
+THintFilter::THintFilter() : QObject(qApp) {
+  setObjectName(QStringLiteral("HintFilter"));
+  FPause.setObjectName(QStringLiteral("HintPause"));
   FPause.setSingleShot(true);
   FPause.setTimerType(Qt::PreciseTimer);
-  FPause.setInterval(PauseMs);
-  QObject::connect(&FPause, &QTimer::timeout, this, [this] { ShowNow(); });
+  QObject::connect(&FPause, &QTimer::timeout, this, [this] { PauseElapsed(); });
   qApp->installEventFilter(this);
 }
 
@@ -36,6 +58,10 @@ bool THintFilter::eventFilter(QObject* Watched, QEvent* Event) {
   switch (Event->type()) {
   case QEvent::ToolTip:
     return true; // Qt's own timing never shows a hint
+  case QEvent::MouseMove:
+    if (Watched->isWidgetType())
+      Moved(static_cast<QMouseEvent*>(Event)->globalPosition().toPoint());
+    break;
   case QEvent::Enter:
     if (Watched->isWidgetType())
       Enter(static_cast<QWidget*>(Watched));
@@ -71,8 +97,28 @@ void THintFilter::Enter(QWidget* Control) {
     Cancel();
   else if (FActive)
     ShowNow();
+  else {
+    FMovedAt = Clock()();
+    FPause.start(PauseMs);
+  }
+}
+
+// A move restarts the pause only while it runs: a hint that shows stays where it showed.
+void THintFilter::Moved(const QPoint& At) {
+  if (At == FPointer)
+    return;
+  FPointer = At;
+  if (FPause.isActive())
+    FMovedAt = Clock()();
+}
+
+// The pointer has rested long enough, or the pause goes on for what is left of it.
+void THintFilter::PauseElapsed() {
+  const std::int64_t Rested = Clock()() - FMovedAt;
+  if (Rested >= PauseMs)
+    ShowNow();
   else
-    FPause.start();
+    FPause.start(static_cast<int>(PauseMs - Rested));
 }
 
 // Leaving a child for its parent brings no Enter of the parent. Whether a sibling's Enter or the
@@ -104,4 +150,14 @@ void THintFilter::ShowNow() {
     return;
   QToolTip::showText(QCursor::pos(), Hint, FControl, QRect(), ShownMs);
   FActive = true;
+  LetClicksThrough();
+}
+
+// The box's window as it is mapped now: Qt may have made a new one while showing it, with no event
+// in between. The request goes to the window system together with the mapping, so no click
+// finds the box taking input.
+void THintFilter::LetClicksThrough() {
+  for (QWindow* Window : QGuiApplication::topLevelWindows())
+    if (Window->type() == Qt::ToolTip && Window->isVisible())
+      PassPointerThrough(*Window);
 }

@@ -4,6 +4,7 @@
 #include "toolkit/qt/Peers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSet>
 
@@ -89,7 +90,9 @@ void TPopupMenu::Add(TMenuItem& Item) {
 }
 
 // The menu's own loop ends before the command runs, so a command that opens a dialog does not
-// run inside the menu.
+// run inside the menu. A menu moved through with the arrow keys keeps the application's keyboard
+// focus after it has gone, and the menu key's request would go to it, hidden, from then on: the
+// focus is taken from it.
 void TPopupMenu::Popup(int X, int Y) {
   QSet<QChar> Taken;
   for (TMenuItem* Item : FItems) {
@@ -97,7 +100,10 @@ void TPopupMenu::Popup(int X, int Y) {
     Action.setText(WithAccessKey(ToQString(Item->Caption()), Taken));
     Item->Peer().ShowChecked(Item->Checked());
   }
-  QAction* Chosen = FPeer->Menu().exec(QPoint(X, Y));
+  QMenu& Menu = FPeer->Menu();
+  QAction* Chosen = Menu.exec(QPoint(X, Y));
+  if (QWidget* Focus = QApplication::focusWidget(); Focus && Focus->window() == &Menu)
+    Focus->clearFocus();
   const auto Found = std::find_if(FItems.begin(), FItems.end(), [Chosen](TMenuItem* Item) {
     return &Item->Peer().Action() == Chosen;
   });

@@ -37,3 +37,8 @@ private:
 
 // Where a child control's widget goes.
 QWidget* ParentWidget(const TControl* Parent);
+
+// Makes Window, a dialog that has no parent or has the main form as parent, transient for the
+// main form while that shows, for none otherwise: the window manager keeps it above the main
+// form and minimizes and restores the two together. Called before the window shows.
+void SetTransientForMainForm(QWidget& Window);

@@ -113,11 +113,18 @@ std::vector<std::string> TMemo::Lines() const {
   return Result;
 }
 
+// Loading is not an edit: the undo history starts after it, so Undo cannot take the text away.
 void TMemo::SetLines(const std::vector<std::string>& Value) {
   QPlainTextEdit& Edit = MemoPeer().Edit();
+  Edit.setUndoRedoEnabled(false);
   Edit.clear();
   QTextCursor Cursor(Edit.document());
   for (const std::string& Line : Value)
     Cursor.insertText(ToQString(Line) + QLatin1Char('\n'));
   Edit.moveCursor(QTextCursor::End);
+  Edit.setUndoRedoEnabled(true);
+}
+
+void TMemo::SetAccessibleName(const std::string& Value) {
+  MemoPeer().Edit().setAccessibleName(ToQString(Value));
 }

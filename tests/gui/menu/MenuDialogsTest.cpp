@@ -3,10 +3,13 @@
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/FakeClock.h"
 #include "time/LocaleFormats.h"
+#include "toolkit/qt/Hints.h"
 #include "toolkit/qt/Peers.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -18,11 +21,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -338,6 +344,50 @@ TEST_F(HintOver, AKeyOrAClickTakesItAway) {
   EXPECT_TRUE(HintGone()) << "a click";
 }
 
+// The pause is measured on a fake clock, and the pause timer's events are delivered by the test:
+// nothing depends on how fast the machine runs.
+class HintRest : public HintOver {
+protected:
+  void SetUp() override {
+    HintOver::SetUp();
+    THintFilter::SetClock([this] { return Now; });
+  }
+  void TearDown() override {
+    THintFilter::SetClock({});
+    HintOver::TearDown();
+  }
+
+  // The pause timer's event, as if its time had come; false when no pause is running.
+  static bool PauseEnds() {
+    auto* Pause = qApp->findChild<QTimer*>("HintPause");
+    if (!Pause || !Pause->isActive())
+      return false;
+    QTimerEvent Event(Pause->timerId());
+    QCoreApplication::sendEvent(Pause, &Event);
+    return true;
+  }
+
+  std::int64_t Now = 1000000;
+};
+
+TEST_F(HintRest, NoHintWhileThePointerMovesAndOneOncePauseAfterItStops) {
+  const QPoint At = CentreOf("Panel1");
+  MoveTo(At);
+  for (int Step = 1; Step <= 40; ++Step) { // 1.2 s of a pointer moved every 30 ms
+    Now += 30;
+    MoveTo(At + QPoint(Step % 5, Step % 3));
+    ASSERT_TRUE(PauseEnds()) << "the pause goes on while the pointer moves, step " << Step;
+    EXPECT_FALSE(QToolTip::isVisible()) << "step " << Step;
+  }
+  Now += THintFilter::PauseMs - 1;
+  ASSERT_TRUE(PauseEnds());
+  EXPECT_FALSE(QToolTip::isVisible()) << "1 ms short of the pause";
+  Now += 1;
+  ASSERT_TRUE(PauseEnds());
+  EXPECT_TRUE(HintShown()) << "the pause after the last move";
+  EXPECT_FALSE(PauseEnds()) << "no pause runs once the hint shows";
+}
+
 TEST_F(HintOver, TheDialogsShowNone) {
   for (TForm* Dialog : std::initializer_list<TForm*>{Aboutbox, Instructform}) {
     SCOPED_TRACE(Dialog->Name());
@@ -523,6 +573,85 @@ TEST_F(Program, InstructionsKeepTypedTextFocusAndEnterMakesALine) {
   EXPECT_EQ(Lines[Lines.size() - 2], "Seen at 21:04");
   EXPECT_EQ(Lines.back(), "next");
   EXPECT_EQ(Edit->toPlainText().count('\t'), 0);
+}
+
+TEST_F(Program, LoadingTheHelpTextIsNoEditSoUndoCannotEraseIt) {
+  auto* Edit = Window(*Instructform).findChild<QPlainTextEdit*>("Memo1");
+  const QString Loaded = Edit->toPlainText();
+  EXPECT_FALSE(Edit->document()->isUndoAvailable()) << "a fresh box has nothing to undo";
+  ASSERT_TRUE(OpenFromMenu(Qt::Key_I, *Instructform, [&] {
+    QTest::keyClick(Window(*Instructform).findChild<QWidget*>("BitBtn1"), Qt::Key_Tab);
+    for (int Press = 0; Press < 40; ++Press)
+      QTest::keyClick(Edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Edit->toPlainText(), Loaded) << "Ctrl+Z in an untouched box";
+    QTest::keyClicks(Edit, "seen");
+    EXPECT_EQ(Edit->toPlainText(), Loaded + "seen");
+    for (int Press = 0; Press < 40; ++Press)
+      QTest::keyClick(Edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Edit->toPlainText(), Loaded) << "the user's own typing is undone, no more";
+    Instructform->Close();
+  }));
+}
+
+TEST_F(Program, EveryLineOfTheAboutBoxIsCentredWhateverTheFontAndKeepsItsTop) {
+  EXPECT_EQ(Aboutbox->Label2->Caption(), "by the Varnetto team");
+  struct TLine {
+    TLabel* Label;
+    int Top;
+  };
+  for (const TLine& Line : {TLine{Aboutbox->Label1, 8}, TLine{Aboutbox->Label2, 40},
+                            TLine{Aboutbox->Label3, 72}, TLine{Aboutbox->Label4, 88}}) {
+    SCOPED_TRACE(Line.Label->Name());
+    const int LeftMargin = Line.Label->Left();
+    const int RightMargin = Aboutbox->ClientWidth() - Line.Label->Left() - Line.Label->Width();
+    EXPECT_LE(std::abs(LeftMargin - RightMargin), 1)
+        << "left " << LeftMargin << ", right " << RightMargin;
+    EXPECT_EQ(Line.Label->Top(), Line.Top);
+    EXPECT_GE(LeftMargin, 0) << "the whole line shows";
+  }
+}
+
+TEST_F(Program, AScreenReaderFindsTheDialogsAsDialogsByTheirCaptionsAndTheBoxByItsName) {
+  for (TForm* Dialog : std::initializer_list<TForm*>{Aboutbox, Instructform}) {
+    SCOPED_TRACE(Dialog->Name());
+    QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(&Window(*Dialog));
+    ASSERT_NE(Accessible, nullptr);
+    EXPECT_EQ(Accessible->role(), QAccessible::Dialog);
+    EXPECT_EQ(Accessible->text(QAccessible::Name), QString::fromStdString(Dialog->Caption()));
+  }
+  QAccessibleInterface* Box = QAccessible::queryAccessibleInterface(
+      Window(*Instructform).findChild<QPlainTextEdit*>("Memo1"));
+  ASSERT_NE(Box, nullptr);
+  EXPECT_EQ(Box->text(QAccessible::Name), "Instructions");
+  EXPECT_NE(QAccessible::queryAccessibleInterface(&Main())->role(), QAccessible::Dialog);
+}
+
+TEST_F(Program, ADialogIsTransientForTheMainWindowWhileItShows) {
+  for (TForm* Dialog : std::initializer_list<TForm*>{Aboutbox, Instructform}) {
+    SCOPED_TRACE(Dialog->Name());
+    QWindow* TransientParent = nullptr;
+    ASSERT_TRUE(OpenFromMenu(Dialog == Aboutbox ? Qt::Key_A : Qt::Key_I, *Dialog, [&] {
+      TransientParent = Window(*Dialog).windowHandle()->transientParent();
+      Dialog->Close();
+    }));
+    EXPECT_EQ(TransientParent, Main().windowHandle());
+  }
+}
+
+TEST_F(Program, TheErrorBoxIsTransientForTheMainWindowWhenThatShowsAndForNoneBefore) {
+  for (const bool MainShown : {true, false}) {
+    SCOPED_TRACE(MainShown ? "main window shown" : "main window not shown yet");
+    Form1->SetVisible(MainShown);
+    QWindow* TransientParent = Main().windowHandle(); // what the box must not keep
+    if (MainShown)
+      TransientParent = nullptr;
+    TErrorBoxProbe Probe([&TransientParent] {
+      TransientParent = QApplication::activeModalWidget()->windowHandle()->transientParent();
+    });
+    App.ShowException(Exception("Something failed"));
+    ASSERT_EQ(Probe.Boxes().size(), 1u);
+    EXPECT_EQ(TransientParent, MainShown ? Main().windowHandle() : nullptr);
+  }
 }
 
 TEST_F(Program, TheSessionsEndClosesAnOpenDialogWithoutClosingTheMainWindow) {
