@@ -1,4 +1,5 @@
-"""The base of every end-to-end test case: a fresh Session per test, and what the tests read back.
+"""The base of every end-to-end test case: a fresh Session per test and the settings-file readers;
+the main window's places and result-line readers, from tools/xsession, handed on to the tests.
 
 CTest passes the program under test in VARNETTO_PROGRAM. When a test fails, its screenshot and the
 logs of the session go to VARNETTO_E2E_ARTIFACTS/<test id>, if that is set.
