@@ -20,7 +20,8 @@ if ! cmake --build "$build" --target "${targets[@]}" -j "$(varnetto_jobs)" >"$bu
   tail -n 40 "$build/bench-build.log" >&2
   exit 1
 fi
-exec /usr/bin/python3 bench/window/measure.py \
+# The private X session is the one the end-to-end tests use; no bytecode left in the source tree.
+PYTHONPATH="$PWD/tools/xsession" PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 bench/window/measure.py \
   --program "$build/app/varnetto" \
   --bare "$build/bench/window/varnetto_bench_bare_window" \
   --startup-probe "$build/bench/window/varnetto_bench_startup" \

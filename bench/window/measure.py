@@ -1,10 +1,12 @@
 """Benchmarks of the running program, side by side with the bare Qt window in the same run.
 
-Each measurement runs in a private session of the end-to-end harness (Xvfb, D-Bus, openbox).
-Prints one Markdown table. Called by bench/run.sh, which builds what it needs:
+Each measurement runs in a private X session of tools/xsession (Xvfb, D-Bus, openbox), the one
+the end-to-end tests use. Prints one Markdown table. Called by bench/run.sh, which builds what it
+needs and puts tools/xsession on PYTHONPATH:
 
-  /usr/bin/python3 bench/window/measure.py --program P --bare B --startup-probe S
-      --click-probe C [--format-bench F] [--idle-seconds 60] [--clicks 200] [--startup-runs 15]
+  PYTHONPATH=tools/xsession /usr/bin/python3 bench/window/measure.py --program P --bare B
+      --startup-probe S --click-probe C [--format-bench F] [--idle-seconds 60] [--clicks 200]
+      [--startup-runs 15]
 """
 
 import argparse
@@ -15,13 +17,10 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tests", "e2e"))
-import harness  # noqa: E402  pylint: disable=wrong-import-position
+import harness
+from main_window import MAIN_WINDOW, STOP_BUTTON, milliseconds_of, milliseconds_of_day, result_line
 
-PROGRAM_WINDOW = "^Varnetto$"
 BARE_WINDOW = "^Bare Qt window$"
-STOP_BUTTON = (220, 58)
 DAY_MS = 86_400_000
 
 
@@ -73,18 +72,6 @@ def idle_cost(path, window_name, seconds, results, key):
 
 # ----- release-to-reading latency --------------------------------------------------------------
 
-def stop_line(program):
-    lines = [t for t in program.texts() if t.startswith("Stop time = ")]
-    return lines[0] if lines else None
-
-
-def shown_ms(line):
-    clock = line.split(" = ")[1]
-    hours, minutes, rest = clock.split(":")
-    seconds, millis = rest.split(".")
-    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis)
-
-
 def latency(path, click_probe, clicks):
     """Milliseconds from the XTest release to the reading Stop shows, for each click.
 
@@ -94,7 +81,7 @@ def latency(path, click_probe, clicks):
     samples = []
     with harness.Session(accessibility=True) as session:
         program = session.start(path)
-        window = program.wait_window(PROGRAM_WINDOW, timeout=60)
+        window = program.wait_window(MAIN_WINDOW, timeout=60)
         window.activate()
         x, y, _, _ = window.client_geometry()
         probe = subprocess.Popen([click_probe], env=session.env, stdin=subprocess.PIPE,  # pylint: disable=consider-using-with
@@ -103,19 +90,19 @@ def latency(path, click_probe, clicks):
             probe.stdin.write(f"move {x + STOP_BUTTON[0]} {y + STOP_BUTTON[1]}\n")
             probe.stdin.flush()
             probe.stdout.readline()
-            previous = stop_line(program)
+            previous = result_line(program, "Stop")
             for _ in range(clicks):
                 probe.stdin.write("click\n")
                 probe.stdin.flush()
                 released = float(probe.stdout.readline().split()[1])
                 line = harness.wait_until(
                     lambda: (lambda text: text if text and text != previous else None)(
-                        stop_line(program)), interval=0.002, message="the Stop line")
+                        result_line(program, "Stop")), interval=0.002, message="the Stop line")
                 previous = line
                 local = session.local_time(released)
-                released_ms = ((local.hour * 60 + local.minute) * 60 + local.second) * 1000 \
-                    + local.microsecond / 1000
-                delta = (shown_ms(line) + 0.5 - released_ms) % DAY_MS
+                # The release to the microsecond, on the time-of-day scale of the readings.
+                released_ms = milliseconds_of(local) + local.microsecond % 1000 / 1000
+                delta = (milliseconds_of_day(line) + 0.5 - released_ms) % DAY_MS
                 samples.append(delta if delta < DAY_MS / 2 else delta - DAY_MS)
                 time.sleep(0.03)  # let the double-click interval pass between clicks
         finally:
@@ -190,7 +177,7 @@ def main():
     print(f"idle: {args.idle_seconds:.0f} s, both windows at once", file=sys.stderr)
     idle = {}
     workers = [threading.Thread(target=idle_cost, args=(path, name, args.idle_seconds, idle, key))
-               for key, path, name in (("program", args.program, PROGRAM_WINDOW),
+               for key, path, name in (("program", args.program, MAIN_WINDOW),
                                        ("bare", args.bare, BARE_WINDOW))]
     for worker in workers:
         worker.start()

@@ -1,4 +1,5 @@
-"""The base of every end-to-end test case: a fresh Session per test, and what the tests read back.
+"""The base of every end-to-end test case: a fresh Session per test and the settings-file readers;
+the main window's places and result-line readers, from tools/xsession, handed on to the tests.
 
 CTest passes the program under test in VARNETTO_PROGRAM. When a test fails, its screenshot and the
 logs of the session go to VARNETTO_E2E_ARTIFACTS/<test id>, if that is set.
@@ -6,20 +7,15 @@ logs of the session go to VARNETTO_E2E_ARTIFACTS/<test id>, if that is set.
 
 import configparser
 import os
-import re
 import shutil
 import unittest
 
 import harness
-
-MAIN_WINDOW = "^Varnetto$"
-
-# Client coordinates of the controls, as the main window lays them out.
-START_BUTTON = (68, 58)
-STOP_BUTTON = (220, 58)
-BARE_BACKGROUND = (144, 114)
-
-RESULT_LINE = re.compile(r"^(Start|Stop|Elapsed) time = (\d\d):(\d\d):(\d\d)\.(\d\d\d)$")
+# The tests import the main window's places and result-line readers from here; they are written
+# once, in tools/xsession/main_window.py, which the benchmarks share.
+from main_window import (  # noqa: F401  pylint: disable=unused-import
+    BARE_BACKGROUND, MAIN_WINDOW, START_BUTTON, STOP_BUTTON, milliseconds_of, milliseconds_of_day,
+    result_line)
 
 
 def never_retried(test):
@@ -81,32 +77,6 @@ class SessionTestCase(unittest.TestCase):
     @staticmethod
     def settings_text(left, top, on_top):
         return f"[Form]\nLeft={left}\nTop={top}\nAlways on Top={int(on_top)}\n"
-
-
-def result_line(program, kind):
-    """The text of the Start, Stop or Elapsed line, or None while that line is empty."""
-    prefix = f"{kind} time = "
-    lines = [text for text in program.texts() if text.startswith(prefix)]
-    if len(lines) > 1:
-        raise AssertionError(f"more than one {kind} line: {lines}")
-    return lines[0] if lines else None
-
-
-def milliseconds_of_day(line):
-    """The time of day that a result line shows, in milliseconds; fails on a malformed line."""
-    match = RESULT_LINE.match(line or "")
-    if not match:
-        raise AssertionError(f"malformed result line: {line!r}")
-    hours, minutes, seconds, millis = (int(group) for group in match.groups()[1:])
-    if hours > 23 or minutes > 59 or seconds > 59:
-        raise AssertionError(f"result line out of range: {line!r}")
-    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + millis
-
-
-def milliseconds_of(moment):
-    """The time of day of a datetime in milliseconds, truncated as the program's clock reads."""
-    return ((moment.hour * 60 + moment.minute) * 60 + moment.second) * 1000 \
-        + moment.microsecond // 1000
 
 
 def parse_settings(data):

@@ -1,9 +1,9 @@
-"""A private desktop session for end-to-end tests of a real X11 program.
+"""A private desktop session for the end-to-end tests and the benchmarks of a real X11 program.
 
 A Session owns a temporary HOME and XDG_CONFIG_HOME, an Xvfb server on a display of its own, a
 D-Bus session bus, the accessibility bus and openbox. Programs started in it get that environment,
 optionally with libfaketime in front of their clock. Everything is torn down when the session
-closes, also after a failed test. See README.md beside this file.
+closes, also after a failed test. tests/e2e/README.md describes the API.
 
 Runs with /usr/bin/python3, whose pyatspi comes from Debian.
 """
