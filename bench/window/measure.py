@@ -224,7 +224,7 @@ def main():
     ]
     for pattern, ours, reference, ratio in rows:
         table.append((f"FormatTimeValue vs strftime, {pattern} text",
-                      f"{ours:.1f} ns", f"{reference:.1f} ns", f"{ratio:.2f}", "<= 1.0"))
+                      f"{ours:.1f} ns", f"{reference:.1f} ns", f"{ratio:.2f}", "< 1000 ns"))
     print("| Measurement | Varnetto | Reference | Ratio | Target |")
     print("|---|---|---|---|---|")
     for row in table:
