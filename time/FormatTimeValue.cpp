@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "time/Calendar.h"
 #include "time/Era.h"
 #include "time/LocaleFormats.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "time/LocaleFormats.h"
 #include "time/TimeValue.h"
 
