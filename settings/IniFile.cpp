@@ -1,6 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 
 #include <cstdint>
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <optional>
 
+#include "base/Text.h"
+
 namespace {
 
 // The proleptic year (year 0 is 1 B.C.) of an era table date. The division rounds toward the
@@ -13,43 +15,6 @@ std::int64_t ProlepticYearOf(int Date) {
   const std::int64_t D = Date;
   const std::int64_t Year = D >= 0 ? D / 10'000 : -((-D + 9'999) / 10'000);
   return Year < 0 ? Year + 1 : Year;
-}
-
-bool IsContinuationByte(char C) {
-  return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
-}
-
-// Byte offset of the code point with index Index (the size when there are fewer).
-std::size_t OffsetOfCodePoint(std::string_view Text, std::size_t Index) {
-  std::size_t Offset = 0;
-  for (std::size_t Seen = 0; Offset < Text.size(); ++Offset)
-    if (!IsContinuationByte(Text[Offset]) && Seen++ == Index)
-      return Offset;
-  return Offset;
-}
-
-std::size_t CountCodePoints(std::string_view Text) {
-  return static_cast<std::size_t>(
-      std::count_if(Text.begin(), Text.end(), [](char C) { return !IsContinuationByte(C); }));
-}
-
-// "ja_JP.UTF-8" -> language "ja", territory "JP".
-struct TLocaleParts {
-  std::string_view Language;
-  std::string_view Territory;
-};
-
-TLocaleParts SplitLocaleName(std::string_view Name) {
-  const std::size_t CodesetOrModifier = std::min(Name.find('.'), Name.find('@'));
-  Name = Name.substr(0, CodesetOrModifier);
-  const std::size_t Separator = Name.find_first_of("_-");
-  if (Separator == std::string_view::npos)
-    return {Name, {}};
-  return {Name.substr(0, Separator), Name.substr(Separator + 1)};
-}
-
-char Lower(char C) {
-  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
 }
 
 bool IsCjkLanguage(std::string_view Language) {
@@ -67,12 +32,6 @@ std::size_t CopyQuoted(std::string_view Pattern, std::size_t I, std::string& Out
   return Close + 1;
 }
 
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-  return Text.size() >= Prefix.size() &&
-         std::equal(Prefix.begin(), Prefix.end(), Text.begin(),
-                    [](char A, char B) { return Lower(A) == Lower(B); });
-}
-
 std::string RewriteForEraCalendar(std::string_view Pattern) {
   std::string Out;
   for (std::size_t I = 0; I < Pattern.size();) {
@@ -88,7 +47,7 @@ std::string RewriteForEraCalendar(std::string_view Pattern) {
     } else if (StartsWithNoCase(Rest, "yy")) {
       Out += "ee";
       I += 2;
-    } else if (Lower(Rest.front()) == 'y') {
+    } else if (AsciiLower(Rest.front()) == 'y') {
       Out += 'e';
       ++I;
     } else {
@@ -104,7 +63,7 @@ std::string WithoutEraNames(std::string_view Pattern) {
   for (std::size_t I = 0; I < Pattern.size();) {
     if (Pattern[I] == '"' || Pattern[I] == '\'')
       I = CopyQuoted(Pattern, I, Out);
-    else if (Lower(Pattern[I++]) != 'g')
+    else if (AsciiLower(Pattern[I++]) != 'g')
       Out += Pattern[I - 1];
   }
   return Out;
@@ -180,13 +139,13 @@ TEraOfDate EraOfDate(const std::vector<TEraEntry>& Eras, int Year, int Month, in
 }
 
 std::string_view ShortEraName(std::string_view Name, std::string_view LocaleName) {
-  const TLocaleParts Parts = SplitLocaleName(LocaleName);
+  const TLocaleNameParts Parts = SplitLocaleName(LocaleName);
   if (Parts.Language == "ja")
-    return Name.substr(0, OffsetOfCodePoint(Name, 1));
+    return FirstCodePoints(Name, 1);
   const bool Traditional =
       Parts.Territory == "TW" || Parts.Territory == "HK" || Parts.Territory == "MO";
   if (Parts.Language == "zh" && Traditional && CountCodePoints(Name) == 4)
-    return Name.substr(OffsetOfCodePoint(Name, 2));
+    return Name.substr(FirstCodePoints(Name, 2).size());
   return Name;
 }
 

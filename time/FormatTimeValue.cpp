@@ -1,11 +1,11 @@
 #include "time/TimeValue.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
+#include "base/Text.h"
 #include "time/Calendar.h"
 #include "time/Era.h"
 #include "time/LocaleFormats.h"
@@ -21,27 +21,13 @@ constexpr std::size_t MaxTextBytes = 4 * MaxTextCharacters;
 // Room for every text the program shows, so that one allocation serves a whole formatting.
 constexpr std::size_t ReservedBytes = 64;
 
-// Every byte of UTF-8 but these begins a character.
-bool IsContinuationByte(char C) {
-  const unsigned char Byte = static_cast<unsigned char>(C);
-  return Byte >= 0x80 && Byte <= 0xBF;
-}
-
-char LowerCase(char C) {
-  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-bool IsLetter(char C) {
-  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-}
-
 bool IsQuote(char C) {
   return C == '"' || C == '\'';
 }
 
 // Quotes, separators and letters have a meaning in a pattern; every other character is text.
 bool IsPlainText(char C) {
-  return !IsQuote(C) && C != ':' && C != '/' && !IsLetter(C);
+  return !IsQuote(C) && C != ':' && C != '/' && !IsAsciiLetter(C);
 }
 
 // Value in decimal with at least MinDigits digits (leading zeros), a minus sign before them.
@@ -66,16 +52,10 @@ public:
   bool Full() const { return FCharacters == MaxTextCharacters || FBytes.size() == MaxTextBytes; }
 
   void Append(std::string_view Piece) {
-    const std::size_t Room = std::min(Piece.size(), MaxTextBytes - FBytes.size());
-    std::size_t Take = 0;
-    for (; Take < Room; ++Take) {
-      if (IsContinuationByte(Piece[Take]))
-        continue; // part of the character before it
-      if (FCharacters == MaxTextCharacters)
-        break;
-      ++FCharacters;
-    }
-    FBytes.append(Piece.substr(0, Take));
+    const std::string_view Room = Piece.substr(0, MaxTextBytes - FBytes.size());
+    const std::string_view Taken = FirstCodePoints(Room, MaxTextCharacters - FCharacters);
+    FCharacters += CountCodePoints(Taken);
+    FBytes.append(Taken);
   }
 
   void AppendNumber(std::int64_t Value, std::size_t MinDigits) {
@@ -183,13 +163,7 @@ private:
 };
 
 bool StartsWithAmPm(std::string_view Pattern, std::size_t At) {
-  constexpr std::string_view AmPm = "ampm";
-  if (Pattern.size() - At < AmPm.size())
-    return false;
-  for (std::size_t I = 0; I < AmPm.size(); ++I)
-    if (LowerCase(Pattern[At + I]) != AmPm[I])
-      return false;
-  return true;
+  return StartsWithNoCase(Pattern.substr(At), "ampm");
 }
 
 // Whether an hour element whose run ends at From is followed by an AMPM element: the first a or A
@@ -227,7 +201,7 @@ public:
         Separator(FFormats.TimeSeparator);
       else if (C == '/')
         Separator(FFormats.DateSeparator);
-      else if (IsLetter(C))
+      else if (IsAsciiLetter(C))
         Element(C);
       else
         PlainText();
@@ -272,7 +246,7 @@ private:
     const std::size_t OneOrTwo = Count == 1 ? 1 : 2;
     const bool AfterHour = FAfterHour;
     FAfterHour = false;
-    switch (LowerCase(Letter)) {
+    switch (AsciiLower(Letter)) {
     case 'h':
       FOut.AppendNumber(ShownHour(End), OneOrTwo);
       FAfterHour = true;

@@ -1,25 +1,17 @@
 #include "time/LoadLocaleFormats.h"
 
-#include <algorithm>
-
+#include "base/Text.h"
 #include "time/Era.h"
 #include "time/LocalePictures.h"
 
 namespace {
-
-std::string_view LanguageOf(std::string_view LocaleName) {
-  return LocaleName.substr(0, LocaleName.find('_'));
-}
 
 // The clock has room beside the time for a designator of three wide characters (午後, 오후) or a
 // few letters. Counting characters keeps the rule to the locale's data, whatever fonts are there.
 constexpr std::size_t DesignatorMaxCharacters = 3;
 
 bool FitsTheClock(std::string_view Designator) {
-  const auto Characters = std::count_if(Designator.begin(), Designator.end(), [](char C) {
-    return (static_cast<unsigned char>(C) & 0xC0) != 0x80;
-  });
-  return static_cast<std::size_t>(Characters) <= DesignatorMaxCharacters;
+  return CountCodePoints(Designator) <= DesignatorMaxCharacters;
 }
 
 // Designators too long for the clock give way to the locale's CLDR designators when those are
@@ -40,7 +32,7 @@ void UseShortDesignators(const TUserLocaleItems& Items, TLocaleFormats& Formats,
 } // namespace
 
 std::string LanguageTerritory(std::string_view LocaleName) {
-  return std::string(LocaleName.substr(0, std::min(LocaleName.find('.'), LocaleName.find('@'))));
+  return std::string(SplitLocaleName(LocaleName).LanguageTerritory);
 }
 
 TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
@@ -58,8 +50,8 @@ TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
         SeparatorFromPicture(*DatePicture, TPictureKind::Date, {}, Formats.DateSeparator);
     if (const auto Pattern = TranslateDatePicture(*DatePicture, Formats.DateSeparator, Items.Eras))
       // Linux has no calendar type: only the Gregorian branch of the calendar rules can run here.
-      Formats.ShortDateFormat =
-          ApplyCalendarRules(*Pattern, DefaultCalendarType, LanguageOf(Formats.LocaleName));
+      Formats.ShortDateFormat = ApplyCalendarRules(*Pattern, DefaultCalendarType,
+                                                   SplitLocaleName(Formats.LocaleName).Language);
   }
 
   TTimeSettings Settings;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/Text.h"
 #include "time/Era.h"
 
 namespace {
@@ -97,20 +98,6 @@ bool IsHour(char Conversion) {
   return std::string_view("HIkl").find(Conversion) != std::string_view::npos;
 }
 
-std::size_t CountCodePoints(std::string_view Text) {
-  return static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](char C) {
-    return (static_cast<unsigned char>(C) & 0xC0) != 0x80;
-  }));
-}
-
-char Lower(char C) {
-  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-bool IsAsciiLetter(char C) {
-  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-}
-
 // Builds a pattern of elements and literal text. Literal text that the formatter would read as
 // an element, a separator or a quote goes inside single quotes (a ' itself inside double quotes);
 // non-ASCII text is quoted too, as it is literal whatever the formatter makes of its bytes. Two
@@ -121,10 +108,10 @@ public:
 
   void Element(std::string_view Letters) {
     CloseQuote();
-    if (FLastLetter != 0 && FLastLetter == Lower(Letters.front()))
+    if (FLastLetter != 0 && FLastLetter == AsciiLower(Letters.front()))
       FPattern += "''";
     FPattern += Letters;
-    FLastLetter = Lower(Letters.back());
+    FLastLetter = AsciiLower(Letters.back());
   }
 
   void Literal(std::string_view Text) {

@@ -1,6 +1,6 @@
 #include "time/TimeValue.h"
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "platform/LocalClock.h"
 #include "time/Calendar.h"
 

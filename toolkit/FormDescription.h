@@ -8,7 +8,7 @@
 // toolkit lacks, a field the form does not declare or a handler of the wrong shape is a compile
 // error. What only start-up can see raises EDescriptionError, which CreateForm passes on: a
 // child without its Field or Name, or one whose parent is not created yet.
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"

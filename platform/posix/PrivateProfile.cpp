@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 
+#include "base/Text.h"
 #include "platform/ConfigFolder.h"
 #include "platform/FileReplace.h"
 #include "platform/RegularFile.h"
@@ -17,24 +18,6 @@
 namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
-constexpr std::string_view Blanks = " \t\r";
-
-std::string_view Trim(std::string_view Text) {
-  const std::size_t First = Text.find_first_not_of(Blanks);
-  if (First == std::string_view::npos)
-    return {};
-  return Text.substr(First, Text.find_last_not_of(Blanks) - First + 1);
-}
-
-bool SameName(std::string_view A, std::string_view B) {
-  const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
-  if (A.size() != B.size())
-    return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (Lower(A[i]) != Lower(B[i]))
-      return false;
-  return true;
-}
 
 // One line of the text: [Begin, End) is its content, [End, Next) its "\n" (empty on a last line
 // without one). A CR before the "\n" belongs to the content and is trimmed as a blank.
@@ -103,12 +86,12 @@ TKeyPlace FindKey(std::string_view Text, std::string_view Section, std::string_v
     if (Class.Kind == TLineKind::Section) {
       if (InSection)
         break;
-      if (!Place.SectionFound && SameName(Class.Name, Section)) {
+      if (!Place.SectionFound && EqualsNoCase(Class.Name, Section)) {
         Place.SectionFound = InSection = true;
         Place.InsertAfter = Line;
       }
     } else if (InSection && Class.Kind == TLineKind::Key) {
-      if (SameName(Class.Name, Key)) {
+      if (EqualsNoCase(Class.Name, Key)) {
         Place.KeyFound = true;
         Place.ValueBegin = Line.Begin + Class.ValueBegin;
         Place.ValueEnd = Line.Begin + Class.ValueEnd;

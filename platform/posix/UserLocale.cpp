@@ -1,5 +1,6 @@
 #include "platform/UserLocale.h"
 
+#include "base/Text.h"
 #include "platform/ConfigFolder.h"
 #include "platform/RegularFile.h"
 
@@ -17,14 +18,6 @@
 #include <string_view>
 
 namespace {
-
-std::string_view Trimmed(std::string_view Text) {
-  const std::size_t First = Text.find_first_not_of(" \t\r");
-  if (First == std::string_view::npos)
-    return {};
-  const std::size_t Last = Text.find_last_not_of(" \t\r");
-  return Text.substr(First, Last - First + 1);
-}
 
 std::string_view Unquoted(std::string_view Value) {
   if (Value.size() >= 2 && (Value.front() == '"' || Value.front() == '\'') &&
@@ -47,13 +40,13 @@ TFileLocale ReadUserLocaleFile() {
   std::string_view Rest = File ? std::string_view(File->Bytes) : std::string_view{};
   while (!Rest.empty()) {
     const std::size_t End = std::min(Rest.find('\n'), Rest.size());
-    const std::string_view Text = Trimmed(Rest.substr(0, End));
+    const std::string_view Text = Trim(Rest.substr(0, End));
     Rest.remove_prefix(std::min(End + 1, Rest.size()));
     const std::size_t Equals = Text.find('=');
     if (Text.empty() || Text.front() == '#' || Equals == std::string_view::npos)
       continue;
-    const std::string_view Key = Trimmed(Text.substr(0, Equals));
-    const std::string Value(Unquoted(Trimmed(Text.substr(Equals + 1))));
+    const std::string_view Key = Trim(Text.substr(0, Equals));
+    const std::string Value(Unquoted(Trim(Text.substr(Equals + 1))));
     if (Key == "LC_TIME")
       Result.LcTime = Value;
     else if (Key == "LANG")
@@ -69,45 +62,6 @@ std::string Environment(const char* Name) {
 
 bool IsCLocale(std::string_view Name) {
   return Name == "C" || Name == "POSIX" || Name.substr(0, 2) == "C.";
-}
-
-// Checks well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view Text) {
-  for (std::size_t I = 0; I < Text.size();) {
-    const auto Lead = static_cast<unsigned char>(Text[I]);
-    std::size_t Length = 0;
-    char32_t CodePoint = 0;
-    if (Lead < 0x80) {
-      ++I;
-      continue;
-    }
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 2;
-      CodePoint = Lead & 0x1F;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 3;
-      CodePoint = Lead & 0x0F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 4;
-      CodePoint = Lead & 0x07;
-    } else {
-      return false;
-    }
-    if (I + Length > Text.size())
-      return false;
-    for (std::size_t K = 1; K < Length; ++K) {
-      const auto Next = static_cast<unsigned char>(Text[I + K]);
-      if ((Next & 0xC0) != 0x80)
-        return false;
-      CodePoint = (CodePoint << 6) | (Next & 0x3F);
-    }
-    constexpr char32_t Smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (CodePoint < Smallest[Length] || CodePoint > 0x10FFFF ||
-        (CodePoint >= 0xD800 && CodePoint <= 0xDFFF))
-      return false;
-    I += Length;
-  }
-  return true;
 }
 
 struct TIconvCloser {

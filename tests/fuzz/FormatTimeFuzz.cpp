@@ -10,66 +10,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
+#include "base/Text.h"
 #include "time/LocaleFormats.h"
 #include "time/TimeValue.h"
 
 namespace {
 
 constexpr std::size_t MaxCodePoints = 256;
-
-// The number of code points of Text when it is strict UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF); nothing otherwise.
-std::optional<std::size_t> CodePointsOfValidUtf8(std::string_view Text) {
-  const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
-  const auto* End = P + Text.size();
-  std::size_t CodePoints = 0;
-  while (P < End) {
-    ++CodePoints;
-    const unsigned char Lead = *P++;
-    if (Lead < 0x80)
-      continue;
-    int Length = 0;
-    std::uint32_t Code = 0;
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 1;
-      Code = Lead & 0x1F;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 2;
-      Code = Lead & 0x0F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 3;
-      Code = Lead & 0x07;
-    } else {
-      return std::nullopt;
-    }
-    if (End - P < Length)
-      return std::nullopt;
-    for (int I = 0; I < Length; ++I) {
-      if ((P[I] & 0xC0) != 0x80)
-        return std::nullopt;
-      Code = Code << 6 | (P[I] & 0x3F);
-    }
-    P += Length;
-    const std::uint32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (Code < Smallest[Length] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-      return std::nullopt;
-  }
-  return CodePoints;
-}
-
-// The first Count code points of valid UTF-8 Text.
-std::string_view FirstCodePoints(std::string_view Text, std::size_t Count) {
-  std::size_t Seen = 0;
-  for (std::size_t I = 0; I < Text.size(); ++I)
-    if ((static_cast<unsigned char>(Text[I]) & 0xC0) != 0x80 && Seen++ == Count)
-      return Text.substr(0, I);
-  return Text;
-}
 
 // The value either from its raw bits (any double, NaN and infinities included) or as a day of the
 // calendar plus a millisecond of that day, which reaches every date element.
@@ -121,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   for (std::size_t Index = 0; Start <= Rest.size() && Index < 7; ++Index) {
     const std::size_t Nul = std::min(Rest.find('\0', Start), Rest.size());
     const std::string_view Text = Rest.substr(Start, Nul - Start);
-    AllValid = AllValid && CodePointsOfValidUtf8(Text).has_value();
+    AllValid = AllValid && IsValidUtf8(Text);
     if (Index == 0)
       Pattern = Text;
     else if (Index < 6)
@@ -144,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (Output.size() > 4 * MaxCodePoints)
     std::abort();
   if (AllValid) {
-    const std::optional<std::size_t> CodePoints = CodePointsOfValidUtf8(Output);
-    if (!CodePoints || *CodePoints > MaxCodePoints)
+    if (!IsValidUtf8(Output) || CountCodePoints(Output) > MaxCodePoints)
       std::abort();
     // Quoted text before the pattern changes nothing after it, so the cut must land where the
     // same number of code points ends, whatever bytes they take. The high four flag bits choose

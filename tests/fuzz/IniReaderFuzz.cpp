@@ -8,6 +8,7 @@
 //
 // Input: the file's whole content. Besides the three keys of "Form", names taken from the input
 // (the first bracketed text, the text before "=" on the first lines) are read and written.
+#include "base/Text.h"
 #include "platform/PrivateProfile.h"
 #include "settings/FormSettings.h"
 #include "settings/IniFile.h"
@@ -32,24 +33,6 @@ void Check(bool Condition, const char* What) {
     std::fprintf(stderr, "check failed: %s\n", What);
     std::abort();
   }
-}
-
-std::string_view Trim(std::string_view Text) {
-  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t' || Text.front() == '\r'))
-    Text.remove_prefix(1);
-  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t' || Text.back() == '\r'))
-    Text.remove_suffix(1);
-  return Text;
-}
-
-bool SameName(std::string_view A, std::string_view B) {
-  const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
-  if (A.size() != B.size())
-    return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (Lower(A[i]) != Lower(B[i]))
-      return false;
-  return true;
 }
 
 // A configuration folder of the run's own on a memory file system, so that the file steps stay
@@ -138,7 +121,7 @@ void CheckWrite(std::string_view Text, const TName& Name, const std::vector<TNam
     return;
   Check(ReadProfileValue(*Written, Name.first, Name.second) == Value, "reads back as written");
   for (const TName& Other : Others)
-    if (!SameName(Other.first, Name.first) || !SameName(Other.second, Name.second))
+    if (!EqualsNoCase(Other.first, Name.first) || !EqualsNoCase(Other.second, Name.second))
       Check(ReadProfileValue(*Written, Other.first, Other.second) ==
                 ReadProfileValue(Text, Other.first, Other.second),
             "other keys keep their values");
@@ -195,9 +178,9 @@ std::string CheckCloseChange(std::string_view Text, const std::vector<TName>& Na
     Check(ReadProfileValue(*Whole, Entry.Section, Entry.Key) == Entry.Value,
           "each of the three reads back as written");
   for (const TName& Other : Names)
-    if (!SameName(Other.first, "Form") ||
+    if (!EqualsNoCase(Other.first, "Form") ||
         std::none_of(Entries.begin(), Entries.end(), [&Other](const TProfileEntry& Entry) {
-          return SameName(Other.second, Entry.Key);
+          return EqualsNoCase(Other.second, Entry.Key);
         }))
       Check(ReadProfileValue(*Whole, Other.first, Other.second) ==
                 ReadProfileValue(Text, Other.first, Other.second),

@@ -1,6 +1,6 @@
 #include "toolkit/Forms.h"
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
 #include "time/LocaleFormats.h"

@@ -1,6 +1,6 @@
 #include "toolkit/ExtCtrls.h"
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "toolkit/Forms.h"
 #include "toolkit/qt/Peers.h"
 

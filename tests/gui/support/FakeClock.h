@@ -1,7 +1,7 @@
 #pragma once
 // The local clock replaced for one test: each reading is the next of a list (the last one
 // repeats), or a throw. Restores the real clock when it goes.
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "platform/LocalClock.h"
 
 #include <cstddef>

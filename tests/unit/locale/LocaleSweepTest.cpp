@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LocaleEnvironment.h"
+#include "base/Text.h"
 #include "time/TimeValue.h"
 
 namespace {
@@ -29,13 +30,6 @@ bool IsValidUtf8(const std::string& Text) {
   const std::size_t Result = iconv(Converter, &InPtr, &InLeft, &OutPtr, &OutLeft);
   iconv_close(Converter);
   return Result != static_cast<std::size_t>(-1) && InLeft == 0;
-}
-
-std::size_t CodePoints(const std::string& Text) {
-  std::size_t Count = 0;
-  for (const char C : Text)
-    Count += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
-  return Count;
 }
 
 // Text in the named codeset as UTF-8; empty when it does not convert.
@@ -127,8 +121,8 @@ TEST_F(LocaleSweep, EveryInstalledLocaleLoadsAndFormats) {
     SCOPED_TRACE(Locale);
     UseLocale(Locale);
     ASSERT_NO_THROW(LoadLocaleFormats());
-    EXPECT_EQ(CodePoints(LocaleFormats.DateSeparator), 1u);
-    EXPECT_EQ(CodePoints(LocaleFormats.TimeSeparator), 1u);
+    EXPECT_EQ(CountCodePoints(LocaleFormats.DateSeparator), 1u);
+    EXPECT_EQ(CountCodePoints(LocaleFormats.TimeSeparator), 1u);
     EXPECT_FALSE(LocaleFormats.ShortDateFormat.empty());
     for (const TimeValue Instant : Instants) {
       std::vector<std::string> Texts;
@@ -138,7 +132,7 @@ TEST_F(LocaleSweep, EveryInstalledLocaleLoadsAndFormats) {
         ASSERT_NO_THROW(Texts.push_back(FormatTimeValue(Pattern, Instant)));
       for (const std::string& Text : Texts) {
         EXPECT_FALSE(Text.empty()) << Instant;
-        EXPECT_LE(Text.size(), 256u) << Text;
+        EXPECT_LE(CountCodePoints(Text), 256u) << Text;
         EXPECT_TRUE(IsValidUtf8(Text)) << Text;
       }
     }

@@ -1,6 +1,6 @@
 // The read and write steps of the main window against a settings file in a temporary folder.
 #include "settings/FormSettings.h"
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "settings/IniFile.h"
 
 #include "SettingsFolder.h"

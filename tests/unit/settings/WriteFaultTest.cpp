@@ -4,7 +4,7 @@
 // Root ignores file modes, so when the tests run as root the read-only cases run the write step in
 // a child process that has dropped to the user "nobody" (uid and gid 65534), and the full-disk
 // case mounts a small tmpfs in a mount namespace of the test's own.
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "settings/FormSettings.h"
 
 #include "SettingsFolder.h"

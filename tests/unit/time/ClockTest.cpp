@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TimeTestSupport.h"
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "platform/LocalClock.h"
 
 namespace {
