@@ -317,16 +317,13 @@ TModalResult TForm::ShowModal() {
   if (QWidget* Grabber = QWidget::mouseGrabber())
     Grabber->releaseMouse();
   const QPointer<QWidget> ActiveBefore = QApplication::activeWindow();
-  std::vector<TForm*> Others = Application->Forms();
-  std::erase(Others, this);
+  Application->SuspendTopMost(this);
   std::vector<QPointer<QWidget>> Held; // shown, and so kept in place
-  for (TForm* Other : Others) {
-    Other->SetTopMostSuspended(true);
-    if (QWidget& OtherWidget = Other->Peer().Widget(); OtherWidget.isVisible()) {
+  for (TForm* Other : Application->Forms())
+    if (QWidget& OtherWidget = Other->Peer().Widget(); Other != this && OtherWidget.isVisible()) {
       SetMovable(OtherWidget, false);
       Held.emplace_back(&OtherWidget);
     }
-  }
   if (!FPlaced && FPosition == poMainFormCenter)
     PlaceOverMainForm();
   FPlaced = true;
@@ -362,8 +359,7 @@ TModalResult TForm::ShowModal() {
   FormPeer().LastFocus = Widget.focusWidget();
   Hide();
   Widget.setWindowModality(Qt::NonModal);
-  for (TForm* Other : Others)
-    Other->SetTopMostSuspended(false);
+  Application->RestoreTopMost();
   for (const QPointer<QWidget>& OtherWidget : Held)
     if (OtherWidget)
       SetMovable(*OtherWidget, true);
