@@ -101,10 +101,10 @@ public:
   // Runs OnCreate through the application's dispatch: a failure is shown, construction goes on.
   void DoCreate();
 
-  // Stay-on-top suspended while the application shows a modal box, and restored after.
+private:
+  friend class TApplication; // which alone suspends stay-on-top (TApplication::SuspendTopMost)
   void SetTopMostSuspended(bool Suspended);
 
-private:
   TFormPeer& FormPeer() const;
   void UpdateWindowFlags();
   void PlaceOverMainForm();
@@ -180,6 +180,12 @@ public:
   // For the backend only.
   TApplicationPeer& Peer() const { return *FPeer; }
 
+  // For the backend: while a modal window (Above) or the error box (nullptr) shows, no other form
+  // stays on top. They nest, as a box over a modal window does: RestoreTopMost ends the latest,
+  // and a form is on top again once nothing but itself covers it.
+  void SuspendTopMost(const TForm* Above);
+  void RestoreTopMost();
+
 private:
   struct TFormEntry {
     TForm* Form;
@@ -188,6 +194,7 @@ private:
   };
   void AddForm(TFormEntry Entry);
   void DestroyForm(const TFormEntry& Entry);
+  void ApplyTopMostCovers();
 
   std::string FName;
   std::unique_ptr<TApplicationPeer> FPeer;
@@ -197,6 +204,7 @@ private:
   bool FShowingException = false;
   TForm* FMainForm = nullptr;
   std::vector<TFormEntry> FForms;
+  std::vector<const TForm*> FTopMostCovers; // the suspensions in force, the latest last
 };
 
 extern TApplication* Application;

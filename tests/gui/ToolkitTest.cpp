@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -54,6 +56,7 @@ public:
 
 TProbeForm* ProbeForm = nullptr;
 TProbeForm* SecondForm = nullptr;
+TProbeForm* ThirdForm = nullptr;
 
 const TFormDescription<TProbeForm>& TProbeForm::Description() {
   static const TFormDescription<TProbeForm> D{
@@ -333,6 +336,43 @@ TEST_F(Toolkit, StayOnTopIsSuspendedWhileTheErrorBoxShows) {
   ASSERT_EQ(Probe.Boxes().size(), 1u);
   EXPECT_FALSE(OnTopDuringBox);
   EXPECT_TRUE(Window()->flags() & Qt::WindowStaysOnTopHint);
+}
+
+// A box or a second modal window over a modal window: once it has gone, the windows beneath the
+// first one still stay below it until that closes too.
+TEST_F(Toolkit, StayOnTopStaysSuspendedUntilTheLastWindowOverItHasGone) {
+  struct TRow {
+    const char* Row;
+    std::function<void()> CoverAndUncover;
+  } Rows[] = {
+      {"an error box over the modal window",
+       [this] { App.Dispatch([] { throw std::runtime_error("boom"); }); }},
+      {"a second modal window over the modal window",
+       [] {
+         QTimer::singleShot(0, [] { ThirdForm->Close(); });
+         ThirdForm->ShowModal();
+       }},
+  };
+  ProbeForm->SetFormStyle(fsStayOnTop);
+  App.CreateForm(SecondForm);
+  ASSERT_NE(SecondForm, nullptr);
+  SecondForm->SetName("SecondForm");
+  App.CreateForm(ThirdForm);
+  ASSERT_NE(ThirdForm, nullptr);
+  ThirdForm->SetName("ThirdForm");
+  TErrorBoxProbe Probe;
+  for (const TRow& R : Rows) {
+    bool OnTopWhileModal = true;
+    QTimer::singleShot(0, [&] {
+      R.CoverAndUncover();
+      OnTopWhileModal = Window()->flags() & Qt::WindowStaysOnTopHint;
+      SecondForm->Close();
+    });
+    SecondForm->ShowModal();
+    EXPECT_FALSE(OnTopWhileModal) << R.Row;
+    EXPECT_TRUE(Window()->flags() & Qt::WindowStaysOnTopHint) << R.Row;
+  }
+  EXPECT_EQ(Probe.Boxes().size(), 1u);
 }
 
 TEST_F(Toolkit, FontsResolveToFacesOfTheStatedPixelHeight) {

@@ -17,6 +17,7 @@
 #include <QMetaObject>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -233,15 +234,29 @@ void TApplication::ShowException(const std::exception& Error) {
     return;
   }
   FShowingException = true;
-  // While the box shows no window of the program stays on top of it.
-  for (const TFormEntry& Entry : FForms)
-    Entry.Form->SetTopMostSuspended(true);
+  SuspendTopMost(nullptr); // the box is no form: every window of the program stays below it
   try {
     FPeer->ShowErrorBox(FTitle, Text);
   } catch (...) {
     std::cerr << FTitle << ": " << Text << '\n';
   }
-  for (const TFormEntry& Entry : FForms)
-    Entry.Form->SetTopMostSuspended(false);
+  RestoreTopMost();
   FShowingException = false;
+}
+
+void TApplication::SuspendTopMost(const TForm* Above) {
+  FTopMostCovers.push_back(Above);
+  ApplyTopMostCovers();
+}
+
+void TApplication::RestoreTopMost() {
+  FTopMostCovers.pop_back();
+  ApplyTopMostCovers();
+}
+
+// A form stays on top only while nothing covers it but itself.
+void TApplication::ApplyTopMostCovers() {
+  for (const TFormEntry& Entry : FForms)
+    Entry.Form->SetTopMostSuspended(std::ranges::any_of(
+        FTopMostCovers, [&Entry](const TForm* Above) { return Above != Entry.Form; }));
 }

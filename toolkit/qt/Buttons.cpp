@@ -1,6 +1,6 @@
 #include "toolkit/Buttons.h"
 
-#include "toolkit/Forms.h"
+#include "toolkit/Dispatch.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QKeyEvent>
@@ -31,10 +31,7 @@ TSpeedButton::TSpeedButton(TWinControl& Parent)
     : TControl(&Parent, std::make_unique<TSpeedButtonPeer>(*this, ParentWidget(&Parent))) {}
 
 void TSpeedButton::Click() {
-  Application->Dispatch([this] {
-    if (FOnClick)
-      FOnClick(this);
-  });
+  DispatchEvent(FOnClick, this);
 }
 
 // A QPushButton clicks on Space by itself; Enter clicks only default buttons, so the button takes
@@ -69,8 +66,5 @@ TBitBtn::TBitBtn(TWinControl& Parent)
     : TWinControl(&Parent, std::make_unique<TBitBtnPeer>(*this, ParentWidget(&Parent))) {}
 
 void TBitBtn::Click() {
-  Application->Dispatch([this] {
-    if (FOnClick)
-      FOnClick(this);
-  });
+  DispatchEvent(FOnClick, this);
 }

@@ -1,7 +1,7 @@
 #include "toolkit/ExtCtrls.h"
 
 #include "base/Exception.h"
-#include "toolkit/Forms.h"
+#include "toolkit/Dispatch.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QFrame>
@@ -117,8 +117,5 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Tick() {
-  Application->Dispatch([this] {
-    if (FOnTimer)
-      FOnTimer(this);
-  });
+  DispatchEvent(FOnTimer, this);
 }

@@ -1,5 +1,6 @@
 #include "toolkit/Forms.h"
 
+#include "toolkit/Dispatch.h"
 #include "toolkit/Menus.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/X11Window.h"
@@ -28,6 +29,13 @@ QAccessibleInterface* DialogAccessible(const QString& ClassName, QObject* Object
       Widget->windowType() != Qt::Dialog)
     return nullptr;
   return new QAccessibleWidget(Widget, QAccessible::Dialog);
+}
+
+// What a close request does as OnClose leaves it, starting from caHide. One whose handler did not
+// complete keeps the window: caNone.
+TCloseAction CloseAction(TForm& Form) {
+  TCloseAction Action = caHide;
+  return DispatchEvent(Form.OnClose(), &Form, Action) ? Action : caNone;
 }
 
 } // namespace
@@ -234,12 +242,8 @@ void TForm::Close() {
     SetModalResult(mrCancel);
     return;
   }
-  TCloseAction Action = caHide;
-  const bool Completed = Application->Dispatch([this, &Action] {
-    if (FOnClose)
-      FOnClose(this, Action);
-  });
-  if (!Completed || Action == caNone)
+  const TCloseAction Action = CloseAction(*this);
+  if (Action == caNone)
     return;
   if (this == Application->MainForm())
     Application->Terminate();
@@ -250,10 +254,7 @@ void TForm::Close() {
 }
 
 void TForm::DoCreate() {
-  Application->Dispatch([this] {
-    if (FOnCreate)
-      FOnCreate(this);
-  });
+  DispatchEvent(FOnCreate, this);
 }
 
 void TForm::SetModalResult(TModalResult Value) {
@@ -316,16 +317,13 @@ TModalResult TForm::ShowModal() {
   if (QWidget* Grabber = QWidget::mouseGrabber())
     Grabber->releaseMouse();
   const QPointer<QWidget> ActiveBefore = QApplication::activeWindow();
-  std::vector<TForm*> Others = Application->Forms();
-  std::erase(Others, this);
+  Application->SuspendTopMost(this);
   std::vector<QPointer<QWidget>> Held; // shown, and so kept in place
-  for (TForm* Other : Others) {
-    Other->SetTopMostSuspended(true);
-    if (QWidget& OtherWidget = Other->Peer().Widget(); OtherWidget.isVisible()) {
+  for (TForm* Other : Application->Forms())
+    if (QWidget& OtherWidget = Other->Peer().Widget(); Other != this && OtherWidget.isVisible()) {
       SetMovable(OtherWidget, false);
       Held.emplace_back(&OtherWidget);
     }
-  }
   if (!FPlaced && FPosition == poMainFormCenter)
     PlaceOverMainForm();
   FPlaced = true;
@@ -348,13 +346,9 @@ TModalResult TForm::ShowModal() {
       break; // the session has ended
     // The close request is one like any other: OnClose may keep the window.
     FModal = false;
-    TCloseAction Action = caHide;
-    const bool Completed = Application->Dispatch([this, &Action] {
-      if (FOnClose)
-        FOnClose(this, Action);
-    });
+    const bool Kept = CloseAction(*this) == caNone;
     FModal = true;
-    if (!Completed || Action == caNone)
+    if (Kept)
       FModalResult = mrNone;
   }
   FModal = false;
@@ -365,8 +359,7 @@ TModalResult TForm::ShowModal() {
   FormPeer().LastFocus = Widget.focusWidget();
   Hide();
   Widget.setWindowModality(Qt::NonModal);
-  for (TForm* Other : Others)
-    Other->SetTopMostSuspended(false);
+  Application->RestoreTopMost();
   for (const QPointer<QWidget>& OtherWidget : Held)
     if (OtherWidget)
       SetMovable(*OtherWidget, true);

@@ -1,6 +1,6 @@
 #include "toolkit/Menus.h"
 
-#include "toolkit/Forms.h"
+#include "toolkit/Dispatch.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QAction>
@@ -61,10 +61,7 @@ void TMenuItem::SetChecked(bool Value) {
 }
 
 void TMenuItem::Click() {
-  Application->Dispatch([this] {
-    if (FOnClick)
-      FOnClick(this);
-  });
+  DispatchEvent(FOnClick, this);
 }
 
 class TPopupMenuPeer {
