@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LocaleEnvironment.h"
+#include "tests/support/LocaleEnvironment.h"
 #include "time/TimeValue.h"
 
 namespace {
