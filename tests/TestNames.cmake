@@ -1,7 +1,9 @@
-# Fails when a CTest name carries a parameter's printed value ("GetParam() = 144-byte object
-# <D8-67 ...>", which differs from build to build) or a bare row number instead of a row name.
-#   cmake -DBUILD=<build folder> -DCTEST=<ctest> -P TestNames.cmake
-execute_process(COMMAND ${CTEST} --test-dir ${BUILD} -N
+# Fails when a CTest name of one suite carries a parameter's printed value ("GetParam() = 144-byte
+# object <D8-67 ...>", which differs from build to build) or a bare row number instead of a row
+# name, or when the suite lists no tests at all.
+#   cmake -DBUILD=<build folder> -DCTEST=<ctest> -DSUITE=<regex of the suite's names> -P TestNames.cmake
+execute_process(COMMAND ${CTEST} --test-dir ${BUILD} -N -R ${SUITE}
+                        -E "\\.parameterised_rows_have_names$"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ctest -N failed (${result})")
@@ -9,7 +11,7 @@ endif()
 string(REGEX MATCHALL "Test +#[0-9]+: [^\n]*" tests "${listing}")
 list(LENGTH tests count)
 if(count EQUAL 0)
-  message(FATAL_ERROR "ctest -N listed no tests")
+  message(FATAL_ERROR "ctest -N lists no tests matching ${SUITE}")
 endif()
 set(unreadable "")
 foreach(test IN LISTS tests)
@@ -20,6 +22,6 @@ foreach(test IN LISTS tests)
 endforeach()
 if(unreadable)
   message(FATAL_ERROR "parameterised rows without a readable name (give the INSTANTIATE_TEST_SUITE_P "
-                      "a name generator, and gtest_discover_tests NO_PRETTY_VALUES):${unreadable}")
+                      "a name generator):${unreadable}")
 endif()
-message(STATUS "${count} test names, every parameterised row named")
+message(STATUS "${count} test names matching ${SUITE}, every parameterised row named")

@@ -2,8 +2,11 @@
 // Stop, and its failure paths, on a fake clock.
 #include "forms/Timeunit.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
-#include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/FakeClock.h"
+#include "tests/gui/support/RunUntilTerminated.h"
+#include "tests/gui/support/SettingsFile.h"
+#include "tests/gui/support/Widgets.h"
+#include "tests/support/SavedLocaleFormats.h"
 #include "time/LocaleFormats.h"
 
 #include <QAbstractButton>
@@ -26,10 +29,6 @@ namespace {
 
 constexpr int OneTickMs = 2500; // the one-second clock, with room to spare
 
-QString SettingsPath() {
-  return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Kelsbrook.INI";
-}
-
 void WriteSettings(const char* Text) {
   QDir().mkpath(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")));
   QFile File(SettingsPath());
@@ -47,13 +46,9 @@ protected:
     StartTime = 0;
     StopTime = 0;
     App.Initialize();
-    SavedFormats = LocaleFormats;
     LocaleFormats.TimeSeparator = ":";
   }
-  void TearDown() override {
-    LocaleFormats = SavedFormats;
-    SetTimersRefused(false);
-  }
+  void TearDown() override { SetTimersRefused(false); }
 
   void Create() {
     App.CreateForm(Form1);
@@ -61,22 +56,12 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Widget()));
   }
 
-  static QWidget& Widget() { return *FindTopLevel("Form1"); }
-  static QWidget* FindTopLevel(const char* Name) {
-    for (QWidget* Widget : QApplication::topLevelWidgets())
-      if (Widget->objectName() == Name)
-        return Widget;
-    return nullptr;
-  }
+  static QWidget& Widget() { return TopLevel("Form1"); }
   template <class T = QWidget> static T* Child(const char* Name) {
     return Widget().findChild<T*>(QString::fromLatin1(Name));
   }
   // A left click at the centre of a speed button, as the window system delivers it.
-  static void Click(const char* Button) {
-    QWidget* Target = Child(Button);
-    QTest::mouseClick(Widget().windowHandle(), Qt::LeftButton, {},
-                      Target->mapTo(&Widget(), Target->rect().center()));
-  }
+  static void Click(const char* Button) { ClickCentre(Widget(), *Child(Button)); }
   static std::string Line(TLabel* Label) { return Label->Caption(); }
 
   static TimeValue ReadingOf(TSystemTime Reading) {
@@ -84,8 +69,8 @@ protected:
     return CurrentDateTime();
   }
 
+  TSavedLocaleFormats SavedFormats;
   TApplication App{"varnetto"};
-  TLocaleFormats SavedFormats;
 };
 
 TEST_F(MainWindow, LayoutAsDescribed) {
@@ -290,7 +275,7 @@ TEST_F(MainWindow, OnlyACompleteLeftClickTakesAReading) {
   Click("SpeedButton1");
   QWindow* Window = Widget().windowHandle();
   QWidget* Stop = Child("SpeedButton2");
-  const QPoint OnStop = Stop->mapTo(&Widget(), Stop->rect().center());
+  const QPoint OnStop = CentreOf(Widget(), *Stop);
   const int Calls = Clock.Calls();
 
   QTest::mousePress(Window, Qt::LeftButton, {}, OnStop);

@@ -2,6 +2,7 @@
 // controls, the timer, the error box and the end of the session.
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/RunUntilTerminated.h"
+#include "tests/gui/support/Widgets.h"
 #include "toolkit/FormDescription.h"
 #include "toolkit/Resources.h"
 #include "toolkit/qt/ProgramTitle.h"
@@ -129,19 +130,12 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
   }
 
-  static QWidget& FormWidget(const QString& Name = "ProbeForm") {
-    for (QWidget* Widget : QApplication::topLevelWidgets())
-      if (Widget->objectName() == Name)
-        return *Widget;
-    throw std::logic_error("no window " + Name.toStdString());
-  }
+  static QWidget& FormWidget(const QString& Name = "ProbeForm") { return TopLevel(Name); }
   static QWindow* Window() { return FormWidget().windowHandle(); }
   template <class T> static T* Child(const char* Name) {
     return FormWidget().findChild<T*>(QString::fromLatin1(Name));
   }
-  static QPoint CentreOf(QWidget* Widget) {
-    return Widget->mapTo(&FormWidget(), Widget->rect().center());
-  }
+  static QPoint CentreOf(QWidget* Widget) { return ::CentreOf(FormWidget(), *Widget); }
 
   TApplication App{"varnetto"};
 };
@@ -211,7 +205,7 @@ TEST(IconResource, TheApplicationTakesMainIconForItsWindows) {
 }
 
 TEST_F(Toolkit, TitleComesFromThisProgramFileAndIsNotTheWindowCaption) {
-  EXPECT_EQ(App.Title(), "varnetto_toolkit_gui_tests");
+  EXPECT_EQ(App.Title(), "varnetto_gui_toolkit_tests");
   EXPECT_EQ(FormWidget().windowTitle(), "Probe");
   EXPECT_EQ(Window()->title(), "Probe");
 }

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "forms/Timeunit.h"
-#include "tests/unit/locale/LocaleEnvironment.h"
+#include "tests/gui/support/Widgets.h"
+#include "tests/support/LocaleEnvironment.h"
 #include "time/TimeValue.h"
 #include "toolkit/Forms.h"
 
@@ -37,12 +38,7 @@ std::vector<TimeValue> TimesOfTheDay() {
 
 class ClockTextFit : public TLocaleEnvironmentTest {
 protected:
-  static QWidget& Window() {
-    for (QWidget* Widget : QApplication::topLevelWidgets())
-      if (Widget->objectName() == "Form1")
-        return *Widget;
-    throw std::logic_error("no main window");
-  }
+  static QWidget& Window() { return TopLevel("Form1"); }
 
   // The label shows Text whole and ends inside its panel's frame; the failure names the text.
   static void ExpectFits(TLabel* Control, const char* Name, const std::string& Text) {

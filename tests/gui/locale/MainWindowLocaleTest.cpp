@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "forms/Timeunit.h"
-#include "platform/LocalClock.h"
-#include "tests/unit/locale/LocaleEnvironment.h"
+#include "tests/gui/support/FakeClock.h"
+#include "tests/support/LocaleEnvironment.h"
 #include "toolkit/Forms.h"
 
 namespace {
@@ -18,15 +18,7 @@ constexpr int AnnouncementWaitMs = 5000;
 
 class MainWindowLocale : public TLocaleEnvironmentTest {
 protected:
-  void SetUp() override {
-    TLocaleEnvironmentTest::SetUp();
-    SetClockSource([] { return TSystemTime{2024, 1, 5, 13, 5, 9, 7}; });
-  }
-
-  void TearDown() override {
-    SetClockSource({});
-    TLocaleEnvironmentTest::TearDown();
-  }
+  TFakeClock Clock{{2024, 1, 5, 13, 5, 9, 7}};
 };
 
 TEST_F(MainWindowLocale, ClockAndStopLineFollowTheNewSettings) {

@@ -1,6 +1,5 @@
 // The settings-changed announcement: the per-user locale file watched while an event loop runs,
 // and the whole path from a changed file to the next time text in the new format.
-#include <QApplication>
 #include <QTest>
 #include <QThread>
 
@@ -10,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/SettingsWatch.h"
-#include "tests/unit/locale/LocaleEnvironment.h"
+#include "tests/support/LocaleEnvironment.h"
 #include "time/TimeValue.h"
 #include "toolkit/Forms.h"
 
@@ -22,11 +21,6 @@ constexpr int QuietMs = 800;
 
 class SettingsWatch : public TLocaleEnvironmentTest {
 protected:
-  void SetUp() override {
-    TLocaleEnvironmentTest::SetUp();
-    FHomeThread = QThread::currentThread();
-  }
-
   std::unique_ptr<TSettingsChangeWatch> StartWatch() {
     return std::make_unique<TSettingsChangeWatch>([this] {
       ++Announcements;
@@ -41,7 +35,7 @@ protected:
   int Announcements = 0;
 
 private:
-  QThread* FHomeThread = nullptr;
+  QThread* const FHomeThread = QThread::currentThread();
 };
 
 TEST_F(SettingsWatch, FileCreatedAfterTheStartIsAnnounced) {
@@ -190,12 +184,3 @@ TEST_F(RegionalSettingsChange, EnvironmentOverrideStaysInForce) {
 }
 
 } // namespace
-
-// Nothing here needs a screen: offscreen also when the tests are only listed.
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Qt(argc, argv);
-  return RUN_ALL_TESTS();
-}

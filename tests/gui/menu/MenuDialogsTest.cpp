@@ -5,6 +5,9 @@
 #include "forms/Unit3.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/FakeClock.h"
+#include "tests/gui/support/SettingsFile.h"
+#include "tests/gui/support/Widgets.h"
+#include "tests/support/SavedLocaleFormats.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/qt/Hints.h"
 #include "toolkit/qt/Peers.h"
@@ -101,13 +104,7 @@ QWidget& Window(TForm& Form) {
 
 // A left click at the centre of a control, as the window system delivers it.
 void ClickButton(TForm& Form, const char* Name) {
-  QWidget* Button = Window(Form).findChild<QWidget*>(Name);
-  QTest::mouseClick(Window(Form).windowHandle(), Qt::LeftButton, {},
-                    Button->mapTo(&Window(Form), Button->rect().center()));
-}
-
-QString SettingsPath() {
-  return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Kelsbrook.INI";
+  ClickCentre(Window(Form), *Window(Form).findChild<QWidget*>(Name));
 }
 
 // The program as its body builds it: the three windows in order, no settings file, the main
@@ -119,7 +116,6 @@ protected:
     StartTime = 0;
     StopTime = 0;
     App.Initialize();
-    SavedFormats = LocaleFormats;
     LocaleFormats.TimeSeparator = ":";
     App.CreateForm(Form1);
     App.CreateForm(Aboutbox);
@@ -130,12 +126,10 @@ protected:
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
   }
-  void TearDown() override { LocaleFormats = SavedFormats; }
 
   static QWidget& Main() { return Form1->Peer().Widget(); }
   static QPoint CentreOf(const char* Name) {
-    QWidget* Control = Main().findChild<QWidget*>(Name);
-    return Control->mapTo(&Main(), Control->rect().center());
+    return ::CentreOf(Main(), *Main().findChild<QWidget*>(Name));
   }
 
   // Trigger, with a menu that opens meanwhile recorded and closed by Close.
@@ -177,8 +171,8 @@ protected:
     return QGuiApplication::modalWindow() == Window(Dialog).windowHandle();
   }
 
+  TSavedLocaleFormats SavedFormats;
   TApplication App{"varnetto"};
-  TLocaleFormats SavedFormats;
 };
 
 // ----- the menu ------------------------------------------------------------------------------
@@ -395,8 +389,7 @@ TEST_F(HintOver, TheDialogsShowNone) {
     const bool Ran = OpenFromMenu(Dialog == Aboutbox ? Qt::Key_A : Qt::Key_I, *Dialog, [&] {
       for (QWidget* Control :
            Window(*Dialog).findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QTest::mouseMove(&Window(*Dialog),
-                         Control->mapTo(&Window(*Dialog), Control->rect().center()));
+        QTest::mouseMove(&Window(*Dialog), ::CentreOf(Window(*Dialog), *Control));
         QTest::qWait(700); // longer than the pause before a hint
         HintSeen = HintSeen || QToolTip::isVisible();
       }

@@ -1,8 +1,9 @@
 // The gtest main of the gui suites: one QApplication for the process (the toolkit's application
 // object joins it) and a temporary HOME and XDG_CONFIG_HOME, so no test reads or writes the
 // user's own files.
+#include "tests/support/TemporaryHome.h"
+
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,9 @@ int main(int argc, char** argv) {
   if (GTEST_FLAG_GET(list_tests))
     return RUN_ALL_TESTS();
 
-  QTemporaryDir Home;
-  if (!Home.isValid())
-    return 2;
-  const QByteArray HomePath = Home.path().toLocal8Bit();
-  setenv("HOME", HomePath.constData(), 1);
-  setenv("XDG_CONFIG_HOME", (HomePath + "/.config").constData(), 1);
-  setenv("XDG_RUNTIME_DIR", HomePath.constData(), 1);
+  const TTemporaryHome Home;
+  // Qt wants its runtime folder private (mode 0700), as the temporary folder is.
+  setenv("XDG_RUNTIME_DIR", Home.Root.c_str(), 1);
 
   QApplication App(argc, argv);
   return RUN_ALL_TESTS();

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include "LocaleEnvironment.h"
+#include "tests/support/LocaleEnvironment.h"
 #include "time/TimeValue.h"
 
 namespace {

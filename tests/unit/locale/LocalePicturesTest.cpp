@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SavedLocaleFormats.h"
 #include "time/Era.h"
 #include "time/LoadLocaleFormats.h"
 #include "time/LocalePictures.h"
@@ -31,10 +32,9 @@ TEST_P(LongTimeFormatTable, IsBuiltFromTheNumericSettings) {
   const TLongTimeRow& Row = GetParam();
   const std::string Pattern = LongTimeFormatFor(Row.Settings);
   EXPECT_EQ(Pattern, Row.Pattern);
-  const TLocaleFormats Saved = LocaleFormats;
+  const TSavedLocaleFormats Saved;
   LocaleFormats = TLocaleFormats{};
   EXPECT_EQ(FormatTimeValue(Pattern, EncodeTime(13, 5, 9, 0)), Row.At130509);
-  LocaleFormats = Saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(

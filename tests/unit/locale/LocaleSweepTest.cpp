@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "LocaleEnvironment.h"
 #include "base/Text.h"
+#include "tests/support/LocaleEnvironment.h"
 #include "time/TimeValue.h"
 
 namespace {

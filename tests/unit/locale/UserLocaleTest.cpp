@@ -10,8 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "LocaleEnvironment.h"
 #include "platform/UserLocale.h"
+#include "tests/support/LocaleEnvironment.h"
 
 namespace {
 

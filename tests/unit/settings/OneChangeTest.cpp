@@ -30,30 +30,20 @@ constexpr uid_t NobodyId = 65534;
 class OneChangeTest : public TSettingsFolderTest {
 protected:
   void SetUp() override {
-    TSettingsFolderTest::SetUp();
-    Runtime = Root.parent_path() / (Root.filename().string() + "-run");
     fs::create_directory(Runtime);
-    const char* Old = std::getenv("XDG_RUNTIME_DIR");
-    FOldRuntime = Old ? std::optional<std::string>(Old) : std::nullopt;
     setenv("XDG_RUNTIME_DIR", Runtime.c_str(), 1);
   }
-  void TearDown() override {
-    if (FOldRuntime)
-      setenv("XDG_RUNTIME_DIR", FOldRuntime->c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(Runtime);
-    TSettingsFolderTest::TearDown();
-  }
+  void TearDown() override { fs::remove_all(Runtime); }
 
   static bool Write(const std::vector<TProfileEntry>& Entries) {
     return WritePrivateProfileStrings(Entries, "Kelsbrook.INI");
   }
 
-  fs::path Runtime; // XDG_RUNTIME_DIR, where the lock files go
+  // XDG_RUNTIME_DIR, where the lock files go: beside the temporary home, not in it.
+  const fs::path Runtime = Root.parent_path() / (Root.filename().string() + "-run");
 
 private:
-  std::optional<std::string> FOldRuntime;
+  TSavedEnvironment FRuntimeVariable{"XDG_RUNTIME_DIR"};
 };
 
 struct stat StatOf(const fs::path& Path) {

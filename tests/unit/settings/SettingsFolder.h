@@ -1,7 +1,10 @@
 #pragma once
 // A fresh HOME and XDG_CONFIG_HOME for each test, so the settings file of a test lives in a folder
-// of its own and nothing of the machine's is read or written.
+// of its own and nothing of the machine's is read or written (Root, Home and Config come from
+// TTemporaryHome).
 #include "settings/FormSettings.h"
+#include "tests/support/SavedEnvironment.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +14,14 @@
 #include <string>
 #include <string_view>
 
-class TSettingsFolderTest : public ::testing::Test {
+class TSettingsFolderTest : public testing::Test, protected TTemporaryHome {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-
   // Points XDG_CONFIG_HOME elsewhere (or unsets it) for the rest of the test.
-  static void SetConfigHome(const std::optional<std::string>& Value);
+  static void SetConfigHome(const std::optional<std::string>& Value) {
+    SetEnvironment("XDG_CONFIG_HOME", Value);
+  }
 
-  std::filesystem::path Root;   // the test's own temporary folder
-  std::filesystem::path Home;   // HOME, created
-  std::filesystem::path Config; // XDG_CONFIG_HOME, created
   std::filesystem::path SettingsFile() const { return Config / "Kelsbrook.INI"; }
-
-private:
-  std::optional<std::string> FOldHome;
-  std::optional<std::string> FOldConfigHome;
 };
 
 std::string ReadBytes(const std::filesystem::path& File);

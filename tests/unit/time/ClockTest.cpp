@@ -16,10 +16,7 @@ TSystemTime Reading(int Year, int Month, int Day, int Hour, int Minute, int Seco
 
 class ClockTest : public TLocaleFormatsTest {
 protected:
-  void TearDown() override {
-    SetClockSource({});
-    TLocaleFormatsTest::TearDown();
-  }
+  void TearDown() override { SetClockSource({}); }
   static void Returns(const TSystemTime& Fixed) {
     SetClockSource([Fixed] { return Fixed; });
   }

@@ -157,20 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
                     TFormatRow{"EmptyPattern", "", Friday, ""}),
     RowName);
 
-TEST_F(TLocaleFormatsTest, ElapsedOverMidnightAddsOneDay) {
+// The formatter on the default formats, beyond what one row of the table shows.
+class FormatTimeValueTest : public TLocaleFormatsTest {};
+
+TEST_F(FormatTimeValueTest, ElapsedOverMidnightAddsOneDay) {
   const TimeValue Start = At(23, 59, 59, 900);
   const TimeValue Stop = At(0, 0, 0, 100);
   EXPECT_EQ(FormatTimeValue(ElapsedPattern, Stop - Start + 1), "Elapsed time = 00:00:00.200");
 }
 
-TEST_F(TLocaleFormatsTest, ElapsedJustBelowAMillisecondRoundsUp) {
+TEST_F(FormatTimeValueTest, ElapsedJustBelowAMillisecondRoundsUp) {
   const TimeValue Elapsed = At(17, 36, 23, 683) - At(16, 45, 29, 669);
   // The product lies a hair below 3,054,014: cutting it would show .013.
   ASSERT_LT(Elapsed * 86'400'000.0, 3'054'014.0);
   EXPECT_EQ(FormatTimeValue(ElapsedPattern, Elapsed), "Elapsed time = 00:50:54.014");
 }
 
-TEST_F(TLocaleFormatsTest, EveryDifferenceOfReadingsSplitsIntoItsMilliseconds) {
+TEST_F(FormatTimeValueTest, EveryDifferenceOfReadingsSplitsIntoItsMilliseconds) {
   // A spread of readings across the day, differences in both directions.
   for (int Start = 0; Start < 86'400'000; Start += 7'777'777)
     for (int Stop = 0; Stop < 86'400'000; Stop += 3'333'331) {
@@ -186,7 +189,7 @@ TEST_F(TLocaleFormatsTest, EveryDifferenceOfReadingsSplitsIntoItsMilliseconds) {
     }
 }
 
-TEST_F(TLocaleFormatsTest, EveryDayOfTheCalendarRoundTrips) {
+TEST_F(FormatTimeValueTest, EveryDayOfTheCalendarRoundTrips) {
   // Walks 1 January 1 to 31 December 9999 day by day with its own month arithmetic.
   const int Lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   TimeValue Expected = On(1, 1, 1);
@@ -212,7 +215,7 @@ TEST_F(TLocaleFormatsTest, EveryDayOfTheCalendarRoundTrips) {
   }
 }
 
-TEST_F(TLocaleFormatsTest, NamesAndDesignatorsComeFromTheLocale) {
+TEST_F(FormatTimeValueTest, NamesAndDesignatorsComeFromTheLocale) {
   LocaleFormats.LongMonthNames[2] = "M\xC3\xA4rz";
   LocaleFormats.ShortDayNames[5] = "Fr.";
   LocaleFormats.TimePMString = "nachm.";
@@ -220,7 +223,7 @@ TEST_F(TLocaleFormatsTest, NamesAndDesignatorsComeFromTheLocale) {
             "M\xC3\xA4rz Fr. 1 nachm.");
 }
 
-TEST_F(TLocaleFormatsTest, ShortDateAndLongTimeUseTheLocalePatterns) {
+TEST_F(FormatTimeValueTest, ShortDateAndLongTimeUseTheLocalePatterns) {
   EXPECT_EQ(ShortDateText(Friday), "1/5/24");
   EXPECT_EQ(LongTimeText(Friday), "1:05:09 pm");
   LocaleFormats.ShortDateFormat = "dd.MM.yyyy";
@@ -230,7 +233,7 @@ TEST_F(TLocaleFormatsTest, ShortDateAndLongTimeUseTheLocalePatterns) {
   EXPECT_EQ(FormatTimeValue(StartPattern, Friday), "Start time = 13:05:09.007");
 }
 
-TEST_F(TLocaleFormatsTest, ValuesThatCannotBeSplitRaise) {
+TEST_F(FormatTimeValueTest, ValuesThatCannotBeSplitRaise) {
   const double Values[] = {std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::infinity(), -1e300, 2e11};
   for (const double Value : Values) {
@@ -244,7 +247,7 @@ TEST_F(TLocaleFormatsTest, ValuesThatCannotBeSplitRaise) {
   }
 }
 
-TEST_F(TLocaleFormatsTest, DatesOutsideTheCalendarRaiseOnlyForDateElements) {
+TEST_F(FormatTimeValueTest, DatesOutsideTheCalendarRaiseOnlyForDateElements) {
   const TimeValue DayBeforeYearOne = On(1, 1, 1) - 1;
   const TimeValue YearTenThousand = On(9999, 12, 31) + 1.5;
   for (const TimeValue Value : {DayBeforeYearOne, YearTenThousand}) {

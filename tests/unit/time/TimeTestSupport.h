@@ -3,16 +3,17 @@
 // case that changes a separator or the era table cannot leak into the next one.
 #include <gtest/gtest.h>
 
+#include "tests/support/SavedLocaleFormats.h"
 #include "time/LocaleFormats.h"
 #include "time/TimeValue.h"
 
+// Every test starts from the default formats.
 class TLocaleFormatsTest : public testing::Test {
 protected:
   void SetUp() override { LocaleFormats = TLocaleFormats{}; }
-  void TearDown() override { LocaleFormats = FSaved; }
 
 private:
-  TLocaleFormats FSaved = LocaleFormats;
+  TSavedLocaleFormats FSaved;
 };
 
 inline TimeValue At(int Hour, int Minute, int Second, int Millisecond = 0) {

@@ -7,44 +7,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "time/LocaleFormats.h"
+#include "tests/support/SavedEnvironment.h"
+#include "tests/support/SavedLocaleFormats.h"
+#include "tests/support/TemporaryHome.h"
 
 class TLocaleEnvironmentTest : public testing::Test {
 protected:
-  void SetUp() override {
-    for (const char* Name : {"LC_ALL", "LC_TIME", "LANG", "HOME", "XDG_CONFIG_HOME"}) {
-      const char* Value = std::getenv(Name);
-      FSavedEnvironment.push_back({Name, Value ? std::optional<std::string>(Value) : std::nullopt});
-    }
-    std::string Template =
-        (std::filesystem::temp_directory_path() / "varnetto-locale-XXXXXX").string();
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    FRoot = Template;
-    std::filesystem::create_directories(ConfigFolder());
-    setenv("HOME", (FRoot / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", ConfigFolder().c_str(), 1);
+  TLocaleEnvironmentTest() {
     for (const char* Name : {"LC_ALL", "LC_TIME", "LANG"})
       unsetenv(Name);
-    FSavedFormats = LocaleFormats;
   }
 
-  void TearDown() override {
-    LocaleFormats = FSavedFormats;
-    for (const auto& [Name, Value] : FSavedEnvironment) {
-      if (Value)
-        setenv(Name.c_str(), Value->c_str(), 1);
-      else
-        unsetenv(Name.c_str());
-    }
-    std::error_code Ignored;
-    std::filesystem::remove_all(FRoot, Ignored);
-  }
-
-  std::filesystem::path ConfigFolder() const { return FRoot / "config"; }
+  std::filesystem::path ConfigFolder() const { return FHome.Config; }
   std::filesystem::path LocaleFile() const { return ConfigFolder() / "locale.conf"; }
 
   void WriteLocaleFile(const std::string& Text) const {
@@ -61,9 +38,9 @@ protected:
   static void UseLocale(const std::string& Name) { setenv("LC_ALL", Name.c_str(), 1); }
 
 private:
-  std::filesystem::path FRoot;
-  std::vector<std::pair<std::string, std::optional<std::string>>> FSavedEnvironment;
-  TLocaleFormats FSavedFormats;
+  TSavedEnvironment FLocaleVariables{"LC_ALL", "LC_TIME", "LANG"};
+  TTemporaryHome FHome;
+  TSavedLocaleFormats FFormats;
 };
 
 // The locales that `locale -a` lists (with Debian's locales-all, about 500).
