@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit, gui and end-to-end suites, the same suites
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target,
-# and the first run of scripts/run.sh in a fresh Debian 12 root.
+# Checks the code style, builds everything and runs every test: the unit, gui and end-to-end
+# suites, the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run
+# of each fuzz target, and the first run of scripts/run.sh in a fresh Debian 12 root.
 # Installs the Debian packages it needs first when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,9 @@ varnetto_require_packages $VARNETTO_BUILD_PACKAGES $VARNETTO_TEST_PACKAGES
 jobs=$(varnetto_jobs)
 fuzz_seconds=${VARNETTO_FUZZ_SECONDS:-20}
 status=0
+
+echo "== code style (clang-format 14)"
+scripts/check-format.sh || status=1
 
 echo "== fuzz targets (clang, libFuzzer, ${fuzz_seconds}s each)"
 varnetto_configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -18,7 +18,8 @@ bool RunOne(const std::filesystem::path& File) {
     std::fprintf(stderr, "cannot read %s\n", File.c_str());
     return false;
   }
-  const std::vector<char> Bytes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+  const std::vector<char> Bytes{std::istreambuf_iterator<char>(In),
+                                std::istreambuf_iterator<char>()};
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size());
   return true;
 }

@@ -5,7 +5,7 @@
 #include <QProcess>
 
 TCommandResult RunCommand(const QString& Program, const QStringList& Arguments,
-                         const TCommandOptions& Options) {
+                          const TCommandOptions& Options) {
   QProcess Process;
   Process.setProcessChannelMode(QProcess::MergedChannels);
   if (!Options.WorkingDirectory.isEmpty())

@@ -22,11 +22,12 @@ struct TCommandOptions {
 };
 
 TCommandResult RunCommand(const QString& Program, const QStringList& Arguments,
-                         const TCommandOptions& Options = {});
+                          const TCommandOptions& Options = {});
 
 // The environment for a program under test: a private HOME, configuration and runtime folder
 // below root, the C locale, no session bus of the calling user.
 QProcessEnvironment HermeticEnvironment(const QString& Root);
 
 // The test's report of a command: the command line and what it printed.
-QString Describe(const QString& Program, const QStringList& Arguments, const TCommandResult& Result);
+QString Describe(const QString& Program, const QStringList& Arguments,
+                 const TCommandResult& Result);

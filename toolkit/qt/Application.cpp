@@ -4,11 +4,11 @@
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
 #include "time/LocaleFormats.h"
+#include "toolkit/Resources.h"
 #include "toolkit/qt/DisplayChoice.h"
 #include "toolkit/qt/Hints.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/ProgramTitle.h"
-#include "toolkit/Resources.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,8 +30,8 @@ namespace {
 QIcon ToQIcon(const TIconResource& Resource) {
   QIcon Icon;
   for (const TIconImage& Image : Resource) {
-    const QImage Pixels(reinterpret_cast<const uchar*>(Image.Pixels.data()), Image.Size,
-                        Image.Size, QImage::Format_ARGB32);
+    const QImage Pixels(reinterpret_cast<const uchar*>(Image.Pixels.data()), Image.Size, Image.Size,
+                        QImage::Format_ARGB32);
     Icon.addPixmap(QPixmap::fromImage(Pixels)); // the pixmap holds a copy
   }
   return Icon;
@@ -77,8 +77,7 @@ void PrintOpeningMessages(const char* Indent) {
   std::_Exit(1);
 }
 
-void OnMessageWhileOpening(QtMsgType Type, const QMessageLogContext& Context,
-                           const QString& Text) {
+void OnMessageWhileOpening(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
   if (Type == QtFatalMsg)
     ExitForWantOfADisplay();
   OpeningMessages.push_back(qFormatLogMessage(Type, Context, Text).toStdString());
