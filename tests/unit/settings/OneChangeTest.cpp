@@ -188,51 +188,52 @@ TEST_F(OneChangeTest, WritersInSeveralProcessesLoseNoChange) {
     }
 }
 
-// A process that holds the lock a little while: the write waits for it, then reads what that
-// process wrote, and keeps it.
-TEST_F(OneChangeTest, AWriteWaitsForTheLocksHolder) {
+// A child process that takes the settings file's lock, says whether it got it, then runs Hold
+// with the lock still held. Returns the child once it has the lock, -1 when it got none.
+template <class THold> pid_t LockHolder(THold Hold) {
   int Ready[2];
-  ASSERT_EQ(pipe(Ready), 0);
+  if (pipe(Ready) != 0)
+    return -1;
   const std::string Path = SettingsFile().string();
   const pid_t Holder = InChild([&] {
     const TWriteLock Lock(Path);
     const char Byte = Lock.Held() ? 1 : 0;
     if (write(Ready[1], &Byte, 1) != 1)
       _exit(1);
+    Hold();
+  });
+  char Byte = 0;
+  const bool Held = read(Ready[0], &Byte, 1) == 1 && Byte == 1;
+  close(Ready[0]);
+  close(Ready[1]);
+  if (Held)
+    return Holder;
+  kill(Holder, SIGKILL);
+  waitpid(Holder, nullptr, 0);
+  return -1;
+}
+
+// A process that holds the lock a little while: the write waits for it, then reads what that
+// process wrote, and keeps it.
+TEST_F(OneChangeTest, AWriteWaitsForTheLocksHolder) {
+  const pid_t Holder = LockHolder([] {
     usleep(300000);
     WriteBytes(SettingsFile(), "[Form]\nHolder=1\n");
   });
-  char Byte = 0;
-  ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
-  ASSERT_EQ(Byte, 1) << "the holder got the lock";
+  ASSERT_GT(Holder, 0) << "the holder got the lock";
   EXPECT_TRUE(Write({{"Form", "Writer", "1"}}));
   EXPECT_TRUE(EndedCleanly(Holder));
   EXPECT_EQ(ReadBytes(SettingsFile()), "[Form]\nHolder=1\nWriter=1\n");
-  close(Ready[0]);
-  close(Ready[1]);
 }
 
 // The lock is a courtesy: a holder that never lets go, or no folder for the lock file, delays a
 // write by a second at most and never fails it.
 TEST_F(OneChangeTest, AWriteGoesAheadWhenTheLockCannotBeHad) {
-  int Ready[2];
-  ASSERT_EQ(pipe(Ready), 0);
-  const std::string Path = SettingsFile().string();
-  const pid_t Holder = InChild([&] {
-    const TWriteLock Lock(Path);
-    const char Byte = Lock.Held() ? 1 : 0;
-    if (write(Ready[1], &Byte, 1) != 1)
-      _exit(1);
-    pause();
-  });
-  char Byte = 0;
-  ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
-  ASSERT_EQ(Byte, 1) << "the holder got the lock";
+  const pid_t Holder = LockHolder([] { pause(); });
+  ASSERT_GT(Holder, 0) << "the holder got the lock";
   EXPECT_TRUE(Write({{"Form", "Left", "1"}}));
   kill(Holder, SIGKILL);
   waitpid(Holder, nullptr, 0);
-  close(Ready[0]);
-  close(Ready[1]);
 
   setenv("XDG_RUNTIME_DIR", (Root / "no-such-folder").c_str(), 1);
   EXPECT_TRUE(Write({{"Form", "Left", "2"}}));
