@@ -188,13 +188,12 @@ TEST_F(OneChangeTest, WritersInSeveralProcessesLoseNoChange) {
     }
 }
 
-// A child process that takes the settings file's lock, says whether it got it, then runs Hold
-// with the lock still held. Returns the child once it has the lock, -1 when it got none.
-template <class THold> pid_t LockHolder(THold Hold) {
+// A child process that takes the lock of the settings file at Path, says whether it got it, then
+// runs Hold with the lock still held. Returns the child once it has the lock, -1 when it got none.
+template <class THold> pid_t LockHolder(const std::string& Path, THold Hold) {
   int Ready[2];
   if (pipe(Ready) != 0)
     return -1;
-  const std::string Path = SettingsFile().string();
   const pid_t Holder = InChild([&] {
     const TWriteLock Lock(Path);
     const char Byte = Lock.Held() ? 1 : 0;
@@ -216,7 +215,7 @@ template <class THold> pid_t LockHolder(THold Hold) {
 // A process that holds the lock a little while: the write waits for it, then reads what that
 // process wrote, and keeps it.
 TEST_F(OneChangeTest, AWriteWaitsForTheLocksHolder) {
-  const pid_t Holder = LockHolder([] {
+  const pid_t Holder = LockHolder(SettingsFile().string(), [this] {
     usleep(300000);
     WriteBytes(SettingsFile(), "[Form]\nHolder=1\n");
   });
@@ -229,7 +228,7 @@ TEST_F(OneChangeTest, AWriteWaitsForTheLocksHolder) {
 // The lock is a courtesy: a holder that never lets go, or no folder for the lock file, delays a
 // write by a second at most and never fails it.
 TEST_F(OneChangeTest, AWriteGoesAheadWhenTheLockCannotBeHad) {
-  const pid_t Holder = LockHolder([] { pause(); });
+  const pid_t Holder = LockHolder(SettingsFile().string(), [] { pause(); });
   ASSERT_GT(Holder, 0) << "the holder got the lock";
   EXPECT_TRUE(Write({{"Form", "Left", "1"}}));
   kill(Holder, SIGKILL);
