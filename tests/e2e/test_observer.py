@@ -44,6 +44,12 @@ class ObserverTest(SessionTestCase):
             lambda: (lambda line: line if line and line != previous else None)(
                 result_line(program, kind)), message=f"the {kind} line")
 
+    def windows_besides_tooltips(self, program):
+        """The program's visible top-level windows, its hint left out."""
+        return [found for found in self.session.find_windows(".*", pid=program.pid)
+                if "TOOLTIP" not in (harness.Window(self.session, found).property(
+                    "_NET_WM_WINDOW_TYPE") or "")]
+
     def clipboard(self):
         return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
 
@@ -135,8 +141,7 @@ class ObserverTest(SessionTestCase):
         failing = program.wait_window("^Varnetto - event log not saved$")
         self.assertEqual(failing.id, window.id)
         stop = self.click_for(program, window, STOP_BUTTON, "Stop")
-        self.assertEqual(len(self.session.find_windows(".*", pid=program.pid)), 1,
-                         "no box comes up")
+        self.assertEqual(self.windows_besides_tooltips(program), [window.id], "no box comes up")
         os.remove(os.path.join(state, "varnetto"))
         program.wait_window("^Varnetto$")
         records = self.wait_log(2)
