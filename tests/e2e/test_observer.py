@@ -6,8 +6,10 @@ import csv
 import datetime
 import os
 import re
+import select
 import shutil
 import signal
+import threading
 import time
 import zoneinfo
 
@@ -211,3 +213,66 @@ class ZoneChangeTest(SessionTestCase):
         window.click(*START_BUTTON)
         start = harness.wait_until(lambda: result_line(program, "Start"), message="the Start")
         self.assertIn(int(start.split(" = ")[1][:2]), self.hours_now("Asia/Tokyo"), start)
+
+
+class ClipboardManager(threading.Thread):
+    """The least of a desktop's clipboard manager: it owns CLIPBOARD_MANAGER and, asked to save
+    the clipboard (SAVE_TARGETS) by a program that is about to end, takes its text over."""
+
+    def __init__(self, display_name):
+        super().__init__(daemon=True)
+        from Xlib import X, display  # pylint: disable=import-outside-toplevel
+        self.X = X
+        self.connection = display.Display(display_name)
+        self.window = self.connection.screen().root.create_window(
+            0, 0, 1, 1, 0, X.CopyFromParent)
+        atom = self.connection.intern_atom
+        self.manager, self.save_targets = atom("CLIPBOARD_MANAGER"), atom("SAVE_TARGETS")
+        self.clipboard, self.utf8, self.keep = atom("CLIPBOARD"), atom("UTF8_STRING"), atom("KEPT")
+        self.window.set_selection_owner(self.manager, X.CurrentTime)
+        self.connection.flush()
+        self.saved = None
+        self.request = None
+        self.ending = threading.Event()
+
+    def run(self):
+        from Xlib.protocol import event  # pylint: disable=import-outside-toplevel
+        while not self.ending.is_set():
+            select.select([self.connection.fileno()], [], [], 0.1)
+            while self.connection.pending_events():
+                got = self.connection.next_event()
+                if got.type == self.X.SelectionRequest and got.target == self.save_targets:
+                    self.request = got
+                    self.window.convert_selection(self.clipboard, self.utf8, self.keep,
+                                                  self.X.CurrentTime)
+                elif got.type == self.X.SelectionNotify and self.request is not None:
+                    if got.property != self.X.NONE:
+                        value = self.window.get_full_property(self.keep, self.X.AnyPropertyType)
+                        self.saved = value.value.decode() if value else None
+                    asked = self.request
+                    asked.requestor.send_event(event.SelectionNotify(
+                        time=asked.time, requestor=asked.requestor, selection=asked.selection,
+                        target=asked.target, property=asked.property))
+                    self.request = None
+                self.connection.flush()
+
+    def stop(self):
+        self.ending.set()
+        self.join()
+        self.connection.close()
+
+
+class ClipboardManagerTest(SessionTestCase):
+    def test_copied_lines_stay_with_the_clipboard_manager_after_the_end(self):
+        manager = ClipboardManager(self.session.env["DISPLAY"])
+        manager.start()
+        self.addCleanup(manager.stop)
+        program, window = self.start_program(fake_time=datetime.datetime(2024, 1, 5, 10, 0, 0))
+        window.click(*START_BUTTON)
+        start = harness.wait_until(lambda: result_line(program, "Start"), message="the Start")
+        window.activate()
+        self.session.key("ctrl+c")
+        window.close_by_keyboard()
+        self.assertEqual(program.wait_exit(), 0, program.output())
+        harness.wait_until(lambda: manager.saved is not None, message="the manager's copy")
+        self.assertEqual(manager.saved, f"{start}\n")
