@@ -91,6 +91,7 @@ const TFormDescription<TForm1>& TForm1::Description() {
           TTimerDescription<TForm1>{.Field = &TForm1::Timer1,
                                     .Name = "Timer1",
                                     .Enabled = false,
+                                    .Precise = true,
                                     .OnTimer = &TForm1::Timer1Timer},
           TPopupMenuDescription<TForm1>{
               .Field = &TForm1::PopupMenu1,
@@ -107,7 +108,17 @@ const TFormDescription<TForm1>& TForm1::Description() {
                          .Name = "Topset",
                          .Caption = "Stay on Top",
                          .Checked = true,
-                         .OnClick = &TForm1::TopsetClick}}},
+                         .OnClick = &TForm1::TopsetClick},
+                        {.Field = &TForm1::N1, .Name = "N1", .Caption = "-"},
+                        {.Field = &TForm1::UniversalTime1,
+                         .Name = "UniversalTime1",
+                         .Caption = "Universal Time (UTC)",
+                         .OnClick = &TForm1::UniversalTime1Click},
+                        {.Field = &TForm1::CopyResults1,
+                         .Name = "CopyResults1",
+                         .Caption = "Copy Results",
+                         .ShortCut = "Ctrl+C",
+                         .OnClick = &TForm1::CopyResults1Click}}},
       }};
   return Form1Description;
 }

@@ -6,7 +6,7 @@ VARNETTO_TEST_PACKAGES="clang clang-format libclang-rt-14-dev xvfb xauth openbox
   x11-xserver-utils faketime locales-all dbus dbus-x11 at-spi2-core python3 python3-gi
   gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev
   file procps util-linux libxcb1-dev libxtst-dev weston qt6-wayland debootstrap fonts-noto-core
-  fonts-noto-cjk"
+  fonts-noto-cjk xclip python3-xlib"
 
 # varnetto_require_packages PKG...: apt-get installs what is missing, as root or through sudo;
 # otherwise prints the exact command and stops.

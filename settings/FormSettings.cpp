@@ -8,6 +8,7 @@ namespace {
 // messages name it just so.
 constexpr const char* SettingsFileName = "Kelsbrook.INI";
 constexpr const char* FormSection = "Form";
+constexpr const char* OptionsSection = "Options";
 
 } // namespace
 
@@ -21,10 +22,22 @@ TFormPlacement ReadFormPlacement() {
   return Placement;
 }
 
-void WriteFormPlacement(const TFormPlacement& Placement) {
+TOptions ReadOptions() {
+  const TIniFile IniFile(SettingsFileName);
+  const TOptions Defaults;
+  TOptions Options;
+  Options.UniversalTime = IniFile.ReadBool(OptionsSection, "Universal Time", Defaults.UniversalTime);
+  return Options;
+}
+
+void WriteFormPlacement(const TFormPlacement& Placement,
+                        const std::optional<TOptions>& ChangedOptions) {
   TIniFile IniFile(SettingsFileName);
-  IniFile.Write(TIniChanges()
-                    .WriteInteger(FormSection, "Left", Placement.Left)
-                    .WriteInteger(FormSection, "Top", Placement.Top)
-                    .WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop));
+  TIniChanges Changes;
+  Changes.WriteInteger(FormSection, "Left", Placement.Left)
+      .WriteInteger(FormSection, "Top", Placement.Top)
+      .WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop);
+  if (ChangedOptions)
+    Changes.WriteBool(OptionsSection, "Universal Time", ChangedOptions->UniversalTime);
+  IniFile.Write(Changes);
 }

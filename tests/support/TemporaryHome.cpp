@@ -17,11 +17,13 @@ std::filesystem::path MakeTemporaryFolder() {
 } // namespace
 
 TTemporaryHome::TTemporaryHome()
-    : Root(MakeTemporaryFolder()), Home(Root / "home"), Config(Root / "config") {
+    : Root(MakeTemporaryFolder()), Home(Root / "home"), Config(Root / "config"),
+      State(Root / "state") {
   std::filesystem::create_directory(Home);
   std::filesystem::create_directory(Config);
   SetEnvironment("HOME", Home.string());
   SetEnvironment("XDG_CONFIG_HOME", Config.string());
+  SetEnvironment("XDG_STATE_HOME", State.string());
 }
 
 TTemporaryHome::~TTemporaryHome() {

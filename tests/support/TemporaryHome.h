@@ -1,6 +1,7 @@
 #pragma once
-// A folder of its own as HOME and XDG_CONFIG_HOME while it lives, so that nothing of the
-// machine's is read or written: Root/home and Root/config, both made. When it goes, the two
+// A folder of its own as HOME, XDG_CONFIG_HOME and XDG_STATE_HOME while it lives, so that nothing
+// of the machine's is read or written: Root/home and Root/config, both made, and Root/state, made
+// by whoever first writes there. When it goes, the three
 // variables are put back and the folder is removed, read-only folders in it included.
 // A test fixture derives from it (after testing::Test) to get a fresh home for each test; the gui
 // suites' main makes one for the whole process.
@@ -18,7 +19,8 @@ public:
   const std::filesystem::path Root;   // the temporary folder, mode 0700
   const std::filesystem::path Home;   // HOME
   const std::filesystem::path Config; // XDG_CONFIG_HOME
+  const std::filesystem::path State;  // XDG_STATE_HOME
 
 private:
-  TSavedEnvironment FSaved{"HOME", "XDG_CONFIG_HOME"};
+  TSavedEnvironment FSaved{"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"};
 };

@@ -1,6 +1,6 @@
 // The gtest main of the gui suites: one QApplication for the process (the toolkit's application
-// object joins it) and a temporary HOME and XDG_CONFIG_HOME, so no test reads or writes the
-// user's own files.
+// object joins it) and a temporary HOME, XDG_CONFIG_HOME and XDG_STATE_HOME, so no test reads or
+// writes the user's own files.
 #include "tests/support/TemporaryHome.h"
 
 #include <QApplication>
