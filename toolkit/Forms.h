@@ -22,10 +22,20 @@ enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog };
 // Where a window shows first: where Left and Top put it, or centred over the main form.
 enum TPosition { poDesigned, poMainFormCenter };
 
-// What ShowModal returns: mrNone while the window shows, mrCancel after a close request.
+// What ShowModal returns: mrNone while the window shows, mrCancel after a close request. The
+// message boxes (toolkit/Dialogs.h) return the others.
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
 inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+
+// pmNone: a window of its own. pmAuto: a window that belongs to the main form: the window manager
+// keeps it above the main form (also while that stays on top of all others), minimizes it with
+// the main form and gives it no taskbar entry of its own. Either way it is modeless when shown
+// with Show: the main form goes on taking input.
+enum TPopupMode { pmNone, pmAuto };
 
 using TBorderIcons = unsigned;
 enum TBorderIcon : TBorderIcons {
@@ -67,6 +77,13 @@ public:
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
 
+  // Takes effect from the next showing.
+  TPopupMode PopupMode() const { return FPopupMode; }
+  void SetPopupMode(TPopupMode Value);
+
+  // The smallest client area the user can size a sizeable window to (0: no limit).
+  void SetMinClientSize(int Width, int Height);
+
   // Switches a shown window in place; on a hidden one it applies from the next showing.
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle Value);
@@ -79,6 +96,8 @@ public:
   const TCloseEvent& OnClose() const { return FOnClose; }
   void SetOnClose(TCloseEvent Value) { FOnClose = std::move(Value); }
 
+  // Shows the window, or brings it to the front when it shows already; a pmAuto window is also
+  // made the active window.
   void Show();
   void Hide();
 
@@ -104,6 +123,12 @@ public:
   // Stay-on-top suspended while the application shows a modal box, and restored after.
   void SetTopMostSuspended(bool Suspended);
 
+  // For the backend only: while a box modal to this window alone shows (toolkit/Dialogs.h), the
+  // window takes no input and refuses to close; the program's other windows carry on.
+  void BeginOwnedModal();
+  void EndOwnedModal();
+  bool OwnedModalShowing() const { return FOwnedModal > 0; }
+
 private:
   TFormPeer& FormPeer() const;
   void UpdateWindowFlags();
@@ -113,6 +138,8 @@ private:
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   TColor FColor = clBtnFace;
   TPosition FPosition = poDesigned;
+  TPopupMode FPopupMode = pmNone;
+  int FOwnedModal = 0; // boxes modal to this window alone, showing now
   TModalResult FModalResult = mrNone;
   bool FModal = false;  // showing modally now
   bool FPlaced = false; // shown before: later showings keep the place

@@ -50,6 +50,14 @@ public:
       Widget().resize(Size);
   }
 
+  // A window that belongs to another is its transient for the window manager, which keeps it
+  // above its owner. Qt tells the window manager so only for dialog types, hence the type.
+  void BelongTo(QWidget& Owner) {
+    Widget().winId();
+    Owner.winId();
+    Widget().windowHandle()->setTransientParent(Owner.windowHandle());
+  }
+
   void SetFixed(bool Fixed) {
     FFixed = Fixed;
     if (!Fixed) {
@@ -154,6 +162,17 @@ void TForm::SetBorderIcons(TBorderIcons Value) {
   UpdateWindowFlags();
 }
 
+void TForm::SetPopupMode(TPopupMode Value) {
+  FPopupMode = Value;
+  UpdateWindowFlags();
+}
+
+// A window of fixed size keeps the size it is fixed to.
+void TForm::SetMinClientSize(int Width, int Height) {
+  if (FBorderStyle == bsSizeable)
+    Peer().Widget().setMinimumSize(Width, Height);
+}
+
 void TForm::SetColor(TColor Value) {
   FColor = Value;
   QWidget& Widget = Peer().Widget();
@@ -186,8 +205,8 @@ void TForm::SetTopMostSuspended(bool Suspended) {
 // other windows and gives it no taskbar entry.
 void TForm::UpdateWindowFlags() {
   const bool Dialog = FBorderStyle == bsDialog;
-  Qt::WindowFlags Flags =
-      (Dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags Flags = (Dialog || FPopupMode == pmAuto ? Qt::Dialog : Qt::Window) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (FBorderIcons & biSystemMenu)
     Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if ((FBorderIcons & biMinimize) && !Dialog)
@@ -201,8 +220,14 @@ void TForm::UpdateWindowFlags() {
 
 void TForm::Show() {
   QWidget& Widget = Peer().Widget();
+  const TForm* Main = Application->MainForm();
+  const bool Owned = FPopupMode == pmAuto && Main && Main != this;
+  if (Owned)
+    FormPeer().BelongTo(Main->Peer().Widget());
   Widget.show();
   Widget.raise();
+  if (Owned)
+    Widget.activateWindow();
 }
 
 void TForm::Hide() {
@@ -210,6 +235,8 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
+  if (FOwnedModal > 0)
+    return;
   if (FModal) {
     SetModalResult(mrCancel);
     return;
@@ -227,6 +254,16 @@ void TForm::Close() {
     Peer().Widget().showMinimized();
   else
     Hide();
+}
+
+void TForm::BeginOwnedModal() {
+  if (FOwnedModal++ == 0)
+    Peer().Widget().setEnabled(false);
+}
+
+void TForm::EndOwnedModal() {
+  if (--FOwnedModal == 0)
+    Peer().Widget().setEnabled(true);
 }
 
 void TForm::DoCreate() {
