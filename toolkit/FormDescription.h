@@ -200,6 +200,7 @@ template <class TF> struct TFormDescription {
   bool Visible = false;
   TNotifyMethod<TF> OnCreate = nullptr;
   TCloseMethod<TF> OnClose = nullptr;
+  TNotifyMethod<TF> OnShow = nullptr;
   std::vector<TChildDescription<TF>> Children{};
 };
 
@@ -360,6 +361,7 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
     Form.SetPopupMenu(Form.*D.PopupMenu);
   Form.SetOnCreate(Detail::Bind(Form, D.OnCreate));
   Form.SetOnClose(Detail::Bind(Form, D.OnClose));
+  Form.SetOnShow(Detail::Bind(Form, D.OnShow));
   Form.DoCreate();
   if (D.Visible)
     Form.Show();

@@ -19,8 +19,10 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 // bsDialog: fixed size, a title bar with the close button only, no icon, no taskbar entry.
 enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog };
 
-// Where a window shows first: where Left and Top put it, or centred over the main form.
-enum TPosition { poDesigned, poMainFormCenter };
+// Where a window shows first: where Left and Top put it, centred over the main form, or beside
+// the main form: to its right where the window fits on the main form's screen, else to its left,
+// else kept inside that screen.
+enum TPosition { poDesigned, poMainFormCenter, poMainFormBeside };
 
 // What ShowModal returns: mrNone while the window shows, mrCancel after a close request. The
 // message boxes (toolkit/Dialogs.h) return the others.
@@ -95,6 +97,9 @@ public:
   void SetOnCreate(TNotifyEvent Value) { FOnCreate = std::move(Value); }
   const TCloseEvent& OnClose() const { return FOnClose; }
   void SetOnClose(TCloseEvent Value) { FOnClose = std::move(Value); }
+  // Runs through the application's dispatch each time a hidden window is about to show (Show).
+  const TNotifyEvent& OnShow() const { return FOnShow; }
+  void SetOnShow(TNotifyEvent Value) { FOnShow = std::move(Value); }
 
   // Shows the window, or brings it to the front when it shows already; a pmAuto window is also
   // made the active window.
@@ -133,6 +138,7 @@ private:
   TFormPeer& FormPeer() const;
   void UpdateWindowFlags();
   void PlaceOverMainForm();
+  void PlaceBesideMainForm();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
@@ -148,6 +154,7 @@ private:
   TPopupMenu* FPopupMenu = nullptr;
   TNotifyEvent FOnCreate;
   TCloseEvent FOnClose;
+  TNotifyEvent FOnShow;
 };
 
 class TApplication {

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -224,6 +225,15 @@ void TForm::Show() {
   const bool Owned = FPopupMode == pmAuto && Main && Main != this;
   if (Owned)
     FormPeer().BelongTo(Main->Peer().Widget());
+  if (!Widget.isVisible()) {
+    if (!FPlaced && FPosition == poMainFormBeside)
+      PlaceBesideMainForm();
+    FPlaced = true;
+    Application->Dispatch([this] {
+      if (FOnShow)
+        FOnShow(this);
+    });
+  }
   Widget.show();
   Widget.raise();
   if (Owned)
@@ -304,6 +314,28 @@ void TForm::PlaceOverMainForm() {
   const int X = MainFrame.left() + (MainFrame.width() - Outer.width()) / 2;
   const int Y = MainFrame.top() + (MainFrame.height() - Outer.height()) / 2;
   Peer().Widget().move(std::max(X, 0), std::max(Y, 0));
+}
+
+// Beside the main form's outer frame, top edges level, 8 pixels apart, within the main form's
+// screen as far as the window fits there.
+void TForm::PlaceBesideMainForm() {
+  const TForm* Main = Application->MainForm();
+  if (!Main || Main == this)
+    return;
+  const QWidget& MainWidget = Main->Peer().Widget();
+  const QRect MainFrame = MainWidget.frameGeometry();
+  const QSize Outer = FormPeer().OuterSize(MainWidget);
+  const QScreen* Screen = MainWidget.screen();
+  const QRect Area = Screen ? Screen->availableGeometry() : QRect(MainFrame.topLeft(), Outer);
+  constexpr int Gap = 8;
+  int X = MainFrame.right() + 1 + Gap;
+  if (X + Outer.width() > Area.right() + 1)
+    X = MainFrame.left() - Gap - Outer.width();
+  if (X < Area.left())
+    X = std::max(Area.left(), Area.right() + 1 - Outer.width());
+  const int Y = std::clamp(MainFrame.top(), Area.top(),
+                           std::max(Area.top(), Area.bottom() + 1 - Outer.height()));
+  Peer().Widget().move(X, Y);
 }
 
 // Qt's application modality is what refuses the other windows' input here: unlike disabling
