@@ -6,3 +6,12 @@
 #include <string>
 
 std::string UserConfigFolder();
+
+// The user's state folder, for data that outlives a run but is no configuration (the event log):
+// $XDG_STATE_HOME when it is absolute, else the home folder (as above) plus /.local/state. Empty
+// when the user has no home folder at all.
+std::string UserStateFolder();
+
+// Creates Folder and every missing folder above it with mode 0700; true when Folder then is a
+// folder.
+bool MakePrivateFolder(const std::string& Folder);

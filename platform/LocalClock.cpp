@@ -11,13 +11,31 @@ TClockSource& ClockSource() {
   return Source;
 }
 
+TInstantSource& InstantSource() {
+  static TInstantSource Source;
+  return Source;
+}
+
 } // namespace
 
+TClockReading ReadClock() {
+  if (const TInstantSource& Source = InstantSource())
+    return ReadingOfInstant(Source());
+  if (const TClockSource& Source = ClockSource()) {
+    const TSystemTime Fields = Source();
+    return {.Local = Fields, .Universal = Fields, .UtcOffsetSeconds = 0};
+  }
+  return ReadingOfInstant(ReadSystemInstant());
+}
+
 TSystemTime GetLocalTime() {
-  const TClockSource& Source = ClockSource();
-  return Source ? Source() : ReadSystemClock();
+  return ReadClock().Local;
 }
 
 void SetClockSource(TClockSource Source) {
   ClockSource() = std::move(Source);
+}
+
+void SetInstantSource(TInstantSource Source) {
+  InstantSource() = std::move(Source);
 }

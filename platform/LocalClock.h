@@ -1,5 +1,6 @@
 #pragma once
 // The local wall clock: the user's time zone and daylight-saving rule applied, whole milliseconds.
+#include <cstdint>
 #include <functional>
 
 struct TSystemTime {
@@ -12,10 +13,33 @@ struct TSystemTime {
   int Millisecond = 0; // 0..999, truncated
 };
 
-// One reading of the clock source. Every call asks anew; nothing is cached.
+// One instant of the clock on three scales, all from the same clock call: the local fields, the
+// universal (UTC) fields and the offset between them.
+struct TClockReading {
+  TSystemTime Local;
+  TSystemTime Universal;
+  int UtcOffsetSeconds = 0; // local minus universal: +3600 in Central European winter time
+};
+
+// One reading of the clock source. Every call asks anew; nothing is cached. The time zone is
+// looked up again for every reading, so a change of the system's zone while the program runs is
+// followed from the next reading on.
+TClockReading ReadClock();
+// The local fields of one reading.
 TSystemTime GetLocalTime();
 
-// The seam for tests: readings come from Source until it is reset with an empty function, which
-// restores the system's clock (platform/SystemClock.h).
+// The seams for tests; an empty function restores the system's clock (platform/SystemClock.h).
+// A clock source gives local fields as they are, universal fields equal to them (offset 0): it
+// stands for the clock of a machine in universal time, and can give fields that no real clock
+// gives. An instant source gives the instant (seconds and milliseconds since 1970-01-01 00:00
+// UTC), which the system's zone rules turn into a reading as for the real clock. The instant
+// source is asked first.
 using TClockSource = std::function<TSystemTime()>;
 void SetClockSource(TClockSource Source);
+
+struct TClockInstant {
+  std::int64_t Seconds = 0;
+  int Millisecond = 0; // 0..999
+};
+using TInstantSource = std::function<TClockInstant()>;
+void SetInstantSource(TInstantSource Source);

@@ -1,7 +1,10 @@
 #pragma once
-// The operating system's wall clock in the user's time zone, behind GetLocalTime
+// The operating system's wall clock in the user's time zone, behind ReadClock
 // (platform/LocalClock.h) unless a test has replaced the clock source. One implementation per
 // system: posix/SystemClock.cpp.
 #include "platform/LocalClock.h"
 
-TSystemTime ReadSystemClock();
+// The system clock's instant now.
+TClockInstant ReadSystemInstant();
+// Instant in the user's time zone as it stands now (the zone is looked up anew).
+TClockReading ReadingOfInstant(TClockInstant Instant);

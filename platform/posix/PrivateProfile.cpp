@@ -181,19 +181,6 @@ std::optional<TFileText> ReadFileText(const std::string& Path) {
   return Ok ? std::optional<TFileText>(std::move(Result)) : std::nullopt;
 }
 
-// Creates the folder and every missing folder above it with mode 0700.
-bool MakeFolder(const std::string& Folder) {
-  for (std::size_t Slash = Folder.find('/', 1);; Slash = Folder.find('/', Slash + 1)) {
-    const std::string Part = Folder.substr(0, Slash);
-    if (mkdir(Part.c_str(), 0700) != 0 && errno != EEXIST)
-      return false;
-    if (Slash == std::string::npos)
-      break;
-  }
-  struct stat Info {};
-  return stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
-}
-
 } // namespace
 
 std::optional<std::string> ReadProfileValue(std::string_view Text, std::string_view Section,
@@ -266,7 +253,7 @@ bool WritePrivateProfileStrings(std::span<const TProfileEntry> Entries, std::str
   const std::optional<std::string> Text = WriteProfileValues(File->Bytes, Entries);
   if (!Text)
     return false;
-  if (!File->Exists && !MakeFolder(UserConfigFolder()))
+  if (!File->Exists && !MakePrivateFolder(UserConfigFolder()))
     return false;
   return ReplaceFileWhole(*Path, *Text);
 }

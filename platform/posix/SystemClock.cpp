@@ -2,13 +2,9 @@
 
 #include <ctime>
 
-// localtime_r applies the zone and its daylight-saving rule; the nanoseconds are cut to whole
-// milliseconds, never rounded up into the next second.
-TSystemTime ReadSystemClock() {
-  timespec Now{};
-  clock_gettime(CLOCK_REALTIME, &Now);
-  std::tm Fields{};
-  localtime_r(&Now.tv_sec, &Fields);
+namespace {
+
+TSystemTime FieldsOf(const std::tm& Fields, int Millisecond) {
   TSystemTime Reading;
   Reading.Year = Fields.tm_year + 1900;
   Reading.Month = Fields.tm_mon + 1;
@@ -16,6 +12,30 @@ TSystemTime ReadSystemClock() {
   Reading.Hour = Fields.tm_hour;
   Reading.Minute = Fields.tm_min;
   Reading.Second = Fields.tm_sec;
-  Reading.Millisecond = static_cast<int>(Now.tv_nsec / 1'000'000);
+  Reading.Millisecond = Millisecond;
   return Reading;
+}
+
+} // namespace
+
+// The nanoseconds are cut to whole milliseconds, never rounded up into the next second.
+TClockInstant ReadSystemInstant() {
+  timespec Now{};
+  clock_gettime(CLOCK_REALTIME, &Now);
+  return {.Seconds = Now.tv_sec, .Millisecond = static_cast<int>(Now.tv_nsec / 1'000'000)};
+}
+
+// localtime_r applies the zone and its daylight-saving rule but does not look the zone up again
+// by itself; tzset does, so a zone changed while the program runs (TZ, or /etc/localtime when TZ
+// is unset) is followed. tm_gmtoff is the offset of this very instant.
+TClockReading ReadingOfInstant(TClockInstant Instant) {
+  tzset();
+  const std::time_t Seconds = static_cast<std::time_t>(Instant.Seconds);
+  std::tm Local{};
+  std::tm Universal{};
+  localtime_r(&Seconds, &Local);
+  gmtime_r(&Seconds, &Universal);
+  return {.Local = FieldsOf(Local, Instant.Millisecond),
+          .Universal = FieldsOf(Universal, Instant.Millisecond),
+          .UtcOffsetSeconds = static_cast<int>(Local.tm_gmtoff)};
 }

@@ -9,6 +9,7 @@
 
 #include "SettingsFolder.h"
 #include "tests/unit/FaultTest.h"
+#include "tests/unit/SmallTmpfs.h"
 
 #include <gtest/gtest.h>
 
@@ -150,42 +151,6 @@ TEST_F(WriteFaultTest, FileWhereTheFolderGoes) {
   SetConfigHome((Root / "plain").string());
   EXPECT_EQ(WriteStep(), WriteError);
   EXPECT_EQ(ReadBytes(Root / "plain"), "not a folder\n");
-}
-
-// A tmpfs mounted for the test only, in a private mount namespace, unmounted at the end.
-class TSmallTmpfs {
-public:
-  explicit TSmallTmpfs(const fs::path& Where) : FWhere(Where) {
-    // Making / private fails where it is no mount point, as in a chroot.
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      FError = std::string("cannot make a private mount namespace (is / a mount point?): ") +
-               std::strerror(errno);
-    else if (mount("tmpfs", Where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") !=
-             0)
-      FError = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-  }
-  ~TSmallTmpfs() {
-    if (FError.empty())
-      umount2(FWhere.c_str(), MNT_DETACH);
-  }
-  const std::string& Error() const { return FError; }
-
-private:
-  fs::path FWhere;
-  std::string FError;
-};
-
-// Writes until the file system has no room left; true once it reports it is full.
-bool FillUp(const fs::path& File) {
-  const int Fd = open(File.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const std::vector<char> Block(4096, 'x');
-  while (Fd >= 0 && write(Fd, Block.data(), Block.size()) > 0) {
-  }
-  const bool Full = errno == ENOSPC;
-  if (Fd >= 0)
-    close(Fd);
-  return Full;
 }
 
 TEST_F(WriteFaultTest, FullFileSystem) {

@@ -1,0 +1,101 @@
+#pragma once
+// The event log on disk: a text file to which whole lines are appended by a writer thread of its
+// own, so that no reading, redraw or click ever waits for the disk. What a line holds is the
+// program's business (record/EventRecord.h); this layer only makes each line durable.
+//
+// Every batch of lines is appended as one change: the file is opened by its path (so a log that
+// another copy cleared or moved away is followed at once), locked against the other copies
+// (flock), written with O_APPEND in whole lines, fsync'ed and closed. A write that fails part way
+// is cut back, so the file never holds a torn line of ours; a line left torn by a process killed
+// inside its write is cut off by the next append, before anything is added.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// The folder of the log: UserStateFolder() plus /varnetto (platform/ConfigFolder.h); empty when
+// the user has no home folder.
+std::string EventLogFolder();
+// EventLogFolder() plus /events.csv; empty when the folder is.
+std::string EventLogPath();
+
+// A new identifier for one run of the program: 12 lower-case hexadecimal digits from the
+// system's random source.
+std::string NewRunId();
+
+// The ending of every line in the file (CSV records end in CR LF).
+inline constexpr const char* EventLogLineEnd = "\r\n";
+
+enum class TEventLogState {
+  Saving,  // on; every line handed over so far is on disk or on its way
+  Off,     // switched off: lines handed over are dropped
+  Failing, // on, but the last write failed; the lines wait in memory and are tried again
+};
+
+class TEventLog {
+public:
+  // Path: the file (its folders are made with mode 0700 when missing). Header: the line written
+  // first into a file that is new or empty. Both without a line ending. Starts on.
+  TEventLog(std::string Path, std::string Header);
+  // Writes what is still waiting (one more try when failing), then ends the writer thread.
+  ~TEventLog();
+  TEventLog(const TEventLog&) = delete;
+  TEventLog& operator=(const TEventLog&) = delete;
+
+  const std::string& Path() const { return FPath; }
+  const std::string& Header() const { return FHeader; }
+
+  // Hands one line (without its ending) to the writer and returns at once; dropped when off.
+  // Any thread may call it, the GUI thread does.
+  void Append(std::string Line);
+
+  // Off drops the lines still waiting and writes nothing until switched on again.
+  void SetEnabled(bool Enabled);
+  bool Enabled() const;
+
+  // Readable from any thread without waiting for the writer, so the GUI thread can poll it on
+  // its clock tick. StateChanges() counts every change of State().
+  TEventLogState State() const { return FState.load(); }
+  std::uint64_t StateChanges() const { return FStateChanges.load(); }
+  // Why the last write failed (the system's error text), empty when none has failed.
+  std::string FailureText() const;
+  // Lines written to disk by this log so far.
+  std::uint64_t LinesWritten() const { return FLinesWritten.load(); }
+
+  // Waits until nothing handed over is waiting any more, or the log is failing, or Timeout has
+  // passed; true unless the timeout passed. For tests and the exit path.
+  bool WaitUntilSettled(std::chrono::milliseconds Timeout) const;
+
+  // The pause between two tries while failing.
+  static constexpr std::chrono::milliseconds RetryInterval{1000};
+
+private:
+  void Run();
+  void SetState(TEventLogState State);
+
+  const std::string FPath;
+  const std::string FHeader;
+  mutable std::mutex FMutex;
+  mutable std::condition_variable FWake;    // the writer waits on it for lines or the end
+  mutable std::condition_variable FSettled; // WaitUntilSettled waits on it
+  std::deque<std::string> FWaiting;         // lines not yet on disk, oldest first
+  std::size_t FInFlight = 0;                // lines the writer is writing now
+  bool FEnabled = true;
+  bool FEnding = false;
+  std::string FFailure;
+  std::atomic<TEventLogState> FState{TEventLogState::Saving};
+  std::atomic<std::uint64_t> FStateChanges{0};
+  std::atomic<std::uint64_t> FLinesWritten{0};
+  std::thread FWriter;
+};
+
+// Appends Lines (each with its ending) to the file at Path as one change, as described at the
+// top, writing Header first when the file is new or empty. Empty on success, else the system's
+// error text; on failure the file is as it was. The writer thread's one operation, also for
+// tests.
+std::string AppendWholeLines(const std::string& Path, const std::string& Header,
+                             const std::string& Lines);

@@ -1,0 +1,267 @@
+#include "platform/EventLog.h"
+
+#include "platform/ConfigFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+std::string FolderOf(const std::string& Path) {
+  const std::size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos ? "." : Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
+std::string ErrorText(int Error) {
+  return std::strerror(Error);
+}
+
+// An open, locked log file; closing it releases the lock.
+class TLockedFile {
+public:
+  explicit TLockedFile(int Fd) : FFd(Fd) {}
+  ~TLockedFile() {
+    if (FFd >= 0)
+      close(FFd);
+  }
+  TLockedFile(const TLockedFile&) = delete;
+  TLockedFile& operator=(const TLockedFile&) = delete;
+  int Fd() const { return FFd; }
+
+private:
+  int FFd;
+};
+
+bool WriteAll(int Fd, const std::string& Bytes) {
+  for (std::size_t Done = 0; Done < Bytes.size();) {
+    const ssize_t Count = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+    if (Count < 0 && errno == EINTR)
+      continue;
+    if (Count <= 0) {
+      if (Count == 0)
+        errno = EIO;
+      return false;
+    }
+    Done += std::size_t(Count);
+  }
+  return true;
+}
+
+// The size of the file without a last line that has no ending: what a process killed inside its
+// write may have left. -1 when the file cannot be read.
+off_t SizeOfWholeLines(int Fd, off_t Size) {
+  std::array<char, 4096> Chunk{};
+  for (off_t End = Size; End > 0;) {
+    const off_t Start = End > off_t(Chunk.size()) ? End - off_t(Chunk.size()) : 0;
+    const ssize_t Count = pread(Fd, Chunk.data(), std::size_t(End - Start), Start);
+    if (Count < 0 && errno == EINTR)
+      continue;
+    if (Count != End - Start)
+      return -1;
+    for (ssize_t I = Count; I > 0; --I)
+      if (Chunk[std::size_t(I - 1)] == '\n')
+        return Start + I;
+    End = Start;
+  }
+  return 0;
+}
+
+// Opens the file at Path and locks it. A file moved away or replaced between the open and the
+// lock (another copy cleared the log) is let go and the path opened again, so every line lands
+// in the file that the path names.
+int OpenLocked(const std::string& Path, bool& Created) {
+  for (int Attempt = 0; Attempt < 8; ++Attempt) {
+    const int Fd = open(Path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (Fd < 0)
+      return -1;
+    struct stat Opened {};
+    struct stat Named {};
+    int Locked;
+    while ((Locked = flock(Fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (Locked == 0 && fstat(Fd, &Opened) == 0 && stat(Path.c_str(), &Named) == 0 &&
+        Opened.st_dev == Named.st_dev && Opened.st_ino == Named.st_ino) {
+      Created = Opened.st_size == 0;
+      return Fd;
+    }
+    const int Error = errno;
+    close(Fd);
+    if (Locked != 0) {
+      errno = Error;
+      return -1;
+    }
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+void SyncFolder(const std::string& Folder) {
+  const int Fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd >= 0) {
+    fsync(Fd);
+    close(Fd);
+  }
+}
+
+} // namespace
+
+std::string EventLogFolder() {
+  const std::string State = UserStateFolder();
+  return State.empty() ? State : State + "/varnetto";
+}
+
+std::string EventLogPath() {
+  const std::string Folder = EventLogFolder();
+  return Folder.empty() ? Folder : Folder + "/events.csv";
+}
+
+std::string NewRunId() {
+  std::array<unsigned char, 6> Bytes{};
+  for (std::size_t Done = 0; Done < Bytes.size();) {
+    const ssize_t Count = getrandom(Bytes.data() + Done, Bytes.size() - Done, 0);
+    if (Count > 0)
+      Done += std::size_t(Count);
+  }
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string Id;
+  for (const unsigned char Byte : Bytes) {
+    Id += Digits[Byte >> 4];
+    Id += Digits[Byte & 15];
+  }
+  return Id;
+}
+
+std::string AppendWholeLines(const std::string& Path, const std::string& Header,
+                             const std::string& Lines) {
+  if (Path.empty())
+    return "no home folder to keep the log in";
+  const std::string Folder = FolderOf(Path);
+  if (!MakePrivateFolder(Folder))
+    return ErrorText(errno);
+  bool Created = false;
+  const TLockedFile File(OpenLocked(Path, Created));
+  if (File.Fd() < 0)
+    return ErrorText(errno);
+  struct stat Info {};
+  if (fstat(File.Fd(), &Info) != 0)
+    return ErrorText(errno);
+  const off_t Whole = Info.st_size > 0 ? SizeOfWholeLines(File.Fd(), Info.st_size) : 0;
+  if (Whole < 0 || (Whole < Info.st_size && ftruncate(File.Fd(), Whole) != 0))
+    return ErrorText(errno ? errno : EIO);
+  const std::string Bytes = Whole == 0 ? Header + EventLogLineEnd + Lines : Lines;
+  if (!WriteAll(File.Fd(), Bytes) || fdatasync(File.Fd()) != 0) {
+    const int Error = errno;
+    // Cut back what got in, so the file holds whole lines only and the batch is tried again.
+    if (ftruncate(File.Fd(), Whole) == 0)
+      fdatasync(File.Fd());
+    return ErrorText(Error);
+  }
+  if (Created)
+    SyncFolder(Folder);
+  return {};
+}
+
+TEventLog::TEventLog(std::string Path, std::string Header)
+    : FPath(std::move(Path)), FHeader(std::move(Header)), FWriter([this] { Run(); }) {}
+
+TEventLog::~TEventLog() {
+  {
+    const std::lock_guard Lock(FMutex);
+    FEnding = true;
+  }
+  FWake.notify_all();
+  FWriter.join();
+}
+
+void TEventLog::Append(std::string Line) {
+  {
+    const std::lock_guard Lock(FMutex);
+    if (!FEnabled)
+      return;
+    FWaiting.push_back(std::move(Line) + EventLogLineEnd);
+  }
+  FWake.notify_one();
+}
+
+void TEventLog::SetEnabled(bool Enabled) {
+  {
+    const std::lock_guard Lock(FMutex);
+    if (FEnabled == Enabled)
+      return;
+    FEnabled = Enabled;
+    if (!Enabled)
+      FWaiting.clear();
+    SetState(Enabled ? TEventLogState::Saving : TEventLogState::Off);
+  }
+  FSettled.notify_all();
+}
+
+bool TEventLog::Enabled() const {
+  const std::lock_guard Lock(FMutex);
+  return FEnabled;
+}
+
+std::string TEventLog::FailureText() const {
+  const std::lock_guard Lock(FMutex);
+  return FFailure;
+}
+
+bool TEventLog::WaitUntilSettled(std::chrono::milliseconds Timeout) const {
+  std::unique_lock Lock(FMutex);
+  return FSettled.wait_for(Lock, Timeout, [this] {
+    return (FWaiting.empty() && FInFlight == 0) || FState.load() == TEventLogState::Failing;
+  });
+}
+
+// Called with FMutex held.
+void TEventLog::SetState(TEventLogState State) {
+  if (FState.exchange(State) != State)
+    ++FStateChanges;
+}
+
+// Takes every waiting line as one batch, writes it without holding the lock, and on failure puts
+// it back in front (unless switched off meanwhile) and waits before the next try. At the end,
+// what is waiting gets one last try.
+void TEventLog::Run() {
+  std::unique_lock Lock(FMutex);
+  for (;;) {
+    FWake.wait(Lock, [this] { return FEnding || !FWaiting.empty(); });
+    if (FWaiting.empty())
+      return;
+    std::deque<std::string> Batch;
+    Batch.swap(FWaiting);
+    FInFlight = Batch.size();
+    std::string Bytes;
+    for (const std::string& Line : Batch)
+      Bytes += Line;
+    Lock.unlock();
+    const std::string Failure = AppendWholeLines(FPath, FHeader, Bytes);
+    Lock.lock();
+    FInFlight = 0;
+    if (Failure.empty()) {
+      FLinesWritten += Batch.size();
+      if (FEnabled)
+        SetState(TEventLogState::Saving);
+    } else {
+      FFailure = Failure;
+      if (FEnabled) {
+        FWaiting.insert(FWaiting.begin(), Batch.begin(), Batch.end());
+        SetState(TEventLogState::Failing);
+      }
+    }
+    FSettled.notify_all();
+    if (!Failure.empty()) {
+      if (FEnding)
+        return;
+      FWake.wait_for(Lock, RetryInterval, [this] { return FEnding; });
+    }
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The lines of the event log: one CSV record (RFC 4180, UTF-8) per Start and Stop, with a fixed
+// header line. Dates and times are ISO 8601 whatever the user's locale, so the file reads the same
+// everywhere; the clock status columns stay empty until the clock's state is known.
+#include "time/Reading.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The column names, in file order.
+const std::vector<std::string>& EventLogColumns();
+// The header line: the column names as one record, without the line ending.
+std::string EventLogHeader();
+
+enum class TEventKind { Start, Stop };
+
+struct TEventRecord {
+  std::string Run;     // the identifier of this run of the program
+  int Measurement = 0; // the Starts of this run so far (0 for a Stop before the first Start)
+  TEventKind Kind = TEventKind::Start;
+  TTimeReading Reading;
+  std::optional<TimeValue> Elapsed; // Stops only
+};
+
+// One record, without the line ending: run, measurement, reading ("Start" or "Stop"), local date
+// (2024-01-05), local time (13:05:09.007), UTC date, UTC time, UTC offset (+01:00, -05:30,
+// +00:00), elapsed (00:00:05.250, empty for a Start), clock synchronised, clock maximum error ms,
+// clock estimated error ms (those three empty).
+std::string EventLogLine(const TEventRecord& Record);
+
+// A field as RFC 4180 writes it: in double quotes, with each quote doubled, when it holds a
+// comma, a quote, CR or LF; else as it is.
+std::string CsvField(std::string_view Text);
+// The fields of one record (a line without its ending), or nothing when its quoting is broken.
+std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view Line);

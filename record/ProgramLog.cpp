@@ -1,0 +1,13 @@
+#include "record/ProgramLog.h"
+
+#include "record/EventRecord.h"
+
+TEventLog& ProgramEventLog() {
+  static TEventLog Log(EventLogPath(), EventLogHeader());
+  return Log;
+}
+
+const std::string& ProgramRunId() {
+  static const std::string Id = NewRunId();
+  return Id;
+}

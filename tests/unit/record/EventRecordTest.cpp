@@ -1,0 +1,162 @@
+// The lines of the event log: the header, one record per reading in ISO 8601 whatever the locale,
+// and RFC 4180 quoting both ways.
+#include "record/EventRecord.h"
+#include "time/LocaleFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TTimeReading ReadingAt(TimeValue Local, int OffsetSeconds) {
+  return {.Local = Local,
+          .Universal = Local - OffsetSeconds / 86'400.0,
+          .UtcOffsetSeconds = OffsetSeconds};
+}
+
+TimeValue On(int Year, int Month, int Day, int Hour, int Minute, int Second, int Millisecond) {
+  return EncodeDate(Year, Month, Day) + EncodeTime(Hour, Minute, Second, Millisecond);
+}
+
+TEST(EventLogHeader, NamesTheColumnsInOrder) {
+  EXPECT_EQ(EventLogHeader(),
+            "run,measurement,reading,local date,local time,UTC date,UTC time,UTC offset,elapsed,"
+            "clock synchronised,clock maximum error ms,clock estimated error ms");
+  EXPECT_EQ(EventLogColumns().size(), 12u);
+}
+
+struct TLineRow {
+  const char* Name;
+  TEventRecord Record;
+  const char* Line;
+};
+
+class EventLogLineTable : public testing::TestWithParam<TLineRow> {};
+
+TEST_P(EventLogLineTable, Composes) {
+  EXPECT_EQ(EventLogLine(GetParam().Record), GetParam().Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, EventLogLineTable,
+    testing::Values(
+        TLineRow{"StartInCentralEuropeanWinter",
+                 {.Run = "0a1b2c3d4e5f",
+                  .Measurement = 1,
+                  .Kind = TEventKind::Start,
+                  .Reading = ReadingAt(On(2024, 1, 5, 13, 5, 9, 7), 3600),
+                  .Elapsed = std::nullopt},
+                 "0a1b2c3d4e5f,1,Start,2024-01-05,13:05:09.007,2024-01-05,12:05:09.007,+01:00,,,,"},
+        TLineRow{"StopWithElapsedTime",
+                 {.Run = "r",
+                  .Measurement = 3,
+                  .Kind = TEventKind::Stop,
+                  .Reading = ReadingAt(On(2024, 1, 5, 10, 0, 5, 250), 0),
+                  .Elapsed = EncodeTime(0, 0, 5, 250)},
+                 "r,3,Stop,2024-01-05,10:00:05.250,2024-01-05,10:00:05.250,+00:00,00:00:05.250,,,"},
+        TLineRow{"StopBeforeAnyStartCountsNoMeasurement",
+                 {.Run = "r",
+                  .Measurement = 0,
+                  .Kind = TEventKind::Stop,
+                  .Reading = ReadingAt(On(2024, 1, 5, 14, 30, 15, 125), 0),
+                  .Elapsed = EncodeTime(14, 30, 15, 125)},
+                 "r,0,Stop,2024-01-05,14:30:15.125,2024-01-05,14:30:15.125,+00:00,14:30:15.125,,,"},
+        TLineRow{"WestOfGreenwichTheUtcDateIsTheNextDay",
+                 {.Run = "r",
+                  .Measurement = 2,
+                  .Kind = TEventKind::Start,
+                  .Reading = ReadingAt(On(2024, 12, 31, 21, 14, 3, 127), -5 * 3600 - 1800),
+                  .Elapsed = std::nullopt},
+                 "r,2,Start,2024-12-31,21:14:03.127,2025-01-01,02:44:03.127,-05:30,,,,"},
+        TLineRow{"MidnightAndTheLastMillisecond",
+                 {.Run = "r",
+                  .Measurement = 1,
+                  .Kind = TEventKind::Stop,
+                  .Reading = ReadingAt(On(2024, 2, 29, 0, 0, 0, 0), 0),
+                  .Elapsed = EncodeTime(23, 59, 59, 999)},
+                 "r,1,Stop,2024-02-29,00:00:00.000,2024-02-29,00:00:00.000,+00:00,23:59:59.999,,,"},
+        TLineRow{"RunIdWithCommaIsQuoted",
+                 {.Run = "a,b",
+                  .Measurement = 1,
+                  .Kind = TEventKind::Start,
+                  .Reading = ReadingAt(On(2024, 1, 5, 1, 2, 3, 4), 0),
+                  .Elapsed = std::nullopt},
+                 "\"a,b\",1,Start,2024-01-05,01:02:03.004,2024-01-05,01:02:03.004,+00:00,,,,"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The user's separators and patterns never reach the file.
+TEST(EventLogLine, IgnoresTheLocale) {
+  const TLocaleFormats Saved = LocaleFormats;
+  LocaleFormats.TimeSeparator = ".";
+  LocaleFormats.DateSeparator = "/";
+  LocaleFormats.ShortDateFormat = "dd.MM.yyyy";
+  LocaleFormats.LongTimeFormat = "h:mm:ss AMPM";
+  const std::string Line = EventLogLine({.Run = "r",
+                                         .Measurement = 1,
+                                         .Kind = TEventKind::Stop,
+                                         .Reading = ReadingAt(On(2024, 1, 5, 15, 4, 5, 6), 7200),
+                                         .Elapsed = EncodeTime(1, 2, 3, 4)});
+  LocaleFormats = Saved;
+  EXPECT_EQ(Line, "r,1,Stop,2024-01-05,15:04:05.006,2024-01-05,13:04:05.006,+02:00,01:02:03.004,,,");
+}
+
+struct TFieldRow {
+  const char* Name;
+  const char* Text;
+  const char* Field;
+};
+
+class CsvFieldTable : public testing::TestWithParam<TFieldRow> {};
+
+TEST_P(CsvFieldTable, QuotesAndSplitsBack) {
+  const TFieldRow& Row = GetParam();
+  EXPECT_EQ(CsvField(Row.Text), Row.Field);
+  const std::string Line = CsvField(Row.Text) + "," + CsvField(Row.Text);
+  EXPECT_EQ(SplitCsvRecord(Line), (std::vector<std::string>{Row.Text, Row.Text}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CsvFieldTable,
+    testing::Values(TFieldRow{"Plain", "Start", "Start"}, TFieldRow{"Empty", "", ""},
+                    TFieldRow{"Comma", "a,b", "\"a,b\""},
+                    TFieldRow{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+                    TFieldRow{"LineFeed", "a\nb", "\"a\nb\""},
+                    TFieldRow{"CarriageReturn", "a\rb", "\"a\rb\""},
+                    TFieldRow{"Utf8", "Zürich", "Zürich"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(SplitCsvRecord, ReadsWhatTheLogWrites) {
+  const std::string Line = EventLogLine({.Run = "r",
+                                         .Measurement = 4,
+                                         .Kind = TEventKind::Stop,
+                                         .Reading = ReadingAt(On(2024, 1, 5, 10, 0, 5, 250), 0),
+                                         .Elapsed = EncodeTime(0, 0, 5, 250)});
+  const auto Fields = SplitCsvRecord(Line);
+  ASSERT_TRUE(Fields);
+  ASSERT_EQ(Fields->size(), EventLogColumns().size());
+  EXPECT_EQ((*Fields)[2], "Stop");
+  EXPECT_EQ((*Fields)[8], "00:00:05.250");
+  EXPECT_EQ((*Fields)[11], "");
+  EXPECT_EQ(SplitCsvRecord(EventLogHeader()), EventLogColumns());
+}
+
+struct TBrokenRow {
+  const char* Name;
+  const char* Line;
+};
+
+class BrokenCsvTable : public testing::TestWithParam<TBrokenRow> {};
+
+TEST_P(BrokenCsvTable, IsRefused) {
+  EXPECT_FALSE(SplitCsvRecord(GetParam().Line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BrokenCsvTable,
+                         testing::Values(TBrokenRow{"UnclosedQuote", "a,\"b"},
+                                         TBrokenRow{"TextAfterClosingQuote", "\"a\"b,c"},
+                                         TBrokenRow{"QuoteInsidePlainField", "a\"b,c"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "time/Reading.h"
+
+#include "platform/LocalClock.h"
+#include "time/Calendar.h"
+
+#include <cmath>
+
+namespace {
+
+TimeValue ValueOf(const TSystemTime& Fields) {
+  const TimeValue Date = EncodeDate(Fields.Year, Fields.Month, Fields.Day);
+  return Date + EncodeTime(Fields.Hour, Fields.Minute, Fields.Second, Fields.Millisecond);
+}
+
+std::int64_t Milliseconds(TimeValue Value) {
+  return std::llround(Value * double(Calendar::MillisecondsPerDay));
+}
+
+} // namespace
+
+TTimeReading CurrentReading() {
+  const TClockReading Reading = ReadClock();
+  return {.Local = ValueOf(Reading.Local),
+          .Universal = ValueOf(Reading.Universal),
+          .UtcOffsetSeconds = Reading.UtcOffsetSeconds};
+}
+
+TimeValue TimeOfDay(TimeValue Value) {
+  const std::int64_t Day = Calendar::MillisecondsPerDay;
+  return double(((Milliseconds(Value) % Day) + Day) % Day) / double(Day);
+}
+
+TimeValue UniversalElapsed(const TTimeReading& Start, const TTimeReading& Stop) {
+  return TimeOfDay(Stop.Universal - Start.Universal);
+}

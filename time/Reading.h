@@ -1,0 +1,21 @@
+#pragma once
+// One clock reading as time values on its three scales, and the time between two readings.
+#include "time/TimeValue.h"
+
+struct TTimeReading {
+  TimeValue Local = 0;     // local date and time of day
+  TimeValue Universal = 0; // UTC date and time of day
+  int UtcOffsetSeconds = 0; // local minus UTC
+};
+
+// One clock call. Fields out of range raise EConvertError as CurrentDateTime does.
+TTimeReading CurrentReading();
+
+// The time of day of a value (its fraction), as a value with whole part 0.
+TimeValue TimeOfDay(TimeValue Value);
+
+// The time from Start to Stop, measured on the universal scale so that a change of time zone or
+// daylight-saving time between them does not enter, while a clock that was set or stepped still
+// does: the difference to the millisecond, taken modulo one day (a Stop before the Start, a clock
+// stepped back, gains whole days until it is not negative). Whole part 0.
+TimeValue UniversalElapsed(const TTimeReading& Start, const TTimeReading& Stop);
