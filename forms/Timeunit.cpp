@@ -1,5 +1,6 @@
 #include "forms/Timeunit.h"
 
+#include "forms/Eventlog.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "settings/FormSettings.h"
@@ -76,7 +77,16 @@ void TForm1::TopsetClick(TObject*) {
   }
 }
 
+// Modeless: the window opens, or comes to the front, and this returns at once.
+void TForm1::EventLog1Click(TObject*) {
+  Eventlogform->Show();
+}
+
 // Left and Top are the frame's place on the desktop; a minimized window keeps the place it had.
+// The other windows' keys go into the same one change of the file.
 void TForm1::FormClose(TObject*, TCloseAction&) {
-  WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()});
+  TIniChanges More;
+  if (Eventlogform)
+    Eventlogform->AddSettings(More);
+  WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()}, More);
 }

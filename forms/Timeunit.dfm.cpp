@@ -107,7 +107,11 @@ const TFormDescription<TForm1>& TForm1::Description() {
                          .Name = "Topset",
                          .Caption = "Stay on Top",
                          .Checked = true,
-                         .OnClick = &TForm1::TopsetClick}}},
+                         .OnClick = &TForm1::TopsetClick},
+                        {.Field = &TForm1::EventLog1,
+                         .Name = "EventLog1",
+                         .Caption = "Event Log...",
+                         .OnClick = &TForm1::EventLog1Click}}},
       }};
   return Form1Description;
 }

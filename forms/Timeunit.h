@@ -29,6 +29,7 @@ public:
   TMenuItem* About1 = nullptr;
   TMenuItem* Instructions1 = nullptr;
   TMenuItem* Topset = nullptr; // "Stay on Top"
+  TMenuItem* EventLog1 = nullptr; // "Event Log..."
 
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -37,6 +38,7 @@ public:
   void About1Click(TObject* Sender);
   void Instructions1Click(TObject* Sender);
   void TopsetClick(TObject* Sender);
+  void EventLog1Click(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
 
   // The form description (Timeunit.dfm.cpp).

@@ -22,9 +22,15 @@ TFormPlacement ReadFormPlacement() {
 }
 
 void WriteFormPlacement(const TFormPlacement& Placement) {
-  TIniFile IniFile(SettingsFileName);
-  IniFile.Write(TIniChanges()
-                    .WriteInteger(FormSection, "Left", Placement.Left)
-                    .WriteInteger(FormSection, "Top", Placement.Top)
-                    .WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop));
+  WriteFormPlacement(Placement, TIniChanges());
+}
+
+void WriteFormPlacement(const TFormPlacement& Placement, const TIniChanges& More) {
+  TIniChanges Changes;
+  Changes.WriteInteger(FormSection, "Left", Placement.Left)
+      .WriteInteger(FormSection, "Top", Placement.Top)
+      .WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop);
+  for (const TProfileEntry& Entry : More.Entries())
+    Changes.WriteString(Entry.Section, Entry.Key, Entry.Value);
+  TIniFile(SettingsFileName).Write(Changes);
 }
