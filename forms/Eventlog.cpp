@@ -72,7 +72,7 @@ std::vector<TCsvRow> TEventlogform::SelectedOrAllRows() const {
 
 // With the column names first, so that a spreadsheet gets its headings too.
 void TEventlogform::BitBtn1Click(TObject*) {
-  Clipboard().SetAsText(TabSeparatedText(EventLogColumns(), SelectedOrAllRows()));
+  Clipboard()->SetAsText(TabSeparatedText(EventLogColumns(), SelectedOrAllRows()));
 }
 
 // Every line listed, whatever is selected, in the log's own format.

@@ -12,4 +12,4 @@ public:
   void SetAsText(const std::string& Value);
 };
 
-TClipboard& Clipboard();
+TClipboard* Clipboard();

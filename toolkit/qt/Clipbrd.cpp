@@ -13,7 +13,7 @@ void TClipboard::SetAsText(const std::string& Value) {
   QGuiApplication::clipboard()->setText(ToQString(Value));
 }
 
-TClipboard& Clipboard() {
+TClipboard* Clipboard() {
   static TClipboard Instance;
-  return Instance;
+  return &Instance;
 }
