@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QTableView>
 
 #include <algorithm>
@@ -82,6 +83,7 @@ public:
   }
 
   QTableView& View() const { return static_cast<QTableView&>(Widget()); }
+  void MakeVisible(int Row) { static_cast<TListViewWidget&>(Widget()).KeepInView(Row); }
   TListViewModel& Model() { return FModel; }
   const TListViewModel& Model() const { return FModel; }
 
@@ -90,12 +92,35 @@ private:
   public:
     using QTableView::QTableView;
 
+    // A hidden view has no size to scroll in yet: the row is brought into view once it shows.
+    void KeepInView(int Row) {
+      FRowToShow = isVisible() ? -1 : Row;
+      scrollTo(model()->index(Row, 0), QAbstractItemView::EnsureVisible);
+    }
+
   protected:
+    void showEvent(QShowEvent* Event) override {
+      QTableView::showEvent(Event);
+      if (FRowToShow < 0)
+        return;
+      QMetaObject::invokeMethod(
+          this,
+          [this, Row = FRowToShow] {
+            if (Row < model()->rowCount())
+              scrollTo(model()->index(Row, 0), QAbstractItemView::EnsureVisible);
+          },
+          Qt::QueuedConnection);
+      FRowToShow = -1;
+    }
+
     void keyPressEvent(QKeyEvent* Event) override {
       if (Event == QKeySequence::Copy)
         return Event->ignore();
       QTableView::keyPressEvent(Event);
     }
+
+  private:
+    int FRowToShow = -1;
   };
 
   TListViewModel FModel;
@@ -155,8 +180,7 @@ void TListView::SelectItem(int Index) {
 void TListView::MakeVisible(int Index) {
   if (Index < 0 || std::size_t(Index) >= Items().size())
     return;
-  TListViewPeer& Peer = ListViewPeer();
-  Peer.View().scrollTo(Peer.Model().index(Index, 0), QAbstractItemView::EnsureVisible);
+  ListViewPeer().MakeVisible(Index);
 }
 
 void TListView::SetAccessibleName(const std::string& Value) {
