@@ -3,12 +3,33 @@
 #include "forms/Eventlog.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "record/EventRecord.h"
+#include "record/ProgramLog.h"
 #include "settings/FormSettings.h"
+#include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
 
 TForm1* Form1 = nullptr;
-TimeValue StartTime = 0;
-TimeValue StopTime = 0;
+TMeasurement Measurement;
+
+namespace {
+
+constexpr const char* LogFailingCaption = "Varnetto - event log not saved";
+
+// The line is made and handed over after the labels are drawn; the disk is the writer's. The
+// Event Log window lists what the log takes at once.
+void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<TimeValue> Elapsed) {
+  const std::string Line = EventLogLine({.Run = ProgramRunId(),
+                                         .Measurement = Measurement.Starts,
+                                         .Kind = Kind,
+                                         .Reading = Reading,
+                                         .Elapsed = Elapsed});
+  ProgramEventLog().Append(Line);
+  if (Eventlogform && ProgramEventLog().Enabled())
+    Eventlogform->LineLogged(Line);
+}
+
+} // namespace
 
 TForm1::TForm1() {
   LoadDescription(*this, Description());
@@ -19,7 +40,7 @@ void TForm1::FormCreate(TObject*) {
   Form1->SetFormStyle(fsStayOnTop);
   Topset->SetChecked(true);
   Label2->SetCaption(ShortDateText(CurrentDateTime()));
-  Timer1->SetEnabled(true);
+  ArmClock();
   Label5->SetCaption("");
   Label6->SetCaption("");
   Label7->SetCaption("");
@@ -28,33 +49,46 @@ void TForm1::FormCreate(TObject*) {
   Form1->SetTop(Placement.Top);
   Topset->SetChecked(Placement.AlwaysOnTop);
   Form1->SetFormStyle(Topset->Checked() ? fsStayOnTop : fsNormal);
+  UniversalTime1->SetChecked(ReadOptions().UniversalTime);
+  if (UniversalTime1->Checked())
+    ShowScale();
 }
 
 // Time first, then the date, each from a reading of its own: across midnight the old day's last
-// second may stand beside the new date for one tick, never a new time beside the old date.
+// second may stand beside the new date for one tick, never a new time beside the old date. The
+// next tick is armed last, from the freshest reading.
 void TForm1::Timer1Timer(TObject*) {
-  Label1->SetCaption(LongTimeText(CurrentDateTime()));
-  Label2->SetCaption(ShortDateText(CurrentDateTime()));
+  Label1->SetCaption(LongTimeText(Shown(CurrentReading())));
+  Label2->SetCaption(ShortDateText(Shown(CurrentReading())));
+  ShowLogState();
+  ArmClock();
 }
 
 // Enabling the running clock changes nothing; the reading follows it at once, and the lines are
 // drawn after the reading.
 void TForm1::SpeedButton1Click(TObject*) {
   Timer1->SetEnabled(true);
-  StartTime = CurrentTimeOfDay();
-  Label5->SetCaption(FormatTimeValue("\"Start time = \"hh:nn:ss.zzz", StartTime));
+  Measurement.Start = CurrentReading();
+  Measurement.Stop.reset();
+  ++Measurement.Starts;
+  ShowResultReadings();
   Label6->SetCaption("");
   Label7->SetCaption("");
+  LogReading(TEventKind::Start, *Measurement.Start, std::nullopt);
 }
 
-// The reading comes first, so the release is what we time. A stop before the start passed
-// midnight once: it gets a day added.
+// The reading comes first, so the release is what we time. The elapsed time is that of the
+// universal scale, so a change of zone or daylight-saving time between the readings does not
+// enter; a Stop before the start passed midnight. Without a Start since the program started, the
+// time is counted from midnight of the scale shown.
 void TForm1::SpeedButton2Click(TObject*) {
-  StopTime = CurrentTimeOfDay();
-  Label6->SetCaption(FormatTimeValue("\"Stop time = \"hh:nn:ss.zzz", StopTime));
-  if (StopTime < StartTime)
-    StopTime += 1;
-  Label7->SetCaption(FormatTimeValue("\"Elapsed time = \"hh:nn:ss.zzz", StopTime - StartTime));
+  const TTimeReading Reading = CurrentReading();
+  Measurement.Stop = Reading;
+  ShowResultReadings();
+  const TimeValue Elapsed = Measurement.Start ? UniversalElapsed(*Measurement.Start, Reading)
+                                              : TimeOfDay(Shown(Reading));
+  Label7->SetCaption(FormatTimeValue("\"Elapsed time = \"hh:nn:ss.zzz", Elapsed));
+  LogReading(TEventKind::Stop, Reading, Elapsed);
 }
 
 // The dialogs run their own loops in here; what they return tells nothing.
@@ -77,16 +111,80 @@ void TForm1::TopsetClick(TObject*) {
   }
 }
 
+// Left and Top are the frame's place on the desktop; a minimized window keeps the place it had.
+// The options go with the place only once the user has changed one; the other windows' keys go
+// into the same one change of the file.
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  TIniChanges More;
+  if (Eventlogform)
+    Eventlogform->AddSettings(More);
+  WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()},
+                     FOptionsChanged ? std::optional<TOptions>({.UniversalTime =
+                                                                    UniversalTime1->Checked()})
+                                     : std::nullopt,
+                     More);
+}
+
+void TForm1::UniversalTime1Click(TObject*) {
+  UniversalTime1->SetChecked(!UniversalTime1->Checked());
+  FOptionsChanged = true;
+  ShowScale();
+}
+
+// The result lines as they stand, one per line; nothing when none is shown.
+void TForm1::CopyResults1Click(TObject*) {
+  std::string Text;
+  for (const TLabel* Line : {Label5, Label6, Label7})
+    if (!Line->Caption().empty())
+      Text += Line->Caption() + "\n";
+  if (!Text.empty())
+    Clipboard()->SetAsText(Text);
+}
+
 // Modeless: the window opens, or comes to the front, and this returns at once.
 void TForm1::EventLog1Click(TObject*) {
   Eventlogform->Show();
 }
 
-// Left and Top are the frame's place on the desktop; a minimized window keeps the place it had.
-// The other windows' keys go into the same one change of the file.
-void TForm1::FormClose(TObject*, TCloseAction&) {
-  TIniChanges More;
-  if (Eventlogform)
-    Eventlogform->AddSettings(More);
-  WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()}, More);
+TimeValue TForm1::Shown(const TTimeReading& Reading) const {
+  return UniversalTime1->Checked() ? Reading.Universal : Reading.Local;
+}
+
+// The start and stop lines are instants and follow the scale; the elapsed line is a duration and
+// stays. The live clock follows at once rather than at the next tick, and a time of day not yet
+// shown stays empty.
+void TForm1::ShowScale() {
+  Label4->SetCaption(UniversalTime1->Checked() ? "UTC:" : "Time:");
+  ShowResultReadings();
+  if (!Label1->Caption().empty())
+    Label1->SetCaption(LongTimeText(Shown(CurrentReading())));
+  Label2->SetCaption(ShortDateText(Shown(CurrentReading())));
+}
+
+// The start and stop lines of the current measurement on the scale shown.
+void TForm1::ShowResultReadings() {
+  const char* Scale = UniversalTime1->Checked() ? "\" UTC\"" : "";
+  if (Measurement.Start)
+    Label5->SetCaption(
+        FormatTimeValue(std::string("\"Start time = \"hh:nn:ss.zzz") + Scale,
+                        TimeOfDay(Shown(*Measurement.Start))));
+  if (Measurement.Stop)
+    Label6->SetCaption(FormatTimeValue(std::string("\"Stop time = \"hh:nn:ss.zzz") + Scale,
+                                       TimeOfDay(Shown(*Measurement.Stop))));
+}
+
+// The writer thread keeps its state where the tick can read it without waiting.
+void TForm1::ShowLogState() {
+  SetCaption(ProgramEventLog().State() == TEventLogState::Failing ? LogFailingCaption
+                                                                   : Description().Caption);
+}
+
+// Each tick is armed for just after the next whole second of a fresh reading, so the display
+// changes with the clock's second and finds its phase again after the clock was stepped or the
+// machine slept. Disabling first makes the timer start its interval anew, even an equal one.
+void TForm1::ArmClock() {
+  const int Interval = MillisecondsToNextSecond(CurrentReading());
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(Interval);
+  Timer1->SetEnabled(true);
 }

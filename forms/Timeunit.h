@@ -1,11 +1,14 @@
 #pragma once
 // The main window: the live clock, Start and Stop, and the three result lines.
+#include "time/Reading.h"
 #include "time/TimeValue.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
+
+#include <optional>
 
 template <class TF> struct TFormDescription;
 
@@ -29,7 +32,10 @@ public:
   TMenuItem* About1 = nullptr;
   TMenuItem* Instructions1 = nullptr;
   TMenuItem* Topset = nullptr; // "Stay on Top"
-  TMenuItem* EventLog1 = nullptr; // "Event Log..."
+  TMenuItem* N1 = nullptr;     // the separator before the observer's entries
+  TMenuItem* UniversalTime1 = nullptr; // "Universal Time (UTC)"
+  TMenuItem* CopyResults1 = nullptr;   // "Copy Results"
+  TMenuItem* EventLog1 = nullptr;      // "Event Log..."
 
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -38,15 +44,31 @@ public:
   void About1Click(TObject* Sender);
   void Instructions1Click(TObject* Sender);
   void TopsetClick(TObject* Sender);
-  void EventLog1Click(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  void UniversalTime1Click(TObject* Sender);
+  void CopyResults1Click(TObject* Sender);
+  void EventLog1Click(TObject* Sender);
 
   // The form description (Timeunit.dfm.cpp).
   static const TFormDescription<TForm1>& Description();
+
+private:
+  TimeValue Shown(const TTimeReading& Reading) const;
+  void ShowScale();
+  void ShowResultReadings();
+  void ShowLogState();
+  void ArmClock();
+
+  bool FOptionsChanged = false; // by the user, in this run
 };
 
 extern TForm1* Form1;
 
-// The last Start's and the last Stop's readings; both are 0 when the program starts.
-extern TimeValue StartTime;
-extern TimeValue StopTime;
+// The current measurement: the last Start's reading (none before the first Start of the run), the
+// last Stop's since that Start, and the Starts of the run so far.
+struct TMeasurement {
+  std::optional<TTimeReading> Start;
+  std::optional<TTimeReading> Stop;
+  int Starts = 0;
+};
+extern TMeasurement Measurement;

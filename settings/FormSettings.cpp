@@ -8,6 +8,7 @@ namespace {
 // messages name it just so.
 constexpr const char* SettingsFileName = "Kelsbrook.INI";
 constexpr const char* FormSection = "Form";
+constexpr const char* OptionsSection = "Options";
 
 } // namespace
 
@@ -21,16 +22,24 @@ TFormPlacement ReadFormPlacement() {
   return Placement;
 }
 
-void WriteFormPlacement(const TFormPlacement& Placement) {
-  WriteFormPlacement(Placement, TIniChanges());
+TOptions ReadOptions() {
+  const TIniFile IniFile(SettingsFileName);
+  const TOptions Defaults;
+  TOptions Options;
+  Options.UniversalTime = IniFile.ReadBool(OptionsSection, "Universal Time", Defaults.UniversalTime);
+  return Options;
 }
 
-void WriteFormPlacement(const TFormPlacement& Placement, const TIniChanges& More) {
+void WriteFormPlacement(const TFormPlacement& Placement,
+                        const std::optional<TOptions>& ChangedOptions, const TIniChanges& More) {
+  TIniFile IniFile(SettingsFileName);
   TIniChanges Changes;
   Changes.WriteInteger(FormSection, "Left", Placement.Left)
       .WriteInteger(FormSection, "Top", Placement.Top)
       .WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop);
+  if (ChangedOptions)
+    Changes.WriteBool(OptionsSection, "Universal Time", ChangedOptions->UniversalTime);
   for (const TProfileEntry& Entry : More.Entries())
     Changes.WriteString(Entry.Section, Entry.Key, Entry.Value);
-  TIniFile(SettingsFileName).Write(Changes);
+  IniFile.Write(Changes);
 }

@@ -33,3 +33,7 @@ TimeValue TimeOfDay(TimeValue Value) {
 TimeValue UniversalElapsed(const TTimeReading& Start, const TTimeReading& Stop) {
   return TimeOfDay(Stop.Universal - Start.Universal);
 }
+
+int MillisecondsToNextSecond(const TTimeReading& Reading) {
+  return 1000 - static_cast<int>(((Milliseconds(Reading.Universal) % 1000) + 1000) % 1000);
+}

@@ -19,3 +19,6 @@ TimeValue TimeOfDay(TimeValue Value);
 // does: the difference to the millisecond, taken modulo one day (a Stop before the Start, a clock
 // stepped back, gains whole days until it is not negative). Whole part 0.
 TimeValue UniversalElapsed(const TTimeReading& Start, const TTimeReading& Stop);
+
+// The milliseconds from Reading to the clock's next whole second: 1 to 1000.
+int MillisecondsToNextSecond(const TTimeReading& Reading);

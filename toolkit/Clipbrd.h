@@ -1,15 +1,14 @@
 #pragma once
-// The desktop's clipboard, shared by every window of the program: Clipboard() is the one object.
-// Plain text only. What the program puts there stays there while the program runs; keeping it
-// after the program has ended is the desktop's clipboard manager's business.
+// The desktop's clipboard, as text. What the program puts there stays when the program ends
+// where the desktop runs a clipboard manager: the toolkit hands it over at the exit.
 #include <string>
 
 class TClipboard {
 public:
-  // The clipboard's text (UTF-8), empty when it holds none.
+  // UTF-8 text; it replaces what the clipboard held.
   std::string AsText() const;
-  // Puts Value on the clipboard in place of whatever was there.
   void SetAsText(const std::string& Value);
 };
 
+// The one clipboard of the program.
 TClipboard* Clipboard();

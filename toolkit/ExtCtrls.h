@@ -55,6 +55,10 @@ public:
   void SetInterval(int Value);
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
   void SetOnTimer(TNotifyEvent Value);
+  // A precise timer ticks to the millisecond; an ordinary one may be moved by a few percent of
+  // its interval, early or late, so that the system can wake up for several timers at once.
+  bool Precise() const { return FPrecise; }
+  void SetPrecise(bool Value);
 
   // A tick as the system gives it: OnTimer through the application's dispatch.
   void Tick();
@@ -65,6 +69,7 @@ private:
   std::unique_ptr<TTimerPeer> FPeer;
   bool FEnabled = true;
   int FInterval = 1000;
+  bool FPrecise = false;
   TNotifyEvent FOnTimer;
 };
 

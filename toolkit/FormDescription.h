@@ -155,14 +155,16 @@ template <class TF> struct TTimerDescription {
   std::string Name{};
   bool Enabled = true;
   int Interval = 1000;
+  bool Precise = false;
   TNotifyMethod<TF> OnTimer = nullptr;
 };
 
 template <class TF> struct TMenuItemDescription {
   TMenuItem* TF::*Field = nullptr;
   std::string Name{};
-  std::string Caption{};
+  std::string Caption{}; // "-": a separator line
   bool Checked = false;
+  std::string ShortCut = ""; // "Ctrl+C"; none when empty
   TNotifyMethod<TF> OnClick = nullptr;
 };
 
@@ -322,6 +324,7 @@ template <class TF> void Create(TF& Form, const TTimerDescription<TF>& D) {
   TTimer& Timer = Make<TTimer>(Form, D);
   Timer.SetEnabled(D.Enabled);
   Timer.SetInterval(D.Interval);
+  Timer.SetPrecise(D.Precise);
   Timer.SetOnTimer(Bind(Form, D.OnTimer));
 }
 
@@ -331,6 +334,7 @@ template <class TF> void Create(TF& Form, const TPopupMenuDescription<TF>& D) {
     TMenuItem& Item = Make<TMenuItem>(Form, ItemDescription);
     Item.SetCaption(ItemDescription.Caption);
     Item.SetChecked(ItemDescription.Checked);
+    Item.SetShortCut(ItemDescription.ShortCut);
     Item.SetOnClick(Bind(Form, ItemDescription.OnClick));
     Menu.Add(Item);
   }
@@ -357,8 +361,10 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
   Form.SetClientHeight(D.ClientHeight);
   for (const TChildDescription<TF>& Child : D.Children)
     std::visit([&Form](const auto& Description) { Detail::Create(Form, Description); }, Child);
-  if (D.PopupMenu)
+  if (D.PopupMenu) {
     Form.SetPopupMenu(Form.*D.PopupMenu);
+    (Form.*D.PopupMenu)->ListenForShortCuts(Form);
+  }
   Form.SetOnCreate(Detail::Bind(Form, D.OnCreate));
   Form.SetOnClose(Detail::Bind(Form, D.OnClose));
   Form.SetOnShow(Detail::Bind(Form, D.OnShow));

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+class TForm;
 class TMenuItemPeer;
 class TPopupMenuPeer;
 
-// One entry of a menu: its caption, its check mark and its command.
+// One entry of a menu: its caption, its check mark and its command. The caption "-" makes the
+// entry a separator line.
 class TMenuItem : public TComponent {
 public:
   TMenuItem();
@@ -20,6 +22,10 @@ public:
   void SetCaption(const std::string& Value) { FCaption = Value; }
   bool Checked() const { return FChecked; }
   void SetChecked(bool Value);
+  // A key that chooses the entry while its menu is closed, written as "Ctrl+C"; shown beside the
+  // caption. Empty: none.
+  const std::string& ShortCut() const { return FShortCut; }
+  void SetShortCut(const std::string& Value) { FShortCut = Value; }
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
 
@@ -33,6 +39,7 @@ private:
   std::unique_ptr<TMenuItemPeer> FPeer;
   std::string FCaption;
   bool FChecked = false;
+  std::string FShortCut;
   TNotifyEvent FOnClick;
 };
 
@@ -53,6 +60,10 @@ public:
   // closed; the chosen entry's Click runs after the menu has gone. Esc or a click outside chooses
   // nothing.
   void Popup(int X, int Y);
+
+  // From now on the shortcut keys of the items (as they are now) choose them while Window is the
+  // active window, through the same Click as the menu.
+  void ListenForShortCuts(TForm& Window);
 
 private:
   std::unique_ptr<TPopupMenuPeer> FPeer;

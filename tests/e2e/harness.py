@@ -159,6 +159,7 @@ class Session:
             "XDG_RUNTIME_DIR": self.runtime_dir,
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_STATE_HOME": os.path.join(self.home, ".local", "state"),
             "TZ": tz,
             "LANG": lang,
             "QT_QPA_PLATFORM": "xcb",
@@ -372,6 +373,10 @@ class Session:
     @property
     def settings_path(self):
         return os.path.join(self.config_dir, "Kelsbrook.INI")
+
+    @property
+    def event_log_path(self):
+        return os.path.join(self.home, ".local", "state", "varnetto", "events.csv")
 
     @property
     def atspi(self):

@@ -44,8 +44,7 @@ protected:
   void SetUp() override {
     QFile::remove(SettingsPath());
     QDir(SettingsPath()).removeRecursively();
-    StartTime = 0;
-    StopTime = 0;
+    Measurement = {};
     App.Initialize();
     SavedFormats = LocaleFormats;
     LocaleFormats.TimeSeparator = ":";
@@ -167,7 +166,8 @@ TEST_F(MainWindow, OpensWithTheDateAnEmptyTimeAndEmptyResultLines) {
   EXPECT_EQ(Line(Form1->Label6), "");
   EXPECT_EQ(Line(Form1->Label7), "");
   EXPECT_TRUE(Form1->Timer1->Enabled());
-  EXPECT_EQ(Form1->Timer1->Interval(), 1000);
+  EXPECT_EQ(Form1->Timer1->Interval(), 600) << "armed for the next whole second";
+  EXPECT_TRUE(Form1->Timer1->Precise());
   // No settings file: the defaults.
   EXPECT_EQ(Form1->Left(), 500);
   EXPECT_EQ(Form1->Top(), 400);

@@ -64,9 +64,9 @@ public:
   explicit TTimerPeer(TTimer& Timer) : FTimer(Timer) {}
   ~TTimerPeer() override { Stop(); }
 
-  void Start(int Interval) {
+  void Start(int Interval, bool Precise) {
     Stop();
-    FId = TimersRefused ? 0 : startTimer(Interval);
+    FId = TimersRefused ? 0 : startTimer(Interval, Precise ? Qt::PreciseTimer : Qt::CoarseTimer);
     if (FId == 0)
       throw EOutOfResources("Not enough timers available");
   }
@@ -105,6 +105,13 @@ void TTimer::SetInterval(int Value) {
   UpdateTimer();
 }
 
+void TTimer::SetPrecise(bool Value) {
+  if (Value == FPrecise)
+    return;
+  FPrecise = Value;
+  UpdateTimer();
+}
+
 void TTimer::SetOnTimer(TNotifyEvent Value) {
   FOnTimer = std::move(Value);
   UpdateTimer();
@@ -113,7 +120,7 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
 void TTimer::UpdateTimer() {
   FPeer->Stop();
   if (FEnabled && FInterval > 0 && FOnTimer)
-    FPeer->Start(FInterval);
+    FPeer->Start(FInterval, FPrecise);
 }
 
 void TTimer::Tick() {

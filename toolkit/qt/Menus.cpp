@@ -4,10 +4,13 @@
 #include "toolkit/qt/Peers.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSet>
+#include <QShortcut>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -70,8 +73,21 @@ class TPopupMenuPeer {
 public:
   QMenu& Menu() { return FMenu; }
 
+  // The window's shortcuts live as long as the menu; Qt deletes them with the window first.
+  void Listen(QWidget& Window, const std::string& Key, TMenuItem& Item) {
+    auto* ShortCut = new QShortcut(QKeySequence(ToQString(Key)), &Window);
+    ShortCut->setContext(Qt::WindowShortcut);
+    QObject::connect(ShortCut, &QShortcut::activated, [&Item] { Item.Click(); });
+    FShortCuts.push_back(ShortCut);
+  }
+  ~TPopupMenuPeer() {
+    for (const QPointer<QShortcut>& ShortCut : FShortCuts)
+      delete ShortCut.data();
+  }
+
 private:
   QMenu FMenu;
+  std::vector<QPointer<QShortcut>> FShortCuts;
 };
 
 TPopupMenu::TPopupMenu() : FPeer(std::make_unique<TPopupMenuPeer>()) {}
@@ -94,7 +110,13 @@ void TPopupMenu::Popup(int X, int Y) {
   QSet<QChar> Taken;
   for (TMenuItem* Item : FItems) {
     QAction& Action = Item->Peer().Action();
-    Action.setText(WithAccessKey(ToQString(Item->Caption()), Taken));
+    Action.setSeparator(Item->Caption() == "-");
+    if (Action.isSeparator())
+      continue;
+    // Text after a tab is the menu's shortcut column; the key itself is the window's (below).
+    const QString ShortCut = ToQString(Item->ShortCut());
+    Action.setText(WithAccessKey(ToQString(Item->Caption()), Taken) +
+                   (ShortCut.isEmpty() ? QString() : QLatin1Char('\t') + ShortCut));
     Item->Peer().ShowChecked(Item->Checked());
   }
   QAction* Chosen = FPeer->Menu().exec(QPoint(X, Y));
@@ -103,4 +125,10 @@ void TPopupMenu::Popup(int X, int Y) {
   });
   if (Found != FItems.end())
     (*Found)->Click();
+}
+
+void TPopupMenu::ListenForShortCuts(TForm& Window) {
+  for (TMenuItem* Item : FItems)
+    if (!Item->ShortCut().empty())
+      FPeer->Listen(Window.Peer().Widget(), Item->ShortCut(), *Item);
 }

@@ -49,7 +49,7 @@ TMenuSeen Record(QMenu& Menu) {
   Seen.Opened = true;
   Seen.Position = Menu.pos();
   for (QAction* Action : Menu.actions()) {
-    Seen.Texts << Action->text();
+    Seen.Texts << (Action->isSeparator() ? QStringLiteral("-") : Action->text());
     if (Action->objectName() == "Topset")
       Seen.StayOnTopChecked = Action->isChecked();
   }
@@ -77,8 +77,7 @@ class Program : public testing::Test {
 protected:
   void SetUp() override {
     QFile::remove(SettingsPath());
-    StartTime = 0;
-    StopTime = 0;
+    Measurement = {};
     App.Initialize();
     SavedFormats = LocaleFormats;
     LocaleFormats.TimeSeparator = ":";
@@ -156,7 +155,8 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
   const TMenuSeen Seen = MenuFrom([At] { RightClick(At); });
   ASSERT_TRUE(Seen.Opened);
   EXPECT_EQ(Seen.Position, Main().mapToGlobal(At));
-  EXPECT_EQ(Seen.Texts, QStringList({"&About", "&Instructions", "&Stay on Top"}));
+  EXPECT_EQ(Seen.Texts, QStringList({"&About", "&Instructions", "&Stay on Top", "-",
+                                     "&Universal Time (UTC)", "&Copy Results\tCtrl+C"}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {

@@ -1,6 +1,8 @@
 #pragma once
 // The local clock replaced for one test: each reading is the next of a list (the last one
-// repeats), or a throw. Restores the real clock when it goes.
+// repeats), or a throw. Restores the real clock when it goes. TFakeClock gives the fields of a
+// clock in universal time; TFakeInstants gives instants that the time zone of the test (TZ) turns
+// into readings, daylight-saving shifts included.
 #include "platform/Exception.h"
 #include "platform/LocalClock.h"
 
@@ -42,5 +44,33 @@ private:
   std::vector<TSystemTime> FReadings;
   std::size_t FNext = 0;
   std::optional<Exception> FFailure;
+  int FCalls = 0;
+};
+
+class TFakeInstants {
+public:
+  explicit TFakeInstants(TClockInstant Instant) { Set(Instant); }
+  ~TFakeInstants() { SetInstantSource({}); }
+  TFakeInstants(const TFakeInstants&) = delete;
+  TFakeInstants& operator=(const TFakeInstants&) = delete;
+
+  void Set(TClockInstant Instant) { SetSequence({Instant}); }
+  // Each instant once, in order; the last one for every reading after.
+  void SetSequence(std::vector<TClockInstant> Instants) {
+    FInstants = std::move(Instants);
+    FNext = 0;
+    SetInstantSource([this] {
+      ++FCalls;
+      const TClockInstant Instant = FInstants[FNext];
+      if (FNext + 1 < FInstants.size())
+        ++FNext;
+      return Instant;
+    });
+  }
+  int Calls() const { return FCalls; }
+
+private:
+  std::vector<TClockInstant> FInstants;
+  std::size_t FNext = 0;
   int FCalls = 0;
 };

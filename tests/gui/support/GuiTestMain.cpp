@@ -1,6 +1,6 @@
 // The gtest main of the gui suites: one QApplication for the process (the toolkit's application
-// object joins it) and a temporary HOME and XDG_CONFIG_HOME, so no test reads or writes the
-// user's own files.
+// object joins it) and a temporary HOME, XDG_CONFIG_HOME and XDG_STATE_HOME, so no test reads or
+// writes the user's own files.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   const QByteArray HomePath = Home.path().toLocal8Bit();
   setenv("HOME", HomePath.constData(), 1);
   setenv("XDG_CONFIG_HOME", (HomePath + "/.config").constData(), 1);
+  setenv("XDG_STATE_HOME", (HomePath + "/.local/state").constData(), 1);
   setenv("XDG_RUNTIME_DIR", HomePath.constData(), 1);
 
   QApplication App(argc, argv);

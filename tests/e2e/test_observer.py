@@ -1,0 +1,166 @@
+"""The observer's record on the real desktop: Universal Time and Copy Results from the menu, the
+event log on disk (also after a kill -9 and while it cannot be written), and a daylight-saving
+shift crossed under faketime."""
+
+import csv
+import datetime
+import os
+import re
+import signal
+import time
+
+import harness
+from e2e_case import (START_BUTTON, STOP_BUTTON, SessionTestCase, milliseconds_of_day,
+                      never_retried, result_line)
+from test_menu_stay_on_top import choose_from_menu
+
+LOG_COLUMNS = ["run", "measurement", "reading", "local date", "local time", "UTC date",
+               "UTC time", "UTC offset", "elapsed", "clock synchronised",
+               "clock maximum error ms", "clock estimated error ms"]
+UTC_LINE = re.compile(r"^(Start|Stop) time = (\d\d:\d\d:\d\d\.\d\d\d) UTC$")
+
+
+class ObserverTest(SessionTestCase):
+    session_options = {"tz": "Europe/Berlin"}
+
+    def log_records(self):
+        """The event log as CSV records; [] while there is no file."""
+        if not os.path.exists(self.session.event_log_path):
+            return []
+        with open(self.session.event_log_path, newline="", encoding="utf-8") as log:
+            data = log.read()
+        self.assertTrue(data.endswith("\r\n"), "every line of the log is whole")
+        return list(csv.reader(data.splitlines()))
+
+    def wait_log(self, count):
+        """The log's records once it holds the header and count lines."""
+        return harness.wait_until(
+            lambda: (lambda records: records if len(records) == count + 1 else None)(
+                self.log_records()), message=f"{count} lines in the event log")
+
+    def click_for(self, program, window, button, kind, previous=None):
+        window.click(*button)
+        return harness.wait_until(
+            lambda: (lambda line: line if line and line != previous else None)(
+                result_line(program, kind)), message=f"the {kind} line")
+
+    def clipboard(self):
+        return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+
+    def test_universal_time_copy_results_and_the_option_kept(self):
+        program, window = self.start_program(fake_time=datetime.datetime(2024, 1, 5, 10, 0, 0))
+        start = self.click_for(program, window, START_BUTTON, "Start")
+        stop = self.click_for(program, window, STOP_BUTTON, "Stop")
+        elapsed = harness.wait_until(lambda: result_line(program, "Elapsed"),
+                                     message="the elapsed line")
+
+        choose_from_menu(self.session, program, window, "c")
+        harness.wait_until(lambda: self.clipboard() == f"{start}\n{stop}\n{elapsed}\n",
+                           message="the three lines on the clipboard")
+
+        choose_from_menu(self.session, program, window, "u")
+        harness.wait_until(lambda: "UTC:" in program.texts(), message="the UTC caption")
+        texts = program.texts()
+        self.assertNotIn("Time:", texts)
+        utc_start = [t for t in texts if t.startswith("Start time = ")][0]
+        utc_stop = [t for t in texts if t.startswith("Stop time = ")][0]
+        self.assertRegex(utc_start, UTC_LINE)
+        self.assertRegex(utc_stop, UTC_LINE)
+        hour = 3600 * 1000
+        self.assertEqual(milliseconds_of_day(utc_start[:-4]), milliseconds_of_day(start) - hour)
+        self.assertEqual(milliseconds_of_day(utc_stop[:-4]), milliseconds_of_day(stop) - hour)
+        self.assertEqual(result_line(program, "Elapsed"), elapsed, "a duration stays")
+
+        window.activate()
+        self.session.key("ctrl+c")
+        harness.wait_until(lambda: self.clipboard() == f"{utc_start}\n{utc_stop}\n{elapsed}\n",
+                           message="Ctrl+C: the lines as shown now")
+
+        window.close_by_keyboard()
+        self.assertEqual(program.wait_exit(), 0, program.output())
+        self.assertIn("[Options]", self.settings_lines())
+        self.assertIn("Universal Time=1", self.settings_lines())
+
+        program, _ = self.start_program()
+        harness.wait_until(lambda: "UTC:" in program.texts(), message="UTC from the settings")
+
+    def test_a_program_whose_options_never_changed_writes_four_lines(self):
+        program, window = self.start_program()
+        window.close_by_keyboard()
+        self.assertEqual(program.wait_exit(), 0, program.output())
+        self.assertEqual(len(self.settings_lines()), 4, self.settings_lines())
+
+    def test_readings_are_logged_as_shown(self):
+        program, window = self.start_program(fake_time=datetime.datetime(2024, 1, 5, 23, 0, 0))
+        start = self.click_for(program, window, START_BUTTON, "Start")
+        stop = self.click_for(program, window, STOP_BUTTON, "Stop")
+        elapsed = harness.wait_until(lambda: result_line(program, "Elapsed"),
+                                     message="the elapsed line")
+        records = self.wait_log(2)
+        self.assertEqual(records[0], LOG_COLUMNS)
+        first, second = records[1], records[2]
+        self.assertEqual(first[0], second[0], "one run")
+        self.assertRegex(first[0], r"^[0-9a-f]{12}$")
+        self.assertEqual((first[1], first[2], first[8]), ("1", "Start", ""))
+        self.assertEqual((second[1], second[2]), ("1", "Stop"))
+        self.assertEqual(first[3], "2024-01-05")
+        self.assertEqual(first[4], start.split(" = ")[1])
+        self.assertEqual(second[4], stop.split(" = ")[1])
+        self.assertEqual(second[8], elapsed.split(" = ")[1])
+        self.assertEqual(first[7], "+01:00")
+        self.assertEqual(milliseconds_of_day("Start time = " + first[6]),
+                         milliseconds_of_day(start) - 3600 * 1000)
+        self.assertEqual(first[9:], ["", "", ""])
+
+    @never_retried
+    def test_a_kill_one_second_after_a_stop_loses_no_line(self):
+        program, window = self.start_program()
+        self.click_for(program, window, START_BUTTON, "Start")
+        stop = self.click_for(program, window, STOP_BUTTON, "Stop")
+        time.sleep(1)
+        program.signal(signal.SIGKILL)
+        self.assertEqual(program.wait_exit(), -signal.SIGKILL)
+        records = self.log_records()
+        self.assertEqual(len(records), 3, records)
+        self.assertEqual(records[2][2], "Stop")
+        self.assertEqual(records[2][4], stop.split(" = ")[1])
+
+    def test_a_log_that_cannot_be_written_shows_in_the_caption(self):
+        state = os.path.dirname(os.path.dirname(self.session.event_log_path))
+        os.makedirs(state)
+        with open(os.path.join(state, "varnetto"), "w", encoding="ascii") as blocker:
+            blocker.write("in the way\n")
+        program, window = self.start_program()
+        self.click_for(program, window, START_BUTTON, "Start")
+        failing = program.wait_window("^Varnetto - event log not saved$")
+        self.assertEqual(failing.id, window.id)
+        stop = self.click_for(program, window, STOP_BUTTON, "Stop")
+        self.assertEqual(len(self.session.find_windows(".*", pid=program.pid)), 1,
+                         "no box comes up")
+        os.remove(os.path.join(state, "varnetto"))
+        program.wait_window("^Varnetto$")
+        records = self.wait_log(2)
+        self.assertEqual(records[2][4], stop.split(" = ")[1])
+
+    @never_retried
+    def test_a_daylight_saving_shift_between_start_and_stop_does_not_enter(self):
+        # 02:59:55 summer time; at 03:00:00 the clocks go back to 02:00:00.
+        summer = datetime.datetime(2024, 10, 27, 2, 59, 55,
+                                   tzinfo=datetime.timezone(datetime.timedelta(hours=2)))
+        program, window = self.start_program(fake_time=summer)
+        start = self.click_for(program, window, START_BUTTON, "Start")
+        shift = summer + datetime.timedelta(seconds=5)
+        harness.wait_until(lambda: time.time() + program.fake_offset > shift.timestamp() + 0.5,
+                           timeout=20, interval=0.05, message="the shift on the program's clock")
+        stop = self.click_for(program, window, STOP_BUTTON, "Stop")
+        elapsed = harness.wait_until(lambda: result_line(program, "Elapsed"),
+                                     message="the elapsed line")
+        self.assertTrue(start.startswith("Start time = 02:59:"), start)
+        self.assertTrue(stop.startswith("Stop time = 02:00:0"), stop)
+        hour = 3600 * 1000
+        self.assertEqual(milliseconds_of_day(elapsed),
+                         milliseconds_of_day(stop) + hour - milliseconds_of_day(start))
+        self.assertLess(milliseconds_of_day(elapsed), 20 * 1000, elapsed)
+        records = self.wait_log(2)
+        self.assertEqual((records[1][7], records[2][7]), ("+02:00", "+01:00"))
+        self.assertEqual(records[2][8], elapsed.split(" = ")[1])

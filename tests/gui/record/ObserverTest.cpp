@@ -1,0 +1,402 @@
+// The observer's additions to the main window, as the program builds them, offscreen: the menu
+// entries, Universal Time and its option in the settings file, the elapsed time across a
+// daylight-saving shift, Copy Results, the tick armed on the second, and the event log's lines and
+// failure.
+#include "forms/Timeunit.h"
+#include "platform/EventLog.h"
+#include "record/EventRecord.h"
+#include "record/ProgramLog.h"
+#include "tests/gui/support/ErrorBoxProbe.h"
+#include "tests/gui/support/FakeClock.h"
+#include "time/LocaleFormats.h"
+#include "toolkit/Clipbrd.h"
+#include "toolkit/qt/Peers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString ConfigFolder() {
+  return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+}
+
+QString SettingsPath() {
+  return ConfigFolder() + "/Kelsbrook.INI";
+}
+
+QByteArray SettingsText() {
+  QFile File(SettingsPath());
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("no file");
+}
+
+void WriteSettings(const char* Text) {
+  QDir().mkpath(ConfigFolder());
+  QFile File(SettingsPath());
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  File.write(Text);
+}
+
+// 2024-01-05 09:00:00 UTC: 10:00:00 in Berlin.
+constexpr std::int64_t Morning = 1'704'445'200;
+// 2024-10-27 00:59:58 UTC: 02:59:58 summer time in Berlin, two seconds before the fall-back.
+constexpr std::int64_t BeforeFallBack = 1'729'990'798;
+
+class Observer : public testing::Test {
+protected:
+  void SetUp() override {
+    QFile::remove(SettingsPath());
+    Measurement = {};
+    App.Initialize();
+    SavedFormats = LocaleFormats;
+    LocaleFormats.TimeSeparator = ":";
+    LocaleFormats.DateSeparator = "/";
+    LocaleFormats.ShortDateFormat = "yyyy/mm/dd";
+    LocaleFormats.LongTimeFormat = "hh:nn:ss";
+    if (const char* Zone = std::getenv("TZ"))
+      FZone = Zone;
+    setenv("TZ", "Europe/Berlin", 1);
+  }
+  void TearDown() override {
+    LocaleFormats = SavedFormats;
+    if (FZone)
+      setenv("TZ", FZone->c_str(), 1);
+    else
+      unsetenv("TZ");
+  }
+
+  void Create() {
+    App.CreateForm(Form1);
+    ASSERT_NE(Form1, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Widget()));
+  }
+  static QWidget& Widget() { return Form1->Peer().Widget(); }
+  static void Click(TControl* Button) {
+    QWidget& Target = Button->Peer().Widget();
+    QTest::mouseClick(Widget().windowHandle(), Qt::LeftButton, {},
+                      Target.mapTo(&Widget(), Target.rect().center()));
+  }
+  static std::string Line(TLabel* Label) { return Label->Caption(); }
+  static std::vector<std::string> ResultLines() {
+    return {Line(Form1->Label5), Line(Form1->Label6), Line(Form1->Label7)};
+  }
+  // Opens the menu with a right click and chooses the entry of Key, as a user does.
+  static void ChooseFromMenu(Qt::Key Key) {
+    QTimer Chooser;
+    QObject::connect(&Chooser, &QTimer::timeout, [&] {
+      if (auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        Chooser.stop();
+        QTest::keyClick(Menu, Key);
+      }
+    });
+    Chooser.start(5);
+    QTest::mouseClick(Widget().windowHandle(), Qt::RightButton, {}, QPoint(144, 114));
+  }
+
+  TApplication App{"varnetto"};
+  TLocaleFormats SavedFormats;
+
+private:
+  std::optional<std::string> FZone;
+};
+
+TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
+  TFakeInstants Clock({Morning, 0});
+  Create();
+  const std::vector<TMenuItem*>& Items = Form1->PopupMenu1->Items();
+  ASSERT_EQ(Items.size(), 6u);
+  EXPECT_EQ(Items[2], Form1->Topset);
+  EXPECT_EQ(Items[3], Form1->N1);
+  EXPECT_EQ(Form1->N1->Caption(), "-");
+  EXPECT_EQ(Items[4], Form1->UniversalTime1);
+  EXPECT_EQ(Form1->UniversalTime1->Caption(), "Universal Time (UTC)");
+  EXPECT_FALSE(Form1->UniversalTime1->Checked()) << "off by default";
+  EXPECT_EQ(Items[5], Form1->CopyResults1);
+  EXPECT_EQ(Form1->CopyResults1->Caption(), "Copy Results");
+  EXPECT_EQ(Form1->CopyResults1->ShortCut(), "Ctrl+C");
+  EXPECT_EQ(Line(Form1->Label4), "Time:");
+}
+
+// Start at 10:00:00 and Stop 5.25 s later in Berlin, shortly after midnight UTC's date is the
+// day before; switching redraws the readings and leaves the elapsed line.
+TEST_F(Observer, UniversalTimeShowsTheClockAndTheReadingsInUtc) {
+  TFakeInstants Clock({Morning, 0});
+  Create();
+  Click(Form1->SpeedButton1);
+  Clock.Set({Morning + 5, 250});
+  Click(Form1->SpeedButton2);
+  ASSERT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 10:00:00.000",
+                                                     "Stop time = 10:00:05.250",
+                                                     "Elapsed time = 00:00:05.250"}));
+  Clock.Set({Morning - 9 * 3600 - 1800, 0}); // 00:30 in Berlin, 23:30 the day before in UTC
+  Form1->Timer1->Tick();
+  EXPECT_EQ(Line(Form1->Label1), "00:30:00");
+  EXPECT_EQ(Line(Form1->Label2), "2024/01/05");
+
+  ChooseFromMenu(Qt::Key_U);
+  EXPECT_TRUE(Form1->UniversalTime1->Checked());
+  EXPECT_EQ(Line(Form1->Label4), "UTC:");
+  EXPECT_EQ(Line(Form1->Label1), "23:30:00") << "the clock follows at once";
+  EXPECT_EQ(Line(Form1->Label2), "2024/01/04");
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 09:00:00.000 UTC",
+                                                     "Stop time = 09:00:05.250 UTC",
+                                                     "Elapsed time = 00:00:05.250"}));
+  Form1->Timer1->Tick();
+  EXPECT_EQ(Line(Form1->Label1), "23:30:00");
+  EXPECT_EQ(Line(Form1->Label2), "2024/01/04");
+
+  Clock.Set({Morning + 60, 0});
+  Click(Form1->SpeedButton1);
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 09:01:00.000 UTC", "", ""}));
+
+  Form1->UniversalTime1->Click();
+  EXPECT_FALSE(Form1->UniversalTime1->Checked());
+  EXPECT_EQ(Line(Form1->Label4), "Time:");
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 10:01:00.000", "", ""}))
+      << "an empty line stays empty";
+}
+
+TEST_F(Observer, TheTimeOfDayStaysEmptyUntilTheFirstTickAlsoInUtc) {
+  WriteSettings("[Form]\nLeft=1\nTop=2\nAlways on Top=1\n[Options]\nUniversal Time=1\n");
+  TFakeInstants Clock({Morning - 9 * 3600 - 1800, 0});
+  Create();
+  EXPECT_TRUE(Form1->UniversalTime1->Checked());
+  EXPECT_EQ(Line(Form1->Label4), "UTC:");
+  EXPECT_EQ(Line(Form1->Label2), "2024/01/04") << "the UTC date from the start";
+  EXPECT_EQ(Line(Form1->Label1), "");
+}
+
+struct TOptionsRow {
+  const char* Name;
+  int Switches; // how often the user chooses "Universal Time (UTC)"
+  const char* Before; // the file before the run; nullptr: none
+  const char* After;
+};
+
+class OptionsWritten : public Observer, public testing::WithParamInterface<TOptionsRow> {};
+
+TEST_P(OptionsWritten, OnlyOnceTheUserChangedOne) {
+  const TOptionsRow& Row = GetParam();
+  if (Row.Before)
+    WriteSettings(Row.Before);
+  TFakeInstants Clock({Morning, 0});
+  Create();
+  Form1->SetLeft(10);
+  Form1->SetTop(20);
+  for (int I = 0; I < Row.Switches; ++I)
+    Form1->UniversalTime1->Click();
+  TCloseAction Action = caHide;
+  Form1->FormClose(Form1, Action);
+  EXPECT_EQ(SettingsText().toStdString(), Row.After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OptionsWritten,
+    testing::Values(
+        TOptionsRow{"NeverChangedKeepsTheFourLines", 0, nullptr,
+                    "[Form]\nLeft=10\nTop=20\nAlways on Top=1\n"},
+        TOptionsRow{"SwitchedOn", 1, nullptr,
+                    "[Form]\nLeft=10\nTop=20\nAlways on Top=1\n\n[Options]\nUniversal Time=1\n"},
+        TOptionsRow{"SwitchedOnAndOffAgain", 2, nullptr,
+                    "[Form]\nLeft=10\nTop=20\nAlways on Top=1\n\n[Options]\nUniversal Time=0\n"},
+        TOptionsRow{"SwitchedOffFromTheFile", 1,
+                    "[Form]\nLeft=1\nTop=2\nAlways on Top=1\n[Options]\nUniversal Time=$1\n",
+                    "[Form]\nLeft=10\nTop=20\nAlways on Top=1\n[Options]\nUniversal Time=0\n"},
+        TOptionsRow{"UnchangedKeepsWhatTheFileHolds", 0,
+                    "[Form]\nLeft=1\nTop=2\nAlways on Top=1\n[Options]\nUniversal Time=yes\n",
+                    "[Form]\nLeft=10\nTop=20\nAlways on Top=1\n[Options]\nUniversal Time=yes\n"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TElapsedRow {
+  const char* Name;
+  std::optional<TClockInstant> Start; // none: no Start since the program started
+  TClockInstant Stop;
+  std::vector<std::string> Lines;
+};
+
+class ElapsedInBerlin : public Observer, public testing::WithParamInterface<TElapsedRow> {};
+
+TEST_P(ElapsedInBerlin, Lines) {
+  const TElapsedRow& Row = GetParam();
+  TFakeInstants Clock(Row.Stop);
+  Create();
+  if (Row.Start) {
+    Clock.Set(*Row.Start);
+    Click(Form1->SpeedButton1);
+  }
+  Clock.Set(Row.Stop);
+  Click(Form1->SpeedButton2);
+  EXPECT_EQ(ResultLines(), Row.Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shifts, ElapsedInBerlin,
+    testing::Values(
+        TElapsedRow{"FallBackDoesNotEnter",
+                    TClockInstant{BeforeFallBack, 500},
+                    {BeforeFallBack + 4, 111},
+                    {"Start time = 02:59:58.500", "Stop time = 02:00:02.111",
+                     "Elapsed time = 00:00:03.611"}},
+        TElapsedRow{"SpringForwardDoesNotEnter",
+                    TClockInstant{1'711'846'799, 0},
+                    {1'711'846'801, 0},
+                    {"Start time = 01:59:59.000", "Stop time = 03:00:01.000",
+                     "Elapsed time = 00:00:02.000"}},
+        TElapsedRow{"ClockSteppedBackStillEnters",
+                    TClockInstant{Morning, 0},
+                    {Morning - 5, 0},
+                    {"Start time = 10:00:00.000", "Stop time = 09:59:55.000",
+                     "Elapsed time = 23:59:55.000"}},
+        TElapsedRow{"StopWithoutStartCountsFromMidnight",
+                    std::nullopt,
+                    {BeforeFallBack + 4, 111},
+                    {"", "Stop time = 02:00:02.111", "Elapsed time = 02:00:02.111"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(Observer, CopyResultsPutsTheLinesOnTheClipboard) {
+  TFakeInstants Clock({Morning, 0});
+  Create();
+  QGuiApplication::clipboard()->setText("before");
+  Form1->CopyResults1->Click();
+  EXPECT_EQ(Clipboard()->AsText(), "before") << "no line, nothing copied";
+  Click(Form1->SpeedButton1);
+  Form1->CopyResults1->Click();
+  EXPECT_EQ(Clipboard()->AsText(), "Start time = 10:00:00.000\n");
+  Clock.Set({Morning + 5, 250});
+  Click(Form1->SpeedButton2);
+  ChooseFromMenu(Qt::Key_C);
+  EXPECT_EQ(Clipboard()->AsText(),
+            "Start time = 10:00:00.000\nStop time = 10:00:05.250\nElapsed time = 00:00:05.250\n");
+}
+
+TEST_F(Observer, CtrlCCopiesTooAndNoKeyStartsOrStops) {
+  TFakeInstants Clock({Morning, 0});
+  Create();
+  Widget().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Widget()));
+  Click(Form1->SpeedButton1);
+  QGuiApplication::clipboard()->setText("before");
+  const int Calls = Clock.Calls();
+  QTest::keyClick(Widget().windowHandle(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard()->AsText(), "Start time = 10:00:00.000\n");
+  for (const Qt::Key Key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_S, Qt::Key_C})
+    QTest::keyClick(Widget().windowHandle(), Key);
+  EXPECT_EQ(Clock.Calls(), Calls) << "no key takes a reading";
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 10:00:00.000", "", ""}));
+}
+
+// Each tick is armed from the reading taken after the display: the time to the next whole second.
+TEST_F(Observer, EachTickIsArmedForTheNextWholeSecond) {
+  TFakeInstants Clock({Morning, 400});
+  Create();
+  EXPECT_EQ(Form1->Timer1->Interval(), 600);
+  EXPECT_TRUE(Form1->Timer1->Precise());
+  struct TRow {
+    const char* Row;
+    int ArmingMillisecond;
+    int Interval;
+  } Rows[] = {{"just after the second", 1, 999},
+              {"late tick", 250, 750},
+              {"just before the next second", 999, 1},
+              {"on the second", 0, 1000},
+              {"same phase twice", 250, 750}};
+  for (const TRow& R : Rows) {
+    Clock.SetSequence({{Morning + 1, 2}, {Morning + 1, 2}, {Morning + 1, R.ArmingMillisecond}});
+    Form1->Timer1->Tick();
+    EXPECT_EQ(Form1->Timer1->Interval(), R.Interval) << R.Row;
+    EXPECT_TRUE(Form1->Timer1->Enabled()) << R.Row;
+  }
+  // A clock stepped to another phase is followed at the next tick.
+  Clock.Set({Morning - 3600, 900});
+  Form1->Timer1->Tick();
+  EXPECT_EQ(Form1->Timer1->Interval(), 100);
+}
+
+TEST_F(Observer, TheTimerTicksJustAfterTheArmedSecond) {
+  TFakeInstants Clock({Morning, 0});
+  Create();
+  Clock.Set({Morning, 900}); // the next tick is armed for 100 ms
+  Form1->Timer1->Tick();
+  Clock.Set({Morning + 1, 5});
+  ASSERT_TRUE(QTest::qWaitFor([] { return Line(Form1->Label1) == "10:00:01"; }, 1000));
+}
+
+std::vector<std::vector<std::string>> LogRecords() {
+  QFile File(QString::fromStdString(EventLogPath()));
+  std::vector<std::vector<std::string>> Records;
+  if (!File.open(QIODevice::ReadOnly))
+    return Records;
+  for (const QByteArray& Line : File.readAll().split('\n'))
+    if (!Line.isEmpty())
+      Records.push_back(SplitCsvRecord(Line.chopped(1).toStdString()).value_or(
+          std::vector<std::string>{"broken: " + Line.toStdString()}));
+  return Records;
+}
+
+TEST_F(Observer, StartsAndStopsAreLogged) {
+  TFakeInstants Clock({Morning, 0});
+  Create();
+  Click(Form1->SpeedButton1);
+  Clock.Set({Morning + 5, 250});
+  Click(Form1->SpeedButton2);
+  Click(Form1->SpeedButton1);
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
+  const std::string& Run = ProgramRunId();
+  EXPECT_EQ(LogRecords(),
+            (std::vector<std::vector<std::string>>{
+                EventLogColumns(),
+                {Run, "1", "Start", "2024-01-05", "10:00:00.000", "2024-01-05", "09:00:00.000",
+                 "+01:00", "", "", "", ""},
+                {Run, "1", "Stop", "2024-01-05", "10:00:05.250", "2024-01-05", "09:00:05.250",
+                 "+01:00", "00:00:05.250", "", "", ""},
+                {Run, "2", "Start", "2024-01-05", "10:00:05.250", "2024-01-05", "09:00:05.250",
+                 "+01:00", "", "", "", ""}}));
+}
+
+// A log that cannot be written shows in the caption, takes no click and stops no reading; the
+// lines follow once the cause is gone.
+TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
+  const QString Folder = QString::fromStdString(EventLogFolder());
+  QDir().mkpath(QFileInfo(Folder).path());
+  {
+    QFile InTheWay(Folder);
+    ASSERT_TRUE(InTheWay.open(QIODevice::WriteOnly));
+  }
+  TFakeInstants Clock({Morning, 0});
+  TErrorBoxProbe Probe;
+  Create();
+  Click(Form1->SpeedButton1);
+  Clock.Set({Morning + 5, 250});
+  Click(Form1->SpeedButton2);
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 10:00:00.000",
+                                                     "Stop time = 10:00:05.250",
+                                                     "Elapsed time = 00:00:05.250"}));
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
+  ASSERT_EQ(ProgramEventLog().State(), TEventLogState::Failing);
+  Form1->Timer1->Tick();
+  EXPECT_EQ(Widget().windowTitle(), "Varnetto - event log not saved");
+  EXPECT_TRUE(Probe.Boxes().empty());
+
+  QFile::remove(Folder);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Widget().windowTitle() == "Varnetto"; }, 5000));
+  EXPECT_EQ(LogRecords().size(), 3u);
+  EXPECT_TRUE(Probe.Boxes().empty());
+}
+
+} // namespace
