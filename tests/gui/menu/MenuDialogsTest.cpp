@@ -156,7 +156,8 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
   ASSERT_TRUE(Seen.Opened);
   EXPECT_EQ(Seen.Position, Main().mapToGlobal(At));
   EXPECT_EQ(Seen.Texts, QStringList({"&About", "&Instructions", "&Stay on Top", "-",
-                                     "&Universal Time (UTC)", "&Copy Results\tCtrl+C"}));
+                                     "&Universal Time (UTC)", "&Copy Results\tCtrl+C",
+                                     "&Event Log..."}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {
