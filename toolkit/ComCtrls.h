@@ -41,7 +41,8 @@ public:
   std::vector<int> SelectedIndexes() const;
   // Selects the item alone (-1: none).
   void SelectItem(int Index);
-  // Scrolls the list so that the item is in view.
+  // Scrolls the list so that the item is in view, as soon as the list has laid out its rows (at
+  // once when the loop next runs; a hidden list when it shows).
   void MakeVisible(int Index);
 
   const std::string& AccessibleName() const { return FAccessibleName; }

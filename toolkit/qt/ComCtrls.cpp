@@ -92,24 +92,19 @@ private:
   public:
     using QTableView::QTableView;
 
-    // A hidden view has no size to scroll in yet: the row is brought into view once it shows.
+    // The view lays out new rows later, and a hidden view has no size to scroll in yet: the row
+    // is brought into view once the layout is done, or once the view shows.
     void KeepInView(int Row) {
       FRowToShow = isVisible() ? -1 : Row;
-      scrollTo(model()->index(Row, 0), QAbstractItemView::EnsureVisible);
+      if (isVisible())
+        ScrollToLater(Row);
     }
 
   protected:
     void showEvent(QShowEvent* Event) override {
       QTableView::showEvent(Event);
-      if (FRowToShow < 0)
-        return;
-      QMetaObject::invokeMethod(
-          this,
-          [this, Row = FRowToShow] {
-            if (Row < model()->rowCount())
-              scrollTo(model()->index(Row, 0), QAbstractItemView::EnsureVisible);
-          },
-          Qt::QueuedConnection);
+      if (FRowToShow >= 0)
+        ScrollToLater(FRowToShow);
       FRowToShow = -1;
     }
 
@@ -120,6 +115,16 @@ private:
     }
 
   private:
+    void ScrollToLater(int Row) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, Row] {
+            if (Row < model()->rowCount())
+              scrollTo(model()->index(Row, 0), QAbstractItemView::EnsureVisible);
+          },
+          Qt::QueuedConnection);
+    }
+
     int FRowToShow = -1;
   };
 

@@ -199,6 +199,33 @@ TEST_F(EventLogWindow, OpeningAgainShowsWhatOtherCopiesWroteMeanwhile) {
   EXPECT_EQ(Listed()[1], Other);
 }
 
+TEST_F(EventLogWindow, FollowsTheReadingsOfThisCopyAtOnce) {
+  std::vector<TCsvRow> Rows;
+  for (int Measurement = 1; Measurement <= 100; ++Measurement)
+    Rows.push_back(LogRow(Measurement, "Start", "11:00:00.000"));
+  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  Create();
+  Open();
+  ClickStart();
+  ASSERT_EQ(Listed().size(), 101u) << "listed as the reading is taken, not when the disk has it";
+  EXPECT_EQ(Listed().back()[2], "Start");
+  EXPECT_EQ(Listed().back()[4], "12:00:00.000");
+  ClickStop();
+  ASSERT_EQ(Listed().size(), 102u);
+  EXPECT_EQ(Listed().back()[2], "Stop");
+  EXPECT_EQ(Listed().back()[8], "00:00:00.000");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(LastRowInView());
+
+  Eventlogform->Close();
+  ClickStop();
+  std::vector<TCsvRow> OnDisk = FileRecords();
+  Open();
+  OnDisk.erase(OnDisk.begin());
+  EXPECT_EQ(Listed(), OnDisk) << "a Stop taken while the window was closed shows when it opens";
+  EXPECT_EQ(Listed().size(), 103u);
+}
+
 // ----- Copy ---------------------------------------------------------------------------------
 
 TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadings) {
@@ -352,6 +379,8 @@ TEST_F(EventLogWindow, TheSwitchTurnsTheWriterOffAndOnAndIsStoredOnceChanged) {
   EXPECT_FALSE(ProgramEventLog().Enabled());
   ClickStart();
   EXPECT_TRUE(FileRecords().empty()) << "nothing written while off";
+  EXPECT_TRUE(Listed().empty()) << "nor listed: the window shows the log";
+  EXPECT_FALSE(Form1->Label5->Caption().empty()) << "the reading itself is taken";
 
   EXPECT_TRUE(RunUntilTerminated(App, [] { Form1->Close(); }));
   const QByteArray Settings = ReadFile(SettingsPath());
