@@ -20,8 +20,8 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog };
 
 // Where a window shows first: where Left and Top put it, centred over the main form, or beside
-// the main form: to its right where the window fits on the main form's screen, else to its left,
-// else kept inside that screen.
+// the main form, covering none of it: to its right, left, below or above, the first of these
+// that fits on the main form's screen.
 enum TPosition { poDesigned, poMainFormCenter, poMainFormBeside };
 
 // What ShowModal returns: mrNone while the window shows, mrCancel after a close request. The

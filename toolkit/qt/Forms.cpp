@@ -316,8 +316,10 @@ void TForm::PlaceOverMainForm() {
   Peer().Widget().move(std::max(X, 0), std::max(Y, 0));
 }
 
-// Beside the main form's outer frame, top edges level, 8 pixels apart, within the main form's
-// screen as far as the window fits there.
+// Beside the main form's outer frame, 8 pixels apart, so that it covers none of the main form:
+// to its right, else to its left (top edges level), else below it, else above it (left edges
+// level), the first of these that lies within the main form's screen; when none does, to its
+// right, kept inside the screen.
 void TForm::PlaceBesideMainForm() {
   const TForm* Main = Application->MainForm();
   if (!Main || Main == this)
@@ -326,16 +328,23 @@ void TForm::PlaceBesideMainForm() {
   const QRect MainFrame = MainWidget.frameGeometry();
   const QSize Outer = FormPeer().OuterSize(MainWidget);
   const QScreen* Screen = MainWidget.screen();
-  const QRect Area = Screen ? Screen->availableGeometry() : QRect(MainFrame.topLeft(), Outer);
+  const QRect Area = Screen ? Screen->availableGeometry() : QRect();
   constexpr int Gap = 8;
-  int X = MainFrame.right() + 1 + Gap;
-  if (X + Outer.width() > Area.right() + 1)
-    X = MainFrame.left() - Gap - Outer.width();
-  if (X < Area.left())
-    X = std::max(Area.left(), Area.right() + 1 - Outer.width());
-  const int Y = std::clamp(MainFrame.top(), Area.top(),
-                           std::max(Area.top(), Area.bottom() + 1 - Outer.height()));
-  Peer().Widget().move(X, Y);
+  const QPoint Candidates[] = {
+      {MainFrame.right() + 1 + Gap, MainFrame.top()},
+      {MainFrame.left() - Gap - Outer.width(), MainFrame.top()},
+      {MainFrame.left(), MainFrame.bottom() + 1 + Gap},
+      {MainFrame.left(), MainFrame.top() - Gap - Outer.height()},
+  };
+  for (const QPoint& Candidate : Candidates)
+    if (Area.isEmpty() || Area.contains(QRect(Candidate, Outer))) {
+      Peer().Widget().move(Candidate);
+      return;
+    }
+  const QPoint Right = Candidates[0];
+  Peer().Widget().move(
+      std::clamp(Right.x(), Area.left(), std::max(Area.left(), Area.right() + 1 - Outer.width())),
+      std::clamp(Right.y(), Area.top(), std::max(Area.top(), Area.bottom() + 1 - Outer.height())));
 }
 
 // Qt's application modality is what refuses the other windows' input here: unlike disabling
