@@ -100,6 +100,9 @@ TModalResult MessageDlg(TForm& Owner, const std::string& Msg, TMsgDlgType DlgTyp
                         TMsgDlgButtons Buttons, TMsgDlgBtn Default) {
   QMessageBox Box(IconOf(DlgType), ToQString(Application->Title()), ToQString(Msg));
   Box.setTextFormat(Qt::PlainText);
+  // A question has nothing to minimize or maximize: a title and the close button alone.
+  Box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
   for (const TButtonKind& Kind : ButtonKinds)
     if (Buttons & Kind.Button) {
       QPushButton* Button = Box.addButton(Kind.Standard);
