@@ -10,7 +10,16 @@
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
 
+#include <chrono>
+
 TEventlogform* Eventlogform = nullptr;
+
+namespace {
+
+// Long enough for a line in flight to be written and synced, short enough not to be felt.
+constexpr std::chrono::milliseconds SettleTimeout{500};
+
+} // namespace
 
 TEventlogform::TEventlogform() {
   LoadDescription(*this, Description());
@@ -32,11 +41,13 @@ void TEventlogform::FormCreate(TObject*) {
   }
 }
 
-// Each opening reads the file anew, so the lines of other copies of the program show too. A file
-// that cannot be read is said so; the window still opens.
+// Each opening reads the file anew, so the lines of other copies of the program show too. The
+// lines this copy has just handed over are let reach the file first (a short wait at most, none
+// while the log is failing). A file that cannot be read is said so; the window still opens.
 void TEventlogform::FormShow(TObject*) {
   FShown = true;
   ListView1->SetItems({});
+  ProgramEventLog().WaitUntilSettled(SettleTimeout);
   const TFileText File = ReadWholeFile(ProgramEventLog().Path());
   if (!File.Error.empty())
     throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " +

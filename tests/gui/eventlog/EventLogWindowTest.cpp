@@ -219,8 +219,8 @@ TEST_F(EventLogWindow, FollowsTheReadingsOfThisCopyAtOnce) {
 
   Eventlogform->Close();
   ClickStop();
+  Open(); // at once: the line just handed over reaches the file before the window reads it
   std::vector<TCsvRow> OnDisk = FileRecords();
-  Open();
   OnDisk.erase(OnDisk.begin());
   EXPECT_EQ(Listed(), OnDisk) << "a Stop taken while the window was closed shows when it opens";
   EXPECT_EQ(Listed().size(), 103u);
