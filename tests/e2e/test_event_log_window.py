@@ -2,6 +2,7 @@
 modeless (Start and Stop go on while it is open), its lines read over the accessibility bus, its
 Clear question and its file dialog held to it alone, Save As writing a CSV file."""
 
+import configparser
 import csv
 import io
 import os
@@ -83,6 +84,12 @@ class EventLogWindowTest(SessionTestCase):
         self.assertIn(ABOVE, window.states())
         self.assertEqual(cells.count("Stop"), 2)
 
+        before = log_window.frame_position()
+        log_window.move(40, 60)
+        place = harness.wait_until(
+            lambda: (lambda now: now if now != before else None)(log_window.frame_position()),
+            message="the Event Log window moved")
+        size = log_window.client_geometry()[2:]
         log_window.close_by_keyboard()
         harness.wait_until(lambda: not self.session.find_windows(LOG_WINDOW, pid=program.pid),
                            message="Alt+F4 closing the Event Log window")
@@ -90,8 +97,19 @@ class EventLogWindowTest(SessionTestCase):
         window.activate()
         window.close_by_keyboard()
         self.assertEqual(program.wait_exit(), 0)
-        with open(self.session.settings_path, encoding="ascii") as settings:
-            self.assertIn("[Event Log]\n", settings.read())
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read_string(self.read_settings_bytes().decode("ascii"))
+        self.assertEqual(dict(parser["Event Log"]),
+                         {"Left": str(place[0]), "Top": str(place[1]), "Width": str(size[0]),
+                          "Height": str(size[1])})
+        self.assertNotIn("Options", parser, "no option was changed")
+
+        program, window = self.start_program()
+        log_window = self.open_log_window(program, window)
+        harness.wait_until(lambda: log_window.frame_position() == place,
+                           message="the Event Log window at its stored place")
+        self.assertEqual(log_window.client_geometry()[2:], size)
 
     def test_the_clear_question_holds_the_log_window_alone(self):
         self.write_log(EARLIER_RUN)
