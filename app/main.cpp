@@ -6,6 +6,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/SessionEnd.h"
+#include "record/ProgramLog.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Resources.h"
 
@@ -37,7 +38,9 @@ int main() {
       Application->Run();
     });
   }
-  // Ctrl+C ended the run like the end of a session; a calling shell learns of it from our end.
+  // Ctrl+C ended the run like the end of a session; a calling shell learns of it from our end,
+  // which runs no destructors: the log's last lines go to the disk first.
+  SettleProgramEventLog();
   EndByInterruptIfInterrupted();
   return Completed ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program, the bare Qt reference window, the probes and the formatter benchmark, then
 # measures them and prints one table: idle wake-ups and CPU, release-to-reading latency, start-up
-# and memory against the bare window, and FormatTimeValue against strftime.
+# and memory against the bare window, and FormatTimeValue against strftime; then a second one:
+# the live clock's phase after each second and the event log's durability under kill -9.
 #   bench/run.sh [--idle-seconds N] [--clicks N] [--startup-runs N]   (defaults 60, 200, 15)
+#   VARNETTO_BENCH_RECORD="--phase-seconds 60 --stops 1000" bench/run.sh   (the record's defaults)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -20,9 +22,14 @@ if ! cmake --build "$build" --target "${targets[@]}" -j "$(varnetto_jobs)" >"$bu
   tail -n 40 "$build/bench-build.log" >&2
   exit 1
 fi
-exec /usr/bin/python3 bench/window/measure.py \
+/usr/bin/python3 bench/window/measure.py \
   --program "$build/app/varnetto" \
   --bare "$build/bench/window/varnetto_bench_bare_window" \
   --startup-probe "$build/bench/window/varnetto_bench_startup" \
   --click-probe "$build/bench/window/varnetto_bench_click" \
   "${format_args[@]}" "$@"
+# shellcheck disable=SC2086
+exec /usr/bin/python3 bench/record/measure_record.py \
+  --program "$build/app/varnetto" \
+  --click-probe "$build/bench/window/varnetto_bench_click" \
+  ${VARNETTO_BENCH_RECORD:-}

@@ -7,6 +7,10 @@ TEventLog& ProgramEventLog() {
   return Log;
 }
 
+void SettleProgramEventLog() {
+  ProgramEventLog().WaitUntilSettled(std::chrono::seconds(3));
+}
+
 const std::string& ProgramRunId() {
   static const std::string Id = NewRunId();
   return Id;

@@ -7,3 +7,7 @@
 
 TEventLog& ProgramEventLog();
 const std::string& ProgramRunId();
+
+// Waits, a few seconds at most, until the lines handed over are on disk (or the log is failing):
+// for an end that runs no destructors, such as one by a signal.
+void SettleProgramEventLog();

@@ -5,7 +5,8 @@ VARNETTO_BUILD_PACKAGES="cmake make g++ pkgconf qt6-base-dev libgl-dev libgtest-
 VARNETTO_TEST_PACKAGES="clang libclang-rt-14-dev xvfb xauth openbox xdotool x11-utils
   x11-xserver-utils faketime locales-all dbus dbus-x11 at-spi2-core python3 python3-gi
   gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev
-  file procps util-linux libxcb1-dev libxtst-dev weston qt6-wayland debootstrap xclip"
+  file procps util-linux libxcb1-dev libxtst-dev weston qt6-wayland debootstrap xclip
+  python3-xlib"
 
 # varnetto_require_packages PKG...: apt-get installs what is missing, as root or through sudo;
 # otherwise prints the exact command and stops.
