@@ -81,7 +81,8 @@ std::vector<TCsvRow> TEventlogform::SelectedOrAllRows() const {
   return Rows;
 }
 
-// With the column names first, so that a spreadsheet gets its headings too.
+// With the column names first, so that a spreadsheet gets its headings too. Copy in the context
+// menu and Ctrl+C run this as well.
 void TEventlogform::BitBtn1Click(TObject*) {
   Clipboard()->SetAsText(TabSeparatedText(EventLogColumns(), SelectedOrAllRows()));
 }

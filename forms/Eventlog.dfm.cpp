@@ -1,5 +1,6 @@
 // The Event Log window's form description: 600 by 280 client pixels at 96 dpi, sizeable; the
-// table fills it above a row of buttons and the switch, which keep to the bottom edge.
+// table fills it above a row of buttons and the switch, which keep to the bottom edge. Its context
+// menu and Ctrl+C copy as the Copy button does.
 #include "forms/Eventlog.h"
 #include "record/EventRecord.h"
 #include "toolkit/FormDescription.h"
@@ -37,6 +38,7 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
       .MinClientWidth = 360,
       .MinClientHeight = 160,
       .Font = WindowFont,
+      .PopupMenu = &TEventlogform::PopupMenu1,
       .OnCreate = &TEventlogform::FormCreate,
       .OnShow = &TEventlogform::FormShow,
       .Children = {
@@ -83,6 +85,13 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
                                                 .Filter = "CSV files (*.csv)|*.csv|All files (*)|*",
                                                 .DefaultExt = "csv",
                                                 .Options = ofOverwritePrompt},
+          TPopupMenuDescription<TEventlogform>{.Field = &TEventlogform::PopupMenu1,
+                                               .Name = "PopupMenu1",
+                                               .Items = {{.Field = &TEventlogform::Copy1,
+                                                          .Name = "Copy1",
+                                                          .Caption = "Copy",
+                                                          .ShortCut = "Ctrl+C",
+                                                          .OnClick = &TEventlogform::BitBtn1Click}}},
       }};
   return EventlogformDescription;
 }

@@ -7,6 +7,7 @@
 #include "toolkit/ComCtrls.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Forms.h"
+#include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
 
 #include <string>
@@ -24,6 +25,8 @@ public:
   TBitBtn* BitBtn3 = nullptr;         // Clear
   TCheckBox* CheckBox1 = nullptr;     // Write the log to disk
   TSaveDialog* SaveDialog1 = nullptr; // where Save As writes
+  TPopupMenu* PopupMenu1 = nullptr;   // the window's context menu
+  TMenuItem* Copy1 = nullptr;         // "Copy", Ctrl+C: the Copy button's command
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);

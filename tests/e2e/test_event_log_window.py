@@ -14,6 +14,7 @@ from test_observer import LOG_COLUMNS
 
 LOG_WINDOW = "^Event Log$"
 # Client coordinates of the window's buttons, as it lays them out at its first size.
+COPY_BUTTON = (48, 259)
 SAVE_AS_BUTTON = (136, 259)
 CLEAR_BUTTON = (224, 259)
 
@@ -157,6 +158,43 @@ class EventLogWindowTest(SessionTestCase):
             records = list(csv.reader(fresh))
         self.assertEqual(records[0], LOG_COLUMNS, "a fresh log starts with its header")
         self.assertEqual(records[1][2], "Stop")
+
+    def test_copy_ctrl_c_and_the_context_menu_put_tab_separated_lines_on_the_clipboard(self):
+        self.write_log(EARLIER_RUN)
+        program, window = self.start_program()
+        log_window = self.open_log_window(program, window)
+        self.wait_cells(program, 2)
+        expected = "\n".join("\t".join(record) for record in [LOG_COLUMNS, *EARLIER_RUN]) + "\n"
+
+        def clipboard():
+            return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+
+        log_window.click(*COPY_BUTTON)
+        harness.wait_until(lambda: clipboard() == expected, message="Copy on the clipboard")
+
+        window.click(*START_BUTTON)  # something else on the clipboard first: Copy Results
+        harness.wait_until(lambda: result_line(program, "Start"), message="the Start line")
+        window.activate()
+        self.session.key("ctrl+c")
+        harness.wait_until(lambda: clipboard().startswith("Start time = "),
+                           message="Copy Results from the main window")
+        log_window.activate()
+        self.session.key("ctrl+c")
+        harness.wait_until(lambda: clipboard().startswith("run\tmeasurement\t"),
+                           message="Ctrl+C in the Event Log window")
+        self.assertEqual(clipboard().count("\n"), 4, "the header, two lines and the Start")
+
+        window.activate()
+        self.session.key("ctrl+c")
+        harness.wait_until(lambda: clipboard().startswith("Start time = "),
+                           message="Copy Results again")
+        before = set(self.session.find_windows(".*", pid=program.pid))
+        log_window.click(200, 120, button=3)
+        harness.wait_until(lambda: set(self.session.find_windows(".*", pid=program.pid)) - before,
+                           message="the Event Log window's context menu")
+        self.session.key("c")
+        harness.wait_until(lambda: clipboard().startswith("run\tmeasurement\t"),
+                           message="Copy from the context menu")
 
     def test_save_as_writes_the_lines_as_csv(self):
         self.write_log(EARLIER_RUN)

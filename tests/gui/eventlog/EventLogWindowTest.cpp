@@ -25,7 +25,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -250,9 +252,28 @@ TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadin
   EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), {Rows[0], Rows[2]}));
   EXPECT_EQ(Clipboard()->AsText().substr(0, 18), "run\tmeasurement\tre");
 
-  Clipboard()->SetAsText("kept");
+  Clipboard()->SetAsText("");
+  Table().setFocus();
   QTest::keyClick(&Table(), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(Clipboard()->AsText(), "kept") << "Ctrl+C in the table would copy one cell alone";
+  EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), {Rows[0], Rows[2]}))
+      << "Ctrl+C copies the rows as the button does, not the current cell alone";
+
+  Clipboard()->SetAsText("");
+  ASSERT_TRUE(TScript()
+                  .When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                        [] {
+                          QMenu& Menu = *qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                          EXPECT_EQ(Menu.actions().size(), 1);
+                          EXPECT_EQ(Menu.actions().value(0)->text(), "&Copy\tCtrl+C");
+                          QTest::keyClick(&Menu, Qt::Key_C);
+                        })
+                  .Run([] {
+                    QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(40, 40),
+                                            Table().viewport()->mapToGlobal(QPoint(40, 40)));
+                    QCoreApplication::sendEvent(Table().viewport(), &Event);
+                  }));
+  EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), {Rows[0], Rows[2]}))
+      << "the context menu's Copy";
 }
 
 // ----- Save As... ---------------------------------------------------------------------------
