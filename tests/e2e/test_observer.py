@@ -6,8 +6,10 @@ import csv
 import datetime
 import os
 import re
+import shutil
 import signal
 import time
+import zoneinfo
 
 import harness
 from e2e_case import (START_BUTTON, STOP_BUTTON, SessionTestCase, milliseconds_of_day,
@@ -43,6 +45,12 @@ class ObserverTest(SessionTestCase):
         return harness.wait_until(
             lambda: (lambda line: line if line and line != previous else None)(
                 result_line(program, kind)), message=f"the {kind} line")
+
+    def windows_besides_tooltips(self, program):
+        """The program's visible top-level windows, its hint left out."""
+        return [found for found in self.session.find_windows(".*", pid=program.pid)
+                if "TOOLTIP" not in (harness.Window(self.session, found).property(
+                    "_NET_WM_WINDOW_TYPE") or "")]
 
     def clipboard(self):
         return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
@@ -135,8 +143,7 @@ class ObserverTest(SessionTestCase):
         failing = program.wait_window("^Varnetto - event log not saved$")
         self.assertEqual(failing.id, window.id)
         stop = self.click_for(program, window, STOP_BUTTON, "Stop")
-        self.assertEqual(len(self.session.find_windows(".*", pid=program.pid)), 1,
-                         "no box comes up")
+        self.assertEqual(self.windows_besides_tooltips(program), [window.id], "no box comes up")
         os.remove(os.path.join(state, "varnetto"))
         program.wait_window("^Varnetto$")
         records = self.wait_log(2)
@@ -164,3 +171,43 @@ class ObserverTest(SessionTestCase):
         records = self.wait_log(2)
         self.assertEqual((records[1][7], records[2][7]), ("+02:00", "+01:00"))
         self.assertEqual(records[2][8], elapsed.split(" = ")[1])
+
+
+class ZoneChangeTest(SessionTestCase):
+    """The system's time zone changed while the program runs: /etc/localtime, in a mount
+    namespace of the program's own, is a file whose content the test replaces."""
+
+    session_options = {"lang": "en_GB.UTF-8"}
+
+    def clock_hour(self, program):
+        shown = [text for text in program.texts() if re.match(r"^\d\d:\d\d:\d\d$", text)]
+        return int(shown[0][:2]) if shown else None
+
+    @staticmethod
+    def hours_now(zone):
+        """The hours of the zone's clock a moment ago and now (an hour may turn meanwhile)."""
+        now = datetime.datetime.now(zoneinfo.ZoneInfo(zone))
+        return {(now - datetime.timedelta(seconds=2)).hour, now.hour}
+
+    def test_the_clock_and_the_readings_follow_a_new_zone(self):
+        if os.geteuid() != 0:
+            reason = "a mount namespace of the program's own needs root"
+            if os.environ.get("CI") == "true":
+                self.fail(f"this case may not skip in CI (CI=true): {reason}")
+            self.skipTest(reason)
+        zone_file = os.path.join(self.session.root, "localtime")
+        shutil.copyfile("/usr/share/zoneinfo/Europe/Berlin", zone_file)
+        program = self.session.start(
+            "/usr/bin/unshare",
+            args=["--mount", "--propagation", "private", "sh", "-c",
+                  f"mount --bind {zone_file} /etc/localtime && exec {self.program_path}"],
+            env={"TZ": None})
+        window = program.wait_window("^Varnetto$")
+        harness.wait_until(lambda: self.clock_hour(program) in self.hours_now("Europe/Berlin"),
+                           message="the clock in Berlin time")
+        shutil.copyfile("/usr/share/zoneinfo/Asia/Tokyo", zone_file)  # same file, new content
+        harness.wait_until(lambda: self.clock_hour(program) in self.hours_now("Asia/Tokyo"),
+                           message="the clock in Tokyo time")
+        window.click(*START_BUTTON)
+        start = harness.wait_until(lambda: result_line(program, "Start"), message="the Start")
+        self.assertIn(int(start.split(" = ")[1][:2]), self.hours_now("Asia/Tokyo"), start)
