@@ -52,6 +52,15 @@ class EventLogWindowTest(SessionTestCase):
                      else None)(self.cells(program)),
             message=f"{count} readings listed in the Event Log window")
 
+    def new_window(self, program, before, what):
+        """A window of the program that was not there before, its hint (a tooltip) left out."""
+        def found():
+            return [window for window in
+                    set(self.session.find_windows(".*", pid=program.pid)) - before
+                    if "TOOLTIP" not in (harness.Window(self.session, window).property(
+                        "_NET_WM_WINDOW_TYPE") or "")]
+        return harness.Window(self.session, harness.wait_until(found, message=what)[0])
+
     def window_named(self, program, pattern):
         return harness.Window(self.session, harness.wait_until(
             lambda: self.session.find_windows(pattern, pid=program.pid),
@@ -120,9 +129,7 @@ class EventLogWindowTest(SessionTestCase):
 
         before = set(self.session.find_windows(".*", pid=program.pid))
         log_window.click(*CLEAR_BUTTON)
-        question = harness.Window(self.session, harness.wait_until(
-            lambda: list(set(self.session.find_windows(".*", pid=program.pid)) - before),
-            message="the Clear question")[0])
+        question = self.new_window(program, before, "the Clear question")
         self.assertEqual(int(question.property("WM_TRANSIENT_FOR").split("#")[1], 16),
                          log_window.id, "the question belongs to the Event Log window")
         window.click(*START_BUTTON)
@@ -139,9 +146,7 @@ class EventLogWindowTest(SessionTestCase):
         self.assertEqual(os.listdir(folder), ["events.csv"], "No leaves the log as it was")
 
         log_window.click(*CLEAR_BUTTON)
-        question = harness.Window(self.session, harness.wait_until(
-            lambda: list(set(self.session.find_windows(".*", pid=program.pid)) - before),
-            message="the Clear question again")[0])
+        question = self.new_window(program, before, "the Clear question again")
         question.activate()
         self.session.key("alt+y")
         archived = harness.wait_until(
@@ -190,8 +195,7 @@ class EventLogWindowTest(SessionTestCase):
                            message="Copy Results again")
         before = set(self.session.find_windows(".*", pid=program.pid))
         log_window.click(200, 120, button=3)
-        harness.wait_until(lambda: set(self.session.find_windows(".*", pid=program.pid)) - before,
-                           message="the Event Log window's context menu")
+        self.new_window(program, before, "the Event Log window's context menu")
         self.session.key("c")
         harness.wait_until(lambda: clipboard().startswith("run\tmeasurement\t"),
                            message="Copy from the context menu")
