@@ -1,6 +1,7 @@
 // The program body: the program's resources, the toolkit, the windows in their fixed order, the
 // message loop.
 #include "MainIcon.h"
+#include "forms/Eventlog.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -33,6 +34,7 @@ int main() {
       Application->CreateForm(Form1);
       Application->CreateForm(Aboutbox);
       Application->CreateForm(Instructform);
+      Application->CreateForm(Eventlogform);
       Application->Run();
     });
   }

@@ -1,5 +1,6 @@
 #include "forms/Timeunit.h"
 
+#include "forms/Eventlog.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "record/EventRecord.h"
@@ -15,13 +16,17 @@ namespace {
 
 constexpr const char* LogFailingCaption = "Varnetto - event log not saved";
 
-// The line is made and handed over after the labels are drawn; the disk is the writer's.
+// The line is made and handed over after the labels are drawn; the disk is the writer's. The
+// Event Log window lists what the log takes at once.
 void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<TimeValue> Elapsed) {
-  ProgramEventLog().Append(EventLogLine({.Run = ProgramRunId(),
+  const std::string Line = EventLogLine({.Run = ProgramRunId(),
                                          .Measurement = Measurement.Starts,
                                          .Kind = Kind,
                                          .Reading = Reading,
-                                         .Elapsed = Elapsed}));
+                                         .Elapsed = Elapsed});
+  ProgramEventLog().Append(Line);
+  if (Eventlogform && ProgramEventLog().Enabled())
+    Eventlogform->LineLogged(Line);
 }
 
 } // namespace
@@ -107,12 +112,17 @@ void TForm1::TopsetClick(TObject*) {
 }
 
 // Left and Top are the frame's place on the desktop; a minimized window keeps the place it had.
-// The options go with the place only once the user has changed one.
+// The options go with the place only once the user has changed one; the other windows' keys go
+// into the same one change of the file.
 void TForm1::FormClose(TObject*, TCloseAction&) {
+  TIniChanges More;
+  if (Eventlogform)
+    Eventlogform->AddSettings(More);
   WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()},
                      FOptionsChanged ? std::optional<TOptions>({.UniversalTime =
                                                                     UniversalTime1->Checked()})
-                                     : std::nullopt);
+                                     : std::nullopt,
+                     More);
 }
 
 void TForm1::UniversalTime1Click(TObject*) {
@@ -129,6 +139,11 @@ void TForm1::CopyResults1Click(TObject*) {
       Text += Line->Caption() + "\n";
   if (!Text.empty())
     Clipboard()->SetAsText(Text);
+}
+
+// Modeless: the window opens, or comes to the front, and this returns at once.
+void TForm1::EventLog1Click(TObject*) {
+  Eventlogform->Show();
 }
 
 TimeValue TForm1::Shown(const TTimeReading& Reading) const {

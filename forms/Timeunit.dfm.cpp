@@ -118,7 +118,11 @@ const TFormDescription<TForm1>& TForm1::Description() {
                          .Name = "CopyResults1",
                          .Caption = "Copy Results",
                          .ShortCut = "Ctrl+C",
-                         .OnClick = &TForm1::CopyResults1Click}}},
+                         .OnClick = &TForm1::CopyResults1Click},
+                        {.Field = &TForm1::EventLog1,
+                         .Name = "EventLog1",
+                         .Caption = "Event Log...",
+                         .OnClick = &TForm1::EventLog1Click}}},
       }};
   return Form1Description;
 }

@@ -35,6 +35,7 @@ public:
   TMenuItem* N1 = nullptr;     // the separator before the observer's entries
   TMenuItem* UniversalTime1 = nullptr; // "Universal Time (UTC)"
   TMenuItem* CopyResults1 = nullptr;   // "Copy Results"
+  TMenuItem* EventLog1 = nullptr;      // "Event Log..."
 
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -46,6 +47,7 @@ public:
   void FormClose(TObject* Sender, TCloseAction& Action);
   void UniversalTime1Click(TObject* Sender);
   void CopyResults1Click(TObject* Sender);
+  void EventLog1Click(TObject* Sender);
 
   // The form description (Timeunit.dfm.cpp).
   static const TFormDescription<TForm1>& Description();

@@ -31,7 +31,7 @@ TOptions ReadOptions() {
 }
 
 void WriteFormPlacement(const TFormPlacement& Placement,
-                        const std::optional<TOptions>& ChangedOptions) {
+                        const std::optional<TOptions>& ChangedOptions, const TIniChanges& More) {
   TIniFile IniFile(SettingsFileName);
   TIniChanges Changes;
   Changes.WriteInteger(FormSection, "Left", Placement.Left)
@@ -39,5 +39,7 @@ void WriteFormPlacement(const TFormPlacement& Placement,
       .WriteBool(FormSection, "Always on Top", Placement.AlwaysOnTop);
   if (ChangedOptions)
     Changes.WriteBool(OptionsSection, "Universal Time", ChangedOptions->UniversalTime);
+  for (const TProfileEntry& Entry : More.Entries())
+    Changes.WriteString(Entry.Section, Entry.Key, Entry.Value);
   IniFile.Write(Changes);
 }

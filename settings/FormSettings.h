@@ -1,6 +1,8 @@
 #pragma once
 // The main window's place and stay-on-top switch, kept in "Kelsbrook.INI", section "Form", and
 // the user's options, in section "Options".
+#include "settings/IniFile.h"
+
 #include <optional>
 
 struct TFormPlacement {
@@ -26,6 +28,8 @@ TOptions ReadOptions();
 // there are options to write, all as one change of the file, so that the file holds either all the
 // new values or the old file as it was. Options are written only once the user has changed one:
 // a file of a program whose options were never changed keeps just the section "Form". A failure
-// raises EIniFileException "Unable to write to Kelsbrook.INI" and writes none of them.
+// raises EIniFileException "Unable to write to Kelsbrook.INI" and writes none of them. The other
+// windows' keys (More) come last, in the same change.
 void WriteFormPlacement(const TFormPlacement& Placement,
-                        const std::optional<TOptions>& ChangedOptions = std::nullopt);
+                        const std::optional<TOptions>& ChangedOptions = std::nullopt,
+                        const TIniChanges& More = TIniChanges());

@@ -11,6 +11,17 @@
 class TControlPeer; // the backend's half of a control, defined in the backend's folder
 class TWinControl;
 
+// The edges of its parent that a control keeps its distance to when the parent is resized. Held
+// to both left and right it widens and narrows with the parent; to the right alone it moves with
+// the parent's right edge; likewise for top and bottom.
+using TAnchors = unsigned;
+enum TAnchorKind : TAnchors {
+  akLeft = 1u << 0,
+  akTop = 1u << 1,
+  akRight = 1u << 2,
+  akBottom = 1u << 3,
+};
+
 class TControl : public TComponent {
 public:
   ~TControl() override;
@@ -30,6 +41,11 @@ public:
 
   bool Visible() const;
   void SetVisible(bool Value);
+
+  // The distances kept are those the control has to its parent's edges when Anchors or the
+  // bounds are set.
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
 
   // Until a font of its own is set, a control shows its parent's (ParentFont).
   const TFont& Font() const;
@@ -60,6 +76,7 @@ private:
   std::string FCaption;
   std::string FHint;
   bool FShowHint = false;
+  TAnchors FAnchors = akLeft | akTop;
 };
 
 // A control that holds other controls.

@@ -10,6 +10,8 @@
 // child without its Field or Name, or one whose parent is not created yet.
 #include "base/Exception.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/ComCtrls.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
@@ -93,7 +95,41 @@ template <class TF> struct TBitBtnDescription {
   std::string Caption{};
   std::optional<TFont> Font{};
   int TabOrder = -1; // none: the order of creation
+  TAnchors Anchors = akLeft | akTop;
   TNotifyMethod<TF> OnClick = nullptr;
+};
+
+template <class TF> struct TCheckBoxDescription {
+  TCheckBox* TF::*Field = nullptr;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::string Caption{};
+  bool Checked = false;
+  int TabOrder = -1;
+  TAnchors Anchors = akLeft | akTop;
+  TNotifyMethod<TF> OnClick = nullptr;
+};
+
+template <class TF> struct TListViewDescription {
+  TListView* TF::*Field = nullptr;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::vector<TListColumn> Columns{};
+  bool MultiSelect = false;
+  std::string AccessibleName{};
+  int TabOrder = -1;
+  TAnchors Anchors = akLeft | akTop;
+};
+
+template <class TF> struct TSaveDialogDescription {
+  TSaveDialog* TF::*Field = nullptr;
+  std::string Name{};
+  std::string Title{};
+  std::string Filter{};
+  std::string DefaultExt{};
+  TSaveOptions Options = 0;
 };
 
 template <class TF> struct TMemoDescription {
@@ -142,8 +178,9 @@ template <class TF> struct TPopupMenuDescription {
 template <class TF>
 using TChildDescription =
     std::variant<TLabelDescription<TF>, TSpeedButtonDescription<TF>, TBitBtnDescription<TF>,
-                 TMemoDescription<TF>, TPanelDescription<TF>, TBevelDescription<TF>,
-                 TTimerDescription<TF>, TPopupMenuDescription<TF>>;
+                 TCheckBoxDescription<TF>, TListViewDescription<TF>, TMemoDescription<TF>,
+                 TPanelDescription<TF>, TBevelDescription<TF>, TTimerDescription<TF>,
+                 TPopupMenuDescription<TF>, TSaveDialogDescription<TF>>;
 
 template <class TF> struct TFormDescription {
   std::string Name{};
@@ -156,6 +193,9 @@ template <class TF> struct TFormDescription {
   TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
   TColor Color = clBtnFace;
   TPosition Position = poDesigned;
+  TPopupMode PopupMode = pmNone;
+  int MinClientWidth = 0; // the smallest client area a sizeable window can be given
+  int MinClientHeight = 0;
   TFont Font{};
   std::string Hint{};
   bool ShowHint = false;
@@ -163,6 +203,7 @@ template <class TF> struct TFormDescription {
   bool Visible = false;
   TNotifyMethod<TF> OnCreate = nullptr;
   TCloseMethod<TF> OnClose = nullptr;
+  TNotifyMethod<TF> OnShow = nullptr;
   std::vector<TChildDescription<TF>> Children{};
 };
 
@@ -221,7 +262,38 @@ template <class TF> void Create(TF& Form, const TBitBtnDescription<TF>& D) {
   Button.SetCaption(D.Caption);
   if (D.TabOrder >= 0)
     Button.SetTabOrder(D.TabOrder);
+  Button.SetAnchors(D.Anchors);
   Button.SetOnClick(Bind(Form, D.OnClick));
+}
+
+template <class TF> void Create(TF& Form, const TCheckBoxDescription<TF>& D) {
+  TCheckBox& Box = Make<TCheckBox>(Form, D, ParentOf(Form, D));
+  Box.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Box.SetCaption(D.Caption);
+  Box.SetChecked(D.Checked);
+  if (D.TabOrder >= 0)
+    Box.SetTabOrder(D.TabOrder);
+  Box.SetAnchors(D.Anchors);
+  Box.SetOnClick(Bind(Form, D.OnClick));
+}
+
+template <class TF> void Create(TF& Form, const TListViewDescription<TF>& D) {
+  TListView& List = Make<TListView>(Form, D, ParentOf(Form, D));
+  List.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  List.SetColumns(D.Columns);
+  List.SetMultiSelect(D.MultiSelect);
+  List.SetAccessibleName(D.AccessibleName);
+  if (D.TabOrder >= 0)
+    List.SetTabOrder(D.TabOrder);
+  List.SetAnchors(D.Anchors);
+}
+
+template <class TF> void Create(TF& Form, const TSaveDialogDescription<TF>& D) {
+  TSaveDialog& Dialog = Make<TSaveDialog>(Form, D);
+  Dialog.SetTitle(D.Title);
+  Dialog.SetFilter(D.Filter);
+  Dialog.SetDefaultExt(D.DefaultExt);
+  Dialog.SetOptions(D.Options);
 }
 
 // The lines go in last, once the box has its width, so the view follows the insertion point.
@@ -280,6 +352,8 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
   Form.SetBorderIcons(D.BorderIcons);
   Form.SetColor(D.Color);
   Form.SetPosition(D.Position);
+  Form.SetPopupMode(D.PopupMode);
+  Form.SetMinClientSize(D.MinClientWidth, D.MinClientHeight);
   Form.SetFont(D.Font);
   Form.SetHint(D.Hint);
   Form.SetShowHint(D.ShowHint);
@@ -295,6 +369,7 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
   }
   Form.SetOnCreate(Detail::Bind(Form, D.OnCreate));
   Form.SetOnClose(Detail::Bind(Form, D.OnClose));
+  Form.SetOnShow(Detail::Bind(Form, D.OnShow));
   Form.DoCreate();
   if (D.Visible)
     Form.Show();

@@ -19,13 +19,25 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 // bsDialog: fixed size, a title bar with the close button only, no icon, no taskbar entry.
 enum TFormBorderStyle { bsSizeable, bsSingle, bsDialog };
 
-// Where a window shows first: where Left and Top put it, or centred over the main form.
-enum TPosition { poDesigned, poMainFormCenter };
+// Where a window shows first: where Left and Top put it, centred over the main form, or beside
+// the main form, covering none of it: to its right, left, below or above, the first of these
+// that fits on the main form's screen.
+enum TPosition { poDesigned, poMainFormCenter, poMainFormBeside };
 
-// What ShowModal returns: mrNone while the window shows, mrCancel after a close request.
+// What ShowModal returns: mrNone while the window shows, mrCancel after a close request. The
+// message boxes (toolkit/Dialogs.h) return the others.
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
 inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+
+// pmNone: a window of its own. pmAuto: a window that belongs to the main form: the window manager
+// keeps it above the main form (also while that stays on top of all others), minimizes it with
+// the main form and gives it no taskbar entry of its own. Either way it is modeless when shown
+// with Show: the main form goes on taking input.
+enum TPopupMode { pmNone, pmAuto };
 
 using TBorderIcons = unsigned;
 enum TBorderIcon : TBorderIcons {
@@ -67,6 +79,13 @@ public:
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
 
+  // Takes effect from the next showing.
+  TPopupMode PopupMode() const { return FPopupMode; }
+  void SetPopupMode(TPopupMode Value);
+
+  // The smallest client area the user can size a sizeable window to (0: no limit).
+  void SetMinClientSize(int Width, int Height);
+
   // Switches a shown window in place; on a hidden one it applies from the next showing.
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle Value);
@@ -78,7 +97,12 @@ public:
   void SetOnCreate(TNotifyEvent Value) { FOnCreate = std::move(Value); }
   const TCloseEvent& OnClose() const { return FOnClose; }
   void SetOnClose(TCloseEvent Value) { FOnClose = std::move(Value); }
+  // Runs through the application's dispatch each time a hidden window is about to show (Show).
+  const TNotifyEvent& OnShow() const { return FOnShow; }
+  void SetOnShow(TNotifyEvent Value) { FOnShow = std::move(Value); }
 
+  // Shows the window, or brings it to the front when it shows already; a pmAuto window is also
+  // made the active window.
   void Show();
   void Hide();
 
@@ -101,6 +125,12 @@ public:
   // Runs OnCreate through the application's dispatch: a failure is shown, construction goes on.
   void DoCreate();
 
+  // For the backend only: while a box modal to this window alone shows (toolkit/Dialogs.h), the
+  // window takes no input and refuses to close; the program's other windows carry on.
+  void BeginOwnedModal();
+  void EndOwnedModal();
+  bool OwnedModalShowing() const { return FOwnedModal > 0; }
+
 private:
   friend class TApplication; // which alone suspends stay-on-top (TApplication::SuspendTopMost)
   void SetTopMostSuspended(bool Suspended);
@@ -108,11 +138,14 @@ private:
   TFormPeer& FormPeer() const;
   void UpdateWindowFlags();
   void PlaceOverMainForm();
+  void PlaceBesideMainForm();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   TColor FColor = clBtnFace;
   TPosition FPosition = poDesigned;
+  TPopupMode FPopupMode = pmNone;
+  int FOwnedModal = 0; // boxes modal to this window alone, showing now
   TModalResult FModalResult = mrNone;
   bool FModal = false;  // showing modally now
   bool FPlaced = false; // shown before: later showings keep the place
@@ -121,6 +154,7 @@ private:
   TPopupMenu* FPopupMenu = nullptr;
   TNotifyEvent FOnCreate;
   TCloseEvent FOnClose;
+  TNotifyEvent FOnShow;
 };
 
 class TApplication {

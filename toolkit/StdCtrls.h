@@ -1,5 +1,5 @@
 #pragma once
-// Standard controls: the label and the memo.
+// Standard controls: the label, the memo and the check box.
 #include "toolkit/Controls.h"
 
 #include <string>
@@ -44,4 +44,32 @@ public:
 
 private:
   TMemoPeer& MemoPeer() const;
+};
+
+class TCheckBoxPeer;
+
+// A box with a check mark and its caption beside it. A click with the left mouse button, or Space
+// while it has the focus, turns the mark over and then runs OnClick. Setting Checked from the
+// program changes the mark alone: OnClick runs only for the user's clicks. Screen readers read
+// the caption as its name and the mark as its state.
+class TCheckBox : public TWinControl {
+public:
+  explicit TCheckBox(TWinControl& Parent);
+
+  using TControl::Caption;
+  using TControl::SetCaption;
+
+  bool Checked() const;
+  void SetChecked(bool Value);
+
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+
+  // A click as the mouse or the keyboard gives it, after the mark has turned over: OnClick
+  // through the application's dispatch.
+  void Click();
+
+private:
+  TCheckBoxPeer& CheckBoxPeer() const;
+  TNotifyEvent FOnClick;
 };

@@ -2,6 +2,9 @@
 
 #include "toolkit/qt/Peers.h"
 
+#include <QEvent>
+#include <QObject>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -20,6 +23,53 @@ int WithinCoordinates(int Edge, int Size) {
 
 } // namespace
 
+// Watches the parent's resizes and moves or sizes the widget so that its distances to the
+// anchored edges stay as they were taken.
+class TAnchorKeeper : public QObject {
+public:
+  TAnchorKeeper(QWidget& Widget, unsigned Anchors) : FWidget(Widget), FAnchors(Anchors) {
+    Widget.parentWidget()->installEventFilter(this);
+    TakeDistances();
+  }
+
+  void TakeDistances() {
+    const QWidget& Parent = *FWidget.parentWidget();
+    FRight = Parent.width() - FWidget.x() - FWidget.width();
+    FBottom = Parent.height() - FWidget.y() - FWidget.height();
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Resize && Watched == FWidget.parentWidget())
+      Follow();
+    return false;
+  }
+
+private:
+  void Follow() {
+    const QWidget& Parent = *FWidget.parentWidget();
+    QRect Bounds = FWidget.geometry();
+    if (FAnchors & akRight) {
+      if (FAnchors & akLeft)
+        Bounds.setWidth(std::max(0, Parent.width() - FRight - Bounds.left()));
+      else
+        Bounds.moveLeft(Parent.width() - FRight - Bounds.width());
+    }
+    if (FAnchors & akBottom) {
+      if (FAnchors & akTop)
+        Bounds.setHeight(std::max(0, Parent.height() - FBottom - Bounds.top()));
+      else
+        Bounds.moveTop(Parent.height() - FBottom - Bounds.height());
+    }
+    FWidget.setGeometry(Bounds);
+  }
+
+  QWidget& FWidget;
+  unsigned FAnchors;
+  int FRight = 0;
+  int FBottom = 0;
+};
+
 // A child shows with its parent; a window waits for Show.
 TControlPeer::TControlPeer(QWidget* Widget) : FWidget(Widget) {
   if (!Widget->isWindow())
@@ -27,7 +77,21 @@ TControlPeer::TControlPeer(QWidget* Widget) : FWidget(Widget) {
 }
 
 TControlPeer::~TControlPeer() {
+  FAnchorKeeper.reset();
   delete FWidget.data();
+}
+
+// Only the right and bottom edges need watching: left and top hold by themselves.
+void TControlPeer::SetAnchors(unsigned Anchors) {
+  FAnchorKeeper.reset();
+  if ((Anchors & (akRight | akBottom)) && FWidget && FWidget->parentWidget() &&
+      !FWidget->isWindow())
+    FAnchorKeeper = std::make_unique<TAnchorKeeper>(*FWidget, Anchors);
+}
+
+void TControlPeer::TakeAnchorDistances() {
+  if (FAnchorKeeper)
+    FAnchorKeeper->TakeDistances();
 }
 
 QRect TControlPeer::Bounds() const {
@@ -92,6 +156,12 @@ void TControl::SetTop(int Value) {
 void TControl::SetBounds(int Left, int Top, int Width, int Height) {
   FPeer->SetBounds(
       QRect(WithinCoordinates(Left, Width), WithinCoordinates(Top, Height), Width, Height));
+  FPeer->TakeAnchorDistances();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  FAnchors = Value;
+  FPeer->SetAnchors(Value);
 }
 
 // A control's own flag: a child counts as visible inside a hidden window, as it will show with it.

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -74,6 +75,14 @@ public:
       Widget().setFixedSize(Size);
     else
       Widget().resize(Size);
+  }
+
+  // A window that belongs to another is its transient for the window manager, which keeps it
+  // above its owner. Qt tells the window manager so only for dialog types, hence the type.
+  void BelongTo(QWidget& Owner) {
+    Widget().winId();
+    Owner.winId();
+    Widget().windowHandle()->setTransientParent(Owner.windowHandle());
   }
 
   void SetFixed(bool Fixed) {
@@ -182,6 +191,17 @@ void TForm::SetBorderIcons(TBorderIcons Value) {
   UpdateWindowFlags();
 }
 
+void TForm::SetPopupMode(TPopupMode Value) {
+  FPopupMode = Value;
+  UpdateWindowFlags();
+}
+
+// A window of fixed size keeps the size it is fixed to.
+void TForm::SetMinClientSize(int Width, int Height) {
+  if (FBorderStyle == bsSizeable)
+    Peer().Widget().setMinimumSize(Width, Height);
+}
+
 void TForm::SetColor(TColor Value) {
   FColor = Value;
   QWidget& Widget = Peer().Widget();
@@ -214,8 +234,8 @@ void TForm::SetTopMostSuspended(bool Suspended) {
 // other windows and gives it no taskbar entry.
 void TForm::UpdateWindowFlags() {
   const bool Dialog = FBorderStyle == bsDialog;
-  Qt::WindowFlags Flags =
-      (Dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags Flags = (Dialog || FPopupMode == pmAuto ? Qt::Dialog : Qt::Window) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (FBorderIcons & biSystemMenu)
     Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if ((FBorderIcons & biMinimize) && !Dialog)
@@ -229,8 +249,23 @@ void TForm::UpdateWindowFlags() {
 
 void TForm::Show() {
   QWidget& Widget = Peer().Widget();
+  const TForm* Main = Application->MainForm();
+  const bool Owned = FPopupMode == pmAuto && Main && Main != this;
+  if (Owned)
+    FormPeer().BelongTo(Main->Peer().Widget());
+  if (!Widget.isVisible()) {
+    if (!FPlaced && FPosition == poMainFormBeside)
+      PlaceBesideMainForm();
+    FPlaced = true;
+    Application->Dispatch([this] {
+      if (FOnShow)
+        FOnShow(this);
+    });
+  }
   Widget.show();
   Widget.raise();
+  if (Owned)
+    Widget.activateWindow();
 }
 
 void TForm::Hide() {
@@ -238,6 +273,8 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
+  if (FOwnedModal > 0)
+    return;
   if (FModal) {
     SetModalResult(mrCancel);
     return;
@@ -251,6 +288,16 @@ void TForm::Close() {
     Peer().Widget().showMinimized();
   else
     Hide();
+}
+
+void TForm::BeginOwnedModal() {
+  if (FOwnedModal++ == 0)
+    Peer().Widget().setEnabled(false);
+}
+
+void TForm::EndOwnedModal() {
+  if (--FOwnedModal == 0)
+    Peer().Widget().setEnabled(true);
 }
 
 void TForm::DoCreate() {
@@ -306,6 +353,37 @@ void TForm::PlaceOverMainForm() {
   const int X = MainFrame.left() + (MainFrame.width() - Outer.width()) / 2;
   const int Y = MainFrame.top() + (MainFrame.height() - Outer.height()) / 2;
   Peer().Widget().move(std::max(X, 0), std::max(Y, 0));
+}
+
+// Beside the main form's outer frame, 8 pixels apart, so that it covers none of the main form:
+// to its right, else to its left (top edges level), else below it, else above it (left edges
+// level), the first of these that lies within the main form's screen; when none does, to its
+// right, kept inside the screen.
+void TForm::PlaceBesideMainForm() {
+  const TForm* Main = Application->MainForm();
+  if (!Main || Main == this)
+    return;
+  const QWidget& MainWidget = Main->Peer().Widget();
+  const QRect MainFrame = MainWidget.frameGeometry();
+  const QSize Outer = FormPeer().OuterSize(MainWidget);
+  const QScreen* Screen = MainWidget.screen();
+  const QRect Area = Screen ? Screen->availableGeometry() : QRect();
+  constexpr int Gap = 8;
+  const QPoint Candidates[] = {
+      {MainFrame.right() + 1 + Gap, MainFrame.top()},
+      {MainFrame.left() - Gap - Outer.width(), MainFrame.top()},
+      {MainFrame.left(), MainFrame.bottom() + 1 + Gap},
+      {MainFrame.left(), MainFrame.top() - Gap - Outer.height()},
+  };
+  for (const QPoint& Candidate : Candidates)
+    if (Area.isEmpty() || Area.contains(QRect(Candidate, Outer))) {
+      Peer().Widget().move(Candidate);
+      return;
+    }
+  const QPoint Right = Candidates[0];
+  Peer().Widget().move(
+      std::clamp(Right.x(), Area.left(), std::max(Area.left(), Area.right() + 1 - Outer.width())),
+      std::clamp(Right.y(), Area.top(), std::max(Area.top(), Area.bottom() + 1 - Outer.height())));
 }
 
 // Qt's application modality is what refuses the other windows' input here: unlike disabling

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class TControl;
+class TAnchorKeeper;
 
 QString ToQString(const std::string& Text);
 QColor ToQColor(TColor Color);
@@ -31,8 +33,14 @@ public:
   virtual void SetText(const QString&) {} // controls that show no text ignore it
   virtual void SetFont(const TFont& Font);
 
+  // Keeps the widget's distances to the anchored edges of its parent (toolkit/Controls.h) as the
+  // parent resizes; the distances are taken now and at every SetBounds.
+  void SetAnchors(unsigned Anchors);
+  void TakeAnchorDistances();
+
 private:
   QPointer<QWidget> FWidget;
+  std::unique_ptr<TAnchorKeeper> FAnchorKeeper;
 };
 
 // Where a child control's widget goes.

@@ -1,7 +1,9 @@
 #include "toolkit/StdCtrls.h"
 
+#include "toolkit/Forms.h"
 #include "toolkit/qt/Peers.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -127,4 +129,39 @@ void TMemo::SetLines(const std::vector<std::string>& Value) {
 
 void TMemo::SetAccessibleName(const std::string& Value) {
   MemoPeer().Edit().setAccessibleName(ToQString(Value));
+}
+
+// QCheckBox turns its mark over and then reports the click; a mark set by the program is not
+// reported, as clicked() comes from the user's input alone.
+class TCheckBoxPeer : public TControlPeer {
+public:
+  TCheckBoxPeer(TCheckBox& Box, QWidget* Parent) : TControlPeer(new QCheckBox(Parent)) {
+    CheckBox().setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&CheckBox(), &QCheckBox::clicked, [&Box] { Box.Click(); });
+  }
+
+  QCheckBox& CheckBox() const { return static_cast<QCheckBox&>(Widget()); }
+  void SetText(const QString& Text) override { CheckBox().setText(Text); }
+};
+
+TCheckBox::TCheckBox(TWinControl& Parent)
+    : TWinControl(&Parent, std::make_unique<TCheckBoxPeer>(*this, ParentWidget(&Parent))) {}
+
+TCheckBoxPeer& TCheckBox::CheckBoxPeer() const {
+  return static_cast<TCheckBoxPeer&>(Peer());
+}
+
+bool TCheckBox::Checked() const {
+  return CheckBoxPeer().CheckBox().isChecked();
+}
+
+void TCheckBox::SetChecked(bool Value) {
+  CheckBoxPeer().CheckBox().setChecked(Value);
+}
+
+void TCheckBox::Click() {
+  Application->Dispatch([this] {
+    if (FOnClick)
+      FOnClick(this);
+  });
 }

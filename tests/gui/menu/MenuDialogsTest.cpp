@@ -5,6 +5,7 @@
 #include "forms/Unit3.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/FakeClock.h"
+#include "tests/gui/support/Script.h"
 #include "tests/gui/support/SettingsFile.h"
 #include "tests/gui/support/Widgets.h"
 #include "tests/support/SavedLocaleFormats.h"
@@ -39,40 +40,6 @@
 namespace {
 
 const char* const Hint = "Right Click for Menu";
-
-// Steps that run while something else holds the loop (a menu or a modal dialog): each step's
-// action runs once its condition holds, in order. Actions are posted, so an action that opens a
-// loop of its own does not stop the next step from being watched.
-class TScript {
-public:
-  TScript& When(std::function<bool()> Condition, std::function<void()> Action) {
-    FSteps.push_back({std::move(Condition), std::move(Action)});
-    return *this;
-  }
-
-  // Runs Trigger with the steps watched; true when every step ran. Input from QTest is delivered
-  // at once, so whatever a step leads to has happened when Trigger returns.
-  bool Run(const std::function<void()>& Trigger) {
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, [this] {
-      if (FNext < FSteps.size() && FSteps[FNext].Condition())
-        QTimer::singleShot(0, FSteps[FNext++].Action);
-    });
-    Poll.start(5);
-    Trigger();
-    QCoreApplication::processEvents();
-    return FNext == FSteps.size();
-  }
-
-private:
-  struct TStep {
-    std::function<bool()> Condition;
-    std::function<void()> Action;
-  };
-
-  std::vector<TStep> FSteps;
-  std::size_t FNext = 0;
-};
 
 QMenu* OpenMenu() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -189,7 +156,8 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
   ASSERT_TRUE(Seen.Opened);
   EXPECT_EQ(Seen.Position, Main().mapToGlobal(At));
   EXPECT_EQ(Seen.Texts, QStringList({"&About", "&Instructions", "&Stay on Top", "-",
-                                     "&Universal Time (UTC)", "&Copy Results\tCtrl+C"}));
+                                     "&Universal Time (UTC)", "&Copy Results\tCtrl+C",
+                                     "&Event Log..."}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {

@@ -120,7 +120,7 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   TFakeInstants Clock({Morning, 0});
   Create();
   const std::vector<TMenuItem*>& Items = Form1->PopupMenu1->Items();
-  ASSERT_EQ(Items.size(), 6u);
+  ASSERT_EQ(Items.size(), 7u);
   EXPECT_EQ(Items[2], Form1->Topset);
   EXPECT_EQ(Items[3], Form1->N1);
   EXPECT_EQ(Form1->N1->Caption(), "-");
@@ -130,6 +130,8 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   EXPECT_EQ(Items[5], Form1->CopyResults1);
   EXPECT_EQ(Form1->CopyResults1->Caption(), "Copy Results");
   EXPECT_EQ(Form1->CopyResults1->ShortCut(), "Ctrl+C");
+  EXPECT_EQ(Items[6], Form1->EventLog1);
+  EXPECT_EQ(Form1->EventLog1->Caption(), "Event Log...");
   EXPECT_EQ(Line(Form1->Label4), "Time:");
 }
 

@@ -1,0 +1,125 @@
+#include "forms/Eventlog.h"
+
+#include "platform/EventLogArchive.h"
+#include "base/Exception.h"
+#include "platform/FileReplace.h"
+#include "record/EventRecord.h"
+#include "record/ProgramLog.h"
+#include "settings/EventLogSettings.h"
+#include "time/TimeValue.h"
+#include "toolkit/Clipbrd.h"
+#include "toolkit/FormDescription.h"
+
+#include <chrono>
+
+TEventlogform* Eventlogform = nullptr;
+
+namespace {
+
+// Long enough for a line in flight to be written and synced, short enough not to be felt.
+constexpr std::chrono::milliseconds SettleTimeout{500};
+
+} // namespace
+
+TEventlogform::TEventlogform() {
+  LoadDescription(*this, Description());
+}
+
+// The switch takes effect here, before the first Start can be clicked; the stored place, when
+// there is one, replaces the first place beside the main window.
+void TEventlogform::FormCreate(TObject*) {
+  const TSaveEventLogOption Save = ReadSaveEventLog();
+  CheckBox1->SetChecked(Save.Value);
+  ProgramEventLog().SetEnabled(Save.Value);
+  FSaveOptionToWrite = Save.Stored;
+  if (const std::optional<TWindowBounds> Bounds = ReadEventLogBounds()) {
+    Eventlogform->SetPosition(poDesigned);
+    Eventlogform->SetLeft(Bounds->Left);
+    Eventlogform->SetTop(Bounds->Top);
+    Eventlogform->SetClientWidth(Bounds->Width);
+    Eventlogform->SetClientHeight(Bounds->Height);
+  }
+}
+
+// Each opening reads the file anew, so the lines of other copies of the program show too. The
+// lines this copy has just handed over are let reach the file first (a short wait at most, none
+// while the log is failing). A file that cannot be read is said so; the window still opens.
+void TEventlogform::FormShow(TObject*) {
+  FShown = true;
+  ListView1->SetItems({});
+  ProgramEventLog().WaitUntilSettled(SettleTimeout);
+  const TFileText File = ReadWholeFile(ProgramEventLog().Path());
+  if (!File.Error.empty())
+    throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " +
+                    File.Error);
+  std::vector<TCsvRow> Rows = ParseCsvText(File.Bytes);
+  if (!Rows.empty() && Rows.front() == EventLogColumns())
+    Rows.erase(Rows.begin());
+  ShowLines(std::move(Rows));
+}
+
+void TEventlogform::ShowLines(std::vector<TCsvRow> Rows) {
+  ListView1->SetItems(std::move(Rows));
+  ListView1->MakeVisible(int(ListView1->Items().size()) - 1);
+}
+
+void TEventlogform::LineLogged(const std::string& Line) {
+  if (!Visible())
+    return;
+  for (TCsvRow& Row : ParseCsvText(Line))
+    ListView1->AddItem(std::move(Row));
+  ListView1->MakeVisible(int(ListView1->Items().size()) - 1);
+}
+
+std::vector<TCsvRow> TEventlogform::SelectedOrAllRows() const {
+  const std::vector<int> Selected = ListView1->SelectedIndexes();
+  if (Selected.empty())
+    return ListView1->Items();
+  std::vector<TCsvRow> Rows;
+  for (const int Index : Selected)
+    Rows.push_back(ListView1->Items()[std::size_t(Index)]);
+  return Rows;
+}
+
+// With the column names first, so that a spreadsheet gets its headings too. Copy in the context
+// menu and Ctrl+C run this as well.
+void TEventlogform::BitBtn1Click(TObject*) {
+  Clipboard()->SetAsText(TabSeparatedText(EventLogColumns(), SelectedOrAllRows()));
+}
+
+// Every line listed, whatever is selected, in the log's own format.
+void TEventlogform::BitBtn2Click(TObject*) {
+  if (!SaveDialog1->Execute(*Eventlogform))
+    return;
+  if (!ReplaceFileWhole(SaveDialog1->FileName(), CsvText(EventLogColumns(), ListView1->Items())))
+    throw Exception("Unable to write to " + SaveDialog1->FileName());
+}
+
+// The old log is kept under the date and time of the clearing; every copy of the program writes
+// its next line into a fresh log.
+void TEventlogform::BitBtn3Click(TObject*) {
+  if (MessageDlg(*Eventlogform,
+                 "Clear the event log?\n\nThe lines so far are kept in a file of their own, "
+                 "named after this moment, beside the new log.",
+                 mtConfirmation, mbYes | mbNo, mbNo) != mrYes)
+    return;
+  const std::string Stamp =
+      FormatTimeValue("yyyy\"-\"mm\"-\"dd\"-\"hhnnss", CurrentDateTime());
+  const TArchiveResult Result = ArchiveFile(ProgramEventLog().Path(), Stamp);
+  if (!Result.Error.empty())
+    throw Exception("Unable to clear the event log " + ProgramEventLog().Path() + ": " +
+                    Result.Error);
+  ShowLines({});
+}
+
+void TEventlogform::CheckBox1Click(TObject*) {
+  ProgramEventLog().SetEnabled(CheckBox1->Checked());
+  FSaveOptionToWrite = true;
+}
+
+void TEventlogform::AddSettings(TIniChanges& Changes) const {
+  if (FShown)
+    AddEventLogBounds(Changes, {Left(), Top(), ClientWidth(), ClientHeight()});
+  if (FSaveOptionToWrite)
+    AddSaveEventLog(Changes, CheckBox1->Checked());
+}

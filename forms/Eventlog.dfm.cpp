@@ -1,0 +1,97 @@
+// The Event Log window's form description: 600 by 280 client pixels at 96 dpi, sizeable; the
+// table fills it above a row of buttons and the switch, which keep to the bottom edge. Its context
+// menu and Ctrl+C copy as the Copy button does.
+#include "forms/Eventlog.h"
+#include "record/EventRecord.h"
+#include "toolkit/FormDescription.h"
+
+namespace {
+
+const TFont WindowFont{.Name = "MS Sans Serif", .Height = -12, .Color = clWindowText, .Style = 0};
+
+// The log's own columns, each wide enough for its heading or its longest value.
+std::vector<TListColumn> LogColumns() {
+  const int Widths[] = {100, 90, 60, 80, 92, 80, 92, 76, 92, 120, 150, 160};
+  std::vector<TListColumn> Columns;
+  for (std::size_t Index = 0; Index < EventLogColumns().size(); ++Index)
+    Columns.push_back({EventLogColumns()[Index], Index < std::size(Widths) ? Widths[Index] : 100});
+  return Columns;
+}
+
+constexpr TAnchors BottomLeft = akLeft | akBottom;
+
+} // namespace
+
+const TFormDescription<TEventlogform>& TEventlogform::Description() {
+  static const TFormDescription<TEventlogform> EventlogformDescription{
+      .Name = "Eventlogform",
+      .Caption = "Event Log",
+      .Left = 0,
+      .Top = 0,
+      .ClientWidth = 600,
+      .ClientHeight = 280,
+      .BorderStyle = bsSizeable,
+      .BorderIcons = biSystemMenu | biMinimize | biMaximize,
+      .Color = clBtnFace,
+      .Position = poMainFormBeside,
+      .PopupMode = pmAuto,
+      .MinClientWidth = 360,
+      .MinClientHeight = 160,
+      .Font = WindowFont,
+      .PopupMenu = &TEventlogform::PopupMenu1,
+      .OnCreate = &TEventlogform::FormCreate,
+      .OnShow = &TEventlogform::FormShow,
+      .Children = {
+          TListViewDescription<TEventlogform>{.Field = &TEventlogform::ListView1,
+                                              .Name = "ListView1",
+                                              .Bounds = {8, 8, 584, 230},
+                                              .Columns = LogColumns(),
+                                              .MultiSelect = true,
+                                              .AccessibleName = "Event log",
+                                              .TabOrder = 0,
+                                              .Anchors = akLeft | akTop | akRight | akBottom},
+          TBitBtnDescription<TEventlogform>{.Field = &TEventlogform::BitBtn1,
+                                            .Name = "BitBtn1",
+                                            .Bounds = {8, 246, 80, 26},
+                                            .Caption = "Copy",
+                                            .TabOrder = 1,
+                                            .Anchors = BottomLeft,
+                                            .OnClick = &TEventlogform::BitBtn1Click},
+          TBitBtnDescription<TEventlogform>{.Field = &TEventlogform::BitBtn2,
+                                            .Name = "BitBtn2",
+                                            .Bounds = {96, 246, 80, 26},
+                                            .Caption = "Save As...",
+                                            .TabOrder = 2,
+                                            .Anchors = BottomLeft,
+                                            .OnClick = &TEventlogform::BitBtn2Click},
+          TBitBtnDescription<TEventlogform>{.Field = &TEventlogform::BitBtn3,
+                                            .Name = "BitBtn3",
+                                            .Bounds = {184, 246, 80, 26},
+                                            .Caption = "Clear",
+                                            .TabOrder = 3,
+                                            .Anchors = BottomLeft,
+                                            .OnClick = &TEventlogform::BitBtn3Click},
+          TCheckBoxDescription<TEventlogform>{.Field = &TEventlogform::CheckBox1,
+                                              .Name = "CheckBox1",
+                                              .Bounds = {280, 250, 200, 18},
+                                              .Caption = "Write the log to disk",
+                                              .Checked = true,
+                                              .TabOrder = 4,
+                                              .Anchors = BottomLeft,
+                                              .OnClick = &TEventlogform::CheckBox1Click},
+          TSaveDialogDescription<TEventlogform>{.Field = &TEventlogform::SaveDialog1,
+                                                .Name = "SaveDialog1",
+                                                .Title = "Save the Event Log As",
+                                                .Filter = "CSV files (*.csv)|*.csv|All files (*)|*",
+                                                .DefaultExt = "csv",
+                                                .Options = ofOverwritePrompt},
+          TPopupMenuDescription<TEventlogform>{.Field = &TEventlogform::PopupMenu1,
+                                               .Name = "PopupMenu1",
+                                               .Items = {{.Field = &TEventlogform::Copy1,
+                                                          .Name = "Copy1",
+                                                          .Caption = "Copy",
+                                                          .ShortCut = "Ctrl+C",
+                                                          .OnClick = &TEventlogform::BitBtn1Click}}},
+      }};
+  return EventlogformDescription;
+}

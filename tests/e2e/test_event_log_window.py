@@ -1,0 +1,232 @@
+"""The Event Log window on the real desktop: opened from the menu, above the main window and
+modeless (Start and Stop go on while it is open), its lines read over the accessibility bus, its
+Clear question and its file dialog held to it alone, Save As writing a CSV file."""
+
+import configparser
+import csv
+import io
+import os
+
+import harness
+from e2e_case import START_BUTTON, STOP_BUTTON, SessionTestCase, result_line
+from test_menu_stay_on_top import ABOVE, above, choose_from_menu
+from test_observer import LOG_COLUMNS
+
+LOG_WINDOW = "^Event Log$"
+# Client coordinates of the window's buttons, as it lays them out at its first size.
+COPY_BUTTON = (48, 259)
+SAVE_AS_BUTTON = (136, 259)
+CLEAR_BUTTON = (224, 259)
+
+EARLIER_RUN = [
+    ["a0a0a0a0a0a0", "1", "Start", "2024-01-05", "21:14:03.127", "2024-01-05", "20:14:03.127",
+     "+01:00", "", "", "", ""],
+    ["a0a0a0a0a0a0", "1", "Stop", "2024-01-05", "21:14:09.377", "2024-01-05", "20:14:09.377",
+     "+01:00", "00:00:06.250", "", "", ""],
+]
+
+
+def csv_text(records):
+    out = io.StringIO()
+    csv.writer(out, lineterminator="\r\n").writerows(records)
+    return out.getvalue()
+
+
+class EventLogWindowTest(SessionTestCase):
+    def write_log(self, records):
+        os.makedirs(os.path.dirname(self.session.event_log_path), exist_ok=True)
+        with open(self.session.event_log_path, "w", newline="", encoding="utf-8") as log:
+            log.write(csv_text([LOG_COLUMNS, *records]))
+
+    def open_log_window(self, program, window):
+        window.activate()
+        choose_from_menu(self.session, program, window, "e")
+        return program.wait_window(LOG_WINDOW)
+
+    def cells(self, program):
+        return [name for _, name in program.accessible_items(roles=("table cell",))]
+
+    def wait_cells(self, program, count):
+        return harness.wait_until(
+            lambda: (lambda cells: cells if cells.count("Start") + cells.count("Stop") == count
+                     else None)(self.cells(program)),
+            message=f"{count} readings listed in the Event Log window")
+
+    def new_window(self, program, before, what):
+        """A window of the program that was not there before, its hint (a tooltip) left out."""
+        def found():
+            return [window for window in
+                    set(self.session.find_windows(".*", pid=program.pid)) - before
+                    if "TOOLTIP" not in (harness.Window(self.session, window).property(
+                        "_NET_WM_WINDOW_TYPE") or "")]
+        return harness.Window(self.session, harness.wait_until(found, message=what)[0])
+
+    def window_named(self, program, pattern):
+        return harness.Window(self.session, harness.wait_until(
+            lambda: self.session.find_windows(pattern, pid=program.pid),
+            message=f"a window named {pattern}")[0])
+
+    def test_it_lists_the_log_stays_above_and_start_and_stop_go_on(self):
+        self.write_log(EARLIER_RUN)
+        program, window = self.start_program()
+        harness.wait_until(lambda: ABOVE in window.states(), message="stay on top at start")
+        log_window = self.open_log_window(program, window)
+
+        cells = self.wait_cells(program, 2)
+        self.assertIn("21:14:03.127", cells)
+        self.assertIn("20:14:09.377", cells)
+        self.assertIn(("table", "Event log"), program.accessible_items(roles=("table",)))
+        self.assertEqual(
+            [name for _, name in program.accessible_items(roles=("push button", "check box"))
+             if name not in ("Start", "Stop")],
+            ["Copy", "Save As...", "Clear", "Write the log to disk"])
+        self.assertEqual(int(log_window.property("WM_TRANSIENT_FOR").split("#")[1], 16),
+                         window.id, "the window belongs to the main window")
+
+        # Clicking the main window brings it forward, yet the log window stays above it, and the
+        # main window stays on top of everything else.
+        window.click(*START_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Start"), message="the Start line")
+        window.click(*STOP_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Stop"), message="the Stop line")
+        cells = self.wait_cells(program, 4)
+        self.assertTrue(above(self.session, log_window, window))
+        self.assertIn(ABOVE, window.states())
+        self.assertEqual(cells.count("Stop"), 2)
+
+        before = log_window.frame_position()
+        log_window.move(40, 60)
+        place = harness.wait_until(
+            lambda: (lambda now: now if now != before else None)(log_window.frame_position()),
+            message="the Event Log window moved")
+        size = log_window.client_geometry()[2:]
+        log_window.close_by_keyboard()
+        harness.wait_until(lambda: not self.session.find_windows(LOG_WINDOW, pid=program.pid),
+                           message="Alt+F4 closing the Event Log window")
+        self.assertTrue(program.running(), "closing it never ends the program")
+        window.activate()
+        window.close_by_keyboard()
+        self.assertEqual(program.wait_exit(), 0)
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read_string(self.read_settings_bytes().decode("ascii"))
+        self.assertEqual(dict(parser["Event Log"]),
+                         {"Left": str(place[0]), "Top": str(place[1]), "Width": str(size[0]),
+                          "Height": str(size[1])})
+        self.assertNotIn("Options", parser, "no option was changed")
+
+        program, window = self.start_program()
+        log_window = self.open_log_window(program, window)
+        harness.wait_until(lambda: log_window.frame_position() == place,
+                           message="the Event Log window at its stored place")
+        self.assertEqual(log_window.client_geometry()[2:], size)
+
+    def test_the_clear_question_holds_the_log_window_alone(self):
+        self.write_log(EARLIER_RUN)
+        program, window = self.start_program()
+        log_window = self.open_log_window(program, window)
+        self.wait_cells(program, 2)
+
+        before = set(self.session.find_windows(".*", pid=program.pid))
+        log_window.click(*CLEAR_BUTTON)
+        question = self.new_window(program, before, "the Clear question")
+        self.assertEqual(int(question.property("WM_TRANSIENT_FOR").split("#")[1], 16),
+                         log_window.id, "the question belongs to the Event Log window")
+        window.click(*START_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Start"),
+                           message="a Start while the question is open")
+        self.wait_cells(program, 3)
+
+        question.activate()
+        self.session.key("Return")  # the default answer is No
+        harness.wait_until(
+            lambda: question.id not in self.session.find_windows(".*", pid=program.pid),
+            message="No closing the question")
+        folder = os.path.dirname(self.session.event_log_path)
+        self.assertEqual(os.listdir(folder), ["events.csv"], "No leaves the log as it was")
+
+        log_window.click(*CLEAR_BUTTON)
+        question = self.new_window(program, before, "the Clear question again")
+        question.activate()
+        self.session.key("alt+y")
+        archived = harness.wait_until(
+            lambda: [name for name in os.listdir(folder) if name.startswith("events-")],
+            message="the old log moved aside")
+        self.assertRegex(archived[0], r"^events-\d{4}-\d\d-\d\d-\d{6}\.csv$")
+        with open(os.path.join(folder, archived[0]), newline="", encoding="utf-8") as old:
+            self.assertEqual(list(csv.reader(old))[1:3], EARLIER_RUN)
+        harness.wait_until(lambda: not self.cells(program), message="the list emptied")
+
+        window.click(*STOP_BUTTON)
+        self.wait_cells(program, 1)
+        with open(self.session.event_log_path, newline="", encoding="utf-8") as fresh:
+            records = list(csv.reader(fresh))
+        self.assertEqual(records[0], LOG_COLUMNS, "a fresh log starts with its header")
+        self.assertEqual(records[1][2], "Stop")
+
+    def test_copy_ctrl_c_and_the_context_menu_put_tab_separated_lines_on_the_clipboard(self):
+        self.write_log(EARLIER_RUN)
+        program, window = self.start_program()
+        log_window = self.open_log_window(program, window)
+        self.wait_cells(program, 2)
+        expected = "\n".join("\t".join(record) for record in [LOG_COLUMNS, *EARLIER_RUN]) + "\n"
+
+        def clipboard():
+            return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+
+        log_window.click(*COPY_BUTTON)
+        harness.wait_until(lambda: clipboard() == expected, message="Copy on the clipboard")
+
+        window.click(*START_BUTTON)  # something else on the clipboard first: Copy Results
+        harness.wait_until(lambda: result_line(program, "Start"), message="the Start line")
+        window.activate()
+        self.session.key("ctrl+c")
+        harness.wait_until(lambda: clipboard().startswith("Start time = "),
+                           message="Copy Results from the main window")
+        log_window.activate()
+        self.session.key("ctrl+c")
+        harness.wait_until(lambda: clipboard().startswith("run\tmeasurement\t"),
+                           message="Ctrl+C in the Event Log window")
+        self.assertEqual(clipboard().count("\n"), 4, "the header, two lines and the Start")
+
+        window.activate()
+        self.session.key("ctrl+c")
+        harness.wait_until(lambda: clipboard().startswith("Start time = "),
+                           message="Copy Results again")
+        before = set(self.session.find_windows(".*", pid=program.pid))
+        log_window.click(200, 120, button=3)
+        self.new_window(program, before, "the Event Log window's context menu")
+        self.session.key("c")
+        harness.wait_until(lambda: clipboard().startswith("run\tmeasurement\t"),
+                           message="Copy from the context menu")
+
+    def test_save_as_writes_the_lines_as_csv(self):
+        self.write_log(EARLIER_RUN)
+        program, window = self.start_program()
+        log_window = self.open_log_window(program, window)
+        self.wait_cells(program, 2)
+
+        log_window.click(*SAVE_AS_BUTTON)
+        dialog = self.window_named(program, "^Save the Event Log As$")
+        self.assertEqual(int(dialog.property("WM_TRANSIENT_FOR").split("#")[1], 16),
+                         log_window.id, "the dialog belongs to the Event Log window")
+        window.click(*START_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Start"),
+                           message="a Start while the dialog is open")
+
+        dialog.activate()
+        target = os.path.join(self.session.home, "occultation")
+        self.session.run(["xdotool", "type", "--delay", "20", target])
+        self.session.key("Return")
+        saved = target + ".csv"
+        harness.wait_until(lambda: os.path.exists(saved), message="the saved file")
+        with open(saved, newline="", encoding="utf-8") as copy:
+            records = list(csv.reader(copy))
+        self.assertEqual(records[0], LOG_COLUMNS)
+        self.assertEqual(records[1:3], EARLIER_RUN)
+        self.assertEqual(records[3][2], "Start", "the Start taken meanwhile is listed and saved")
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

@@ -1,0 +1,461 @@
+// The Event Log window as the program builds it, offscreen on a fake clock: it lists the log file
+// newest last and in view, follows the readings of this copy at once and those of others when it
+// opens, copies tab-separated text, saves CSV, clears only when the user says yes (while Start and
+// Stop go on), switches the writer, and keeps its place, size and switch in the settings file.
+#include "forms/Eventlog.h"
+#include "forms/Timeunit.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "record/EventLogTable.h"
+#include "record/EventRecord.h"
+#include "record/ProgramLog.h"
+#include "tests/gui/support/FakeClock.h"
+#include "tests/gui/support/RunUntilTerminated.h"
+#include "tests/gui/support/Script.h"
+#include "toolkit/Clipbrd.h"
+#include "toolkit/qt/Peers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QContextMenuEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString SettingsPath() {
+  return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Kelsbrook.INI";
+}
+
+QString LogPath() {
+  return QString::fromStdString(ProgramEventLog().Path());
+}
+
+QByteArray ReadFile(const QString& Path) {
+  QFile File(Path);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& Path, const QByteArray& Bytes) {
+  QDir().mkpath(QFileInfo(Path).path());
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  File.write(Bytes);
+}
+
+TCsvRow LogRow(int Measurement, const char* Reading, const char* Time) {
+  return {"5d0c9e2a71b4", std::to_string(Measurement), Reading, "2024-01-05", Time,
+          "2024-01-05", Time, "+00:00", "", "", "", ""};
+}
+
+// The first visible top-level window of kind T, or nullptr.
+template <class T> T* Showing() {
+  for (QWidget* Widget : QApplication::topLevelWidgets())
+    if (auto* Found = qobject_cast<T*>(Widget); Found && Found->isVisible())
+      return Found;
+  return nullptr;
+}
+
+template <class T> std::function<bool()> Shows() {
+  return [] { return Showing<T>() != nullptr; };
+}
+
+void Answer(QMessageBox& Box, QMessageBox::StandardButton Button) {
+  Box.button(Button)->click();
+}
+
+class EventLogWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    QFile::remove(SettingsPath());
+    QFile::remove(LogPath());
+    for (const QString& Name : QDir(QFileInfo(LogPath()).path()).entryList({"events-*"}))
+      QFile::remove(QFileInfo(LogPath()).path() + "/" + Name);
+    App.Initialize();
+  }
+
+  void Create() {
+    App.CreateForm(Form1);
+    App.CreateForm(Aboutbox);
+    App.CreateForm(Instructform);
+    App.CreateForm(Eventlogform);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+  }
+
+  // The window opened as the menu entry opens it.
+  void Open() {
+    Form1->EventLog1->Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Log()));
+  }
+
+  static QWidget& Main() { return Form1->Peer().Widget(); }
+  static QWidget& Log() { return Eventlogform->Peer().Widget(); }
+  static QTableView& Table() { return *Log().findChild<QTableView*>("ListView1"); }
+  template <class T = QWidget> static T& LogChild(const char* Name) {
+    return *Log().findChild<T*>(QString::fromLatin1(Name));
+  }
+  static void ClickStart() { QTest::mouseClick(Main().findChild<QWidget*>("SpeedButton1"), Qt::LeftButton); }
+  static void ClickStop() { QTest::mouseClick(Main().findChild<QWidget*>("SpeedButton2"), Qt::LeftButton); }
+
+  static void ClickClear() { QTest::mouseClick(&LogChild<QPushButton>("BitBtn3"), Qt::LeftButton); }
+
+  static std::vector<TCsvRow> Listed() { return Eventlogform->ListView1->Items(); }
+  static bool LastRowInView() {
+    const int Last = Table().model()->rowCount() - 1;
+    const QRect Row = Table().visualRect(Table().model()->index(Last, 0));
+    return Last >= 0 && Table().viewport()->rect().contains(Row);
+  }
+  // The file's records once the writer has written what it was handed.
+  static std::vector<TCsvRow> FileRecords() {
+    EXPECT_TRUE(ProgramEventLog().WaitUntilSettled(5000ms));
+    return ParseCsvText(ReadFile(LogPath()).toStdString());
+  }
+
+  TFakeClock Clock{{2024, 1, 5, 12, 0, 0, 0}};
+  TApplication App{"varnetto"};
+};
+
+// ----- listing and following ---------------------------------------------------------------
+
+TEST_F(EventLogWindow, ListsTheFileWithoutItsHeaderNewestLastAndInView) {
+  std::vector<TCsvRow> Rows;
+  for (int Measurement = 1; Measurement <= 150; ++Measurement) {
+    Rows.push_back(LogRow(Measurement, "Start", "12:00:00.000"));
+    Rows.push_back(LogRow(Measurement, "Stop", "12:00:01.250"));
+  }
+  Rows.push_back({"with,comma", "2", "two\r\nlines", "\"quoted\""});
+  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  Create();
+  Open();
+
+  EXPECT_EQ(Listed(), Rows);
+  EXPECT_TRUE(LastRowInView()) << "the newest line is in view";
+  ASSERT_EQ(Table().model()->columnCount(), int(EventLogColumns().size()));
+  for (int Column = 0; Column < Table().model()->columnCount(); ++Column)
+    EXPECT_EQ(Table().model()->headerData(Column, Qt::Horizontal).toString().toStdString(),
+              EventLogColumns()[std::size_t(Column)]);
+  EXPECT_EQ(Table().accessibleName(), "Event log");
+}
+
+TEST_F(EventLogWindow, NoLogFileListsNothingAndAnUnreadableOneIsSaid) {
+  Create();
+  Open();
+  EXPECT_TRUE(Listed().empty());
+  Eventlogform->Hide();
+
+  QFile::remove(LogPath());
+  QDir().mkpath(LogPath()); // a folder where the log goes cannot be read as one
+  std::vector<std::string> Errors;
+  const bool Shown = TScript()
+                         .When(Shows<QMessageBox>(),
+                               [&Errors] {
+                                 Errors.push_back(Showing<QMessageBox>()->text().toStdString());
+                                 Answer(*Showing<QMessageBox>(), QMessageBox::Ok);
+                               })
+                         .Run([this] { Open(); });
+  QDir().rmdir(LogPath());
+  ASSERT_TRUE(Shown);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("Unable to read the event log"), std::string::npos) << Errors[0];
+  EXPECT_TRUE(Log().isVisible()) << "the window opens all the same";
+}
+
+TEST_F(EventLogWindow, OpeningAgainShowsWhatOtherCopiesWroteMeanwhile) {
+  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), {LogRow(1, "Start", "11:00:00.000")})));
+  Create();
+  Open();
+  ASSERT_EQ(Listed().size(), 1u);
+  Eventlogform->Close();
+  ASSERT_FALSE(Log().isVisible());
+
+  const TCsvRow Other = {"a0a0a0a0a0a0", "1", "Stop", "2024-01-05", "11:00:02.000"};
+  QFile File(LogPath());
+  ASSERT_TRUE(File.open(QIODevice::Append));
+  File.write(QByteArray::fromStdString(CsvText({}, {Other}).substr(2)));
+  File.close();
+  Open();
+  ASSERT_EQ(Listed().size(), 2u);
+  EXPECT_EQ(Listed()[1], Other);
+}
+
+TEST_F(EventLogWindow, FollowsTheReadingsOfThisCopyAtOnce) {
+  std::vector<TCsvRow> Rows;
+  for (int Measurement = 1; Measurement <= 100; ++Measurement)
+    Rows.push_back(LogRow(Measurement, "Start", "11:00:00.000"));
+  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  Create();
+  Open();
+  ClickStart();
+  ASSERT_EQ(Listed().size(), 101u) << "listed as the reading is taken, not when the disk has it";
+  EXPECT_EQ(Listed().back()[2], "Start");
+  EXPECT_EQ(Listed().back()[4], "12:00:00.000");
+  ClickStop();
+  ASSERT_EQ(Listed().size(), 102u);
+  EXPECT_EQ(Listed().back()[2], "Stop");
+  EXPECT_EQ(Listed().back()[8], "00:00:00.000");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(LastRowInView());
+
+  Eventlogform->Close();
+  ClickStop();
+  Open(); // at once: the line just handed over reaches the file before the window reads it
+  std::vector<TCsvRow> OnDisk = FileRecords();
+  OnDisk.erase(OnDisk.begin());
+  EXPECT_EQ(Listed(), OnDisk) << "a Stop taken while the window was closed shows when it opens";
+  EXPECT_EQ(Listed().size(), 103u);
+}
+
+// ----- Copy ---------------------------------------------------------------------------------
+
+TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadings) {
+  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"),
+                                     LogRow(1, "Stop", "12:00:01.250"),
+                                     LogRow(2, "Start", "12:00:05.000")};
+  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  Create();
+  Open();
+  QPushButton& Copy = LogChild<QPushButton>("BitBtn1");
+
+  Table().clearSelection();
+  QTest::mouseClick(&Copy, Qt::LeftButton);
+  EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), Rows)) << "nothing selected";
+
+  const auto RowCentre = [](int Row) {
+    return Table().visualRect(Table().model()->index(Row, 1)).center();
+  };
+  QTest::mouseClick(Table().viewport(), Qt::LeftButton, {}, RowCentre(0));
+  QTest::mouseClick(Table().viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(2));
+  QTest::mouseClick(&Copy, Qt::LeftButton);
+  EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), {Rows[0], Rows[2]}));
+  EXPECT_EQ(Clipboard()->AsText().substr(0, 18), "run\tmeasurement\tre");
+
+  Clipboard()->SetAsText("");
+  Table().setFocus();
+  QTest::keyClick(&Table(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), {Rows[0], Rows[2]}))
+      << "Ctrl+C copies the rows as the button does, not the current cell alone";
+
+  Clipboard()->SetAsText("");
+  ASSERT_TRUE(TScript()
+                  .When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                        [] {
+                          QMenu& Menu = *qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                          EXPECT_EQ(Menu.actions().size(), 1);
+                          EXPECT_EQ(Menu.actions().value(0)->text(), "&Copy\tCtrl+C");
+                          QTest::keyClick(&Menu, Qt::Key_C);
+                        })
+                  .Run([] {
+                    QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(40, 40),
+                                            Table().viewport()->mapToGlobal(QPoint(40, 40)));
+                    QCoreApplication::sendEvent(Table().viewport(), &Event);
+                  }));
+  EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), {Rows[0], Rows[2]}))
+      << "the context menu's Copy";
+}
+
+// ----- Save As... ---------------------------------------------------------------------------
+
+TEST_F(EventLogWindow, SaveAsWritesTheListedLinesAsCsvAndAsksBeforeReplacingAFile) {
+  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"),
+                                     {"with,comma", "1", "Stop", "say \"hi\""}};
+  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  Create();
+  Open();
+  const QString Target = QDir::homePath() + "/saved-log";
+  QFile::remove(Target + ".csv");
+  QPushButton& SaveAs = LogChild<QPushButton>("BitBtn2");
+
+  const auto Choose = [](const QString& File) {
+    return [File] {
+      QFileDialog& Dialog = *Showing<QFileDialog>();
+      Dialog.findChild<QLineEdit*>("fileNameEdit")->setText(File); // as typed
+      static_cast<QDialog&>(Dialog).accept(); // what the dialog's Save button does
+    };
+  };
+  const auto ClickSaveAs = [&SaveAs] { QTest::mouseClick(&SaveAs, Qt::LeftButton); };
+  bool MainTookInput = false;
+  ASSERT_TRUE(TScript()
+                  .When(Shows<QFileDialog>(),
+                        [&] {
+                          MainTookInput = QGuiApplication::modalWindow() == nullptr &&
+                                          Main().isEnabled() && !Log().isEnabled();
+                          Choose(Target)();
+                        })
+                  .Run(ClickSaveAs));
+  EXPECT_TRUE(MainTookInput) << "the dialog holds the Event Log window alone";
+  EXPECT_EQ(ReadFile(Target + ".csv").toStdString(), CsvText(EventLogColumns(), Rows))
+      << "the default extension is added";
+
+  // Replacing asks; No goes back to the dialog, which is then cancelled: the file stays.
+  WriteFile(Target + ".csv", "mine");
+  QString Question;
+  ASSERT_TRUE(TScript()
+                  .When(Shows<QFileDialog>(), Choose(Target + ".csv"))
+                  .When(Shows<QMessageBox>(),
+                        [&Question] {
+                          Question = Showing<QMessageBox>()->text();
+                          Answer(*Showing<QMessageBox>(), QMessageBox::No);
+                        })
+                  .When(Shows<QFileDialog>(), [] { Showing<QFileDialog>()->reject(); })
+                  .Run(ClickSaveAs));
+  EXPECT_EQ(Question, "saved-log.csv already exists.\nDo you want to replace it?");
+  EXPECT_EQ(ReadFile(Target + ".csv"), "mine");
+  EXPECT_TRUE(Log().isEnabled()) << "the window takes input again";
+}
+
+// ----- Clear --------------------------------------------------------------------------------
+
+TEST_F(EventLogWindow, ClearAsksFirstAndNoLeavesTheLogAsItWas) {
+  const QByteArray Before =
+      QByteArray::fromStdString(CsvText(EventLogColumns(), {LogRow(1, "Start", "12:00:00.000")}));
+  WriteFile(LogPath(), Before);
+  Create();
+  Open();
+  QString Question;
+  ASSERT_TRUE(TScript()
+                  .When(Shows<QMessageBox>(),
+                        [&Question] {
+                          Question = Showing<QMessageBox>()->text();
+                          Answer(*Showing<QMessageBox>(), QMessageBox::No);
+                        })
+                  .Run(ClickClear));
+  EXPECT_TRUE(Question.startsWith("Clear the event log?")) << Question.toStdString();
+  EXPECT_EQ(ReadFile(LogPath()), Before);
+  EXPECT_EQ(Listed().size(), 1u);
+  EXPECT_TRUE(QDir(QFileInfo(LogPath()).path()).entryList({"events-*"}).isEmpty());
+}
+
+TEST_F(EventLogWindow, ClearKeepsTheOldLogUnderItsDateWhileStartAndStopGoOn) {
+  const QByteArray Before =
+      QByteArray::fromStdString(CsvText(EventLogColumns(), {LogRow(1, "Start", "11:00:00.000")}));
+  WriteFile(LogPath(), Before);
+  Create();
+  Open();
+  bool StartTookWhileAsked = false;
+  bool LogRefusedToClose = false;
+  QMessageBox::StandardButton Default = QMessageBox::NoButton;
+  ASSERT_TRUE(TScript()
+                  .When(Shows<QMessageBox>(),
+                        [&] {
+                          QMessageBox& Box = *Showing<QMessageBox>();
+                          Default = Box.standardButton(Box.defaultButton());
+                          ClickStart();
+                          StartTookWhileAsked = !Form1->Label5->Caption().empty();
+                          Eventlogform->Close();
+                          LogRefusedToClose = Log().isVisible() && Box.isVisible();
+                          Answer(Box, QMessageBox::Yes);
+                        })
+                  .Run(ClickClear));
+  EXPECT_EQ(Default, QMessageBox::No) << "Enter alone never clears";
+  EXPECT_TRUE(StartTookWhileAsked) << "the question holds the Event Log window alone";
+  EXPECT_TRUE(LogRefusedToClose);
+
+  const QString Archive = QFileInfo(LogPath()).path() + "/events-2024-01-05-120000.csv";
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5000ms));
+  const std::vector<TCsvRow> Archived = ParseCsvText(ReadFile(Archive).toStdString());
+  ASSERT_GE(Archived.size(), 2u) << "the old log is kept under the moment of the clearing";
+  EXPECT_EQ(Archived[1], LogRow(1, "Start", "11:00:00.000"));
+  EXPECT_TRUE(Listed().empty());
+
+  ClickStop();
+  const std::vector<TCsvRow> Fresh = FileRecords();
+  ASSERT_FALSE(Fresh.empty());
+  EXPECT_EQ(Fresh.front(), EventLogColumns()) << "the next line starts a fresh log";
+  EXPECT_EQ(Fresh.back()[2], "Stop");
+}
+
+// ----- the switch ---------------------------------------------------------------------------
+
+TEST_F(EventLogWindow, TheSwitchTurnsTheWriterOffAndOnAndIsStoredOnceChanged) {
+  Create();
+  Open();
+  QCheckBox& Switch = LogChild<QCheckBox>("CheckBox1");
+  EXPECT_TRUE(Switch.isChecked()) << "on by default";
+  EXPECT_TRUE(ProgramEventLog().Enabled());
+
+  QTest::mouseClick(&Switch, Qt::LeftButton);
+  EXPECT_FALSE(ProgramEventLog().Enabled());
+  ClickStart();
+  EXPECT_TRUE(FileRecords().empty()) << "nothing written while off";
+  EXPECT_TRUE(Listed().empty()) << "nor listed: the window shows the log";
+  EXPECT_FALSE(Form1->Label5->Caption().empty()) << "the reading itself is taken";
+
+  EXPECT_TRUE(RunUntilTerminated(App, [] { Form1->Close(); }));
+  const QByteArray Settings = ReadFile(SettingsPath());
+  EXPECT_TRUE(Settings.contains("[Options]\nSave Event Log=0\n")) << Settings.toStdString();
+}
+
+TEST_F(EventLogWindow, AStoredSwitchIsAppliedBeforeTheFirstReading) {
+  WriteFile(SettingsPath(), "[Form]\nLeft=10\nTop=10\nAlways on Top=1\n[Options]\nSave Event Log=0\n");
+  Create();
+  EXPECT_FALSE(ProgramEventLog().Enabled());
+  EXPECT_FALSE(Eventlogform->CheckBox1->Checked());
+  Open();
+  QTest::mouseClick(&LogChild<QCheckBox>("CheckBox1"), Qt::LeftButton);
+  EXPECT_TRUE(ProgramEventLog().Enabled());
+  ClickStart();
+  ASSERT_EQ(FileRecords().size(), 2u) << "the header and the Start";
+}
+
+// ----- what the settings file keeps ----------------------------------------------------------
+
+TEST_F(EventLogWindow, AnUntouchedProgramWritesTheFourLinesAlone) {
+  Create();
+  EXPECT_TRUE(RunUntilTerminated(App, [] { Form1->Close(); }));
+  const QList<QByteArray> Lines = ReadFile(SettingsPath()).split('\n');
+  EXPECT_EQ(Lines.size(), 5) << ReadFile(SettingsPath()).toStdString(); // four and the final break
+  EXPECT_EQ(Lines[0], "[Form]");
+}
+
+TEST_F(EventLogWindow, ItsPlaceAndSizeAreStoredAtTheCloseAndUsedNextTime) {
+  Create();
+  Open();
+  Eventlogform->SetLeft(120);
+  Eventlogform->SetTop(140);
+  Eventlogform->SetClientWidth(520);
+  Eventlogform->SetClientHeight(330);
+  QCoreApplication::processEvents();
+  const QRect Copy = LogChild("BitBtn1").geometry();
+  const QRect List = LogChild("ListView1").geometry();
+  EXPECT_EQ(Copy.bottom(), 330 - 1 - 8) << "the buttons keep to the bottom edge";
+  EXPECT_EQ(List.right(), 520 - 1 - 8) << "the table fills the width";
+  EXPECT_TRUE(RunUntilTerminated(App, [] { Form1->Close(); }));
+  const QByteArray Settings = ReadFile(SettingsPath());
+  EXPECT_TRUE(Settings.contains("[Event Log]\nLeft=120\nTop=140\nWidth=520\nHeight=330\n"))
+      << Settings.toStdString();
+  EXPECT_FALSE(Settings.contains("[Options]")) << "no option was changed";
+}
+
+TEST_F(EventLogWindow, AStoredPlaceAndSizeOpenTheWindowThere) {
+  WriteFile(SettingsPath(), "[Form]\nLeft=10\nTop=10\nAlways on Top=1\n"
+                            "[Event Log]\nLeft=300\nTop=200\nWidth=450\nHeight=250\n");
+  Create();
+  Open();
+  EXPECT_EQ(Log().pos(), QPoint(300, 200));
+  EXPECT_EQ(Log().size(), QSize(450, 250));
+}
+
+} // namespace
