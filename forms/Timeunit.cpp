@@ -10,7 +10,9 @@
 #include "toolkit/FormDescription.h"
 
 TForm1* Form1 = nullptr;
-TMeasurement Measurement;
+std::optional<TTimeReading> StartTime;
+std::optional<TTimeReading> StopTime;
+int StartCount = 0;
 
 namespace {
 
@@ -20,7 +22,7 @@ constexpr const char* LogFailingCaption = "Varnetto - event log not saved";
 // Event Log window lists what the log takes at once.
 void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<TimeValue> Elapsed) {
   const std::string Line = EventLogLine({.Run = ProgramRunId(),
-                                         .Measurement = Measurement.Starts,
+                                         .Measurement = StartCount,
                                          .Kind = Kind,
                                          .Reading = Reading,
                                          .Elapsed = Elapsed});
@@ -68,13 +70,13 @@ void TForm1::Timer1Timer(TObject*) {
 // drawn after the reading.
 void TForm1::SpeedButton1Click(TObject*) {
   Timer1->SetEnabled(true);
-  Measurement.Start = CurrentReading();
-  Measurement.Stop.reset();
-  ++Measurement.Starts;
+  StartTime = CurrentReading();
+  StopTime.reset();
+  ++StartCount;
   ShowResultReadings();
   Label6->SetCaption("");
   Label7->SetCaption("");
-  LogReading(TEventKind::Start, *Measurement.Start, std::nullopt);
+  LogReading(TEventKind::Start, *StartTime, std::nullopt);
 }
 
 // The reading comes first, so the release is what we time. The elapsed time is that of the
@@ -83,10 +85,10 @@ void TForm1::SpeedButton1Click(TObject*) {
 // time is counted from midnight of the scale shown.
 void TForm1::SpeedButton2Click(TObject*) {
   const TTimeReading Reading = CurrentReading();
-  Measurement.Stop = Reading;
+  StopTime = Reading;
   ShowResultReadings();
-  const TimeValue Elapsed = Measurement.Start ? UniversalElapsed(*Measurement.Start, Reading)
-                                              : TimeOfDay(Shown(Reading));
+  const TimeValue Elapsed =
+      StartTime ? UniversalElapsed(*StartTime, Reading) : TimeOfDay(Shown(Reading));
   Label7->SetCaption(FormatTimeValue("\"Elapsed time = \"hh:nn:ss.zzz", Elapsed));
   LogReading(TEventKind::Stop, Reading, Elapsed);
 }
@@ -119,9 +121,9 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
   if (Eventlogform)
     Eventlogform->AddSettings(More);
   WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()},
-                     FOptionsChanged ? std::optional<TOptions>({.UniversalTime =
-                                                                    UniversalTime1->Checked()})
-                                     : std::nullopt,
+                     FOptionsChanged
+                         ? std::optional<TOptions>({.UniversalTime = UniversalTime1->Checked()})
+                         : std::nullopt,
                      More);
 }
 
@@ -164,19 +166,18 @@ void TForm1::ShowScale() {
 // The start and stop lines of the current measurement on the scale shown.
 void TForm1::ShowResultReadings() {
   const char* Scale = UniversalTime1->Checked() ? "\" UTC\"" : "";
-  if (Measurement.Start)
-    Label5->SetCaption(
-        FormatTimeValue(std::string("\"Start time = \"hh:nn:ss.zzz") + Scale,
-                        TimeOfDay(Shown(*Measurement.Start))));
-  if (Measurement.Stop)
+  if (StartTime)
+    Label5->SetCaption(FormatTimeValue(std::string("\"Start time = \"hh:nn:ss.zzz") + Scale,
+                                       TimeOfDay(Shown(*StartTime))));
+  if (StopTime)
     Label6->SetCaption(FormatTimeValue(std::string("\"Stop time = \"hh:nn:ss.zzz") + Scale,
-                                       TimeOfDay(Shown(*Measurement.Stop))));
+                                       TimeOfDay(Shown(*StopTime))));
 }
 
 // The writer thread keeps its state where the tick can read it without waiting.
 void TForm1::ShowLogState() {
   SetCaption(ProgramEventLog().State() == TEventLogState::Failing ? LogFailingCaption
-                                                                   : Description().Caption);
+                                                                  : Description().Caption);
 }
 
 // Each tick is armed for just after the next whole second of a fresh reading, so the display

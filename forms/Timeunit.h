@@ -31,8 +31,8 @@ public:
   TPopupMenu* PopupMenu1 = nullptr;
   TMenuItem* About1 = nullptr;
   TMenuItem* Instructions1 = nullptr;
-  TMenuItem* Topset = nullptr; // "Stay on Top"
-  TMenuItem* N1 = nullptr;     // the separator before the observer's entries
+  TMenuItem* Topset = nullptr;         // "Stay on Top"
+  TMenuItem* N1 = nullptr;             // the separator before the observer's entries
   TMenuItem* UniversalTime1 = nullptr; // "Universal Time (UTC)"
   TMenuItem* CopyResults1 = nullptr;   // "Copy Results"
   TMenuItem* EventLog1 = nullptr;      // "Event Log..."
@@ -64,11 +64,9 @@ private:
 
 extern TForm1* Form1;
 
-// The current measurement: the last Start's reading (none before the first Start of the run), the
-// last Stop's since that Start, and the Starts of the run so far.
-struct TMeasurement {
-  std::optional<TTimeReading> Start;
-  std::optional<TTimeReading> Stop;
-  int Starts = 0;
-};
-extern TMeasurement Measurement;
+// The current measurement, instants that either scale can show: the last Start's reading (none
+// before the first Start of the run), and the last Stop's since that Start. StartCount counts the
+// run's Starts, which number the measurements in the event log.
+extern std::optional<TTimeReading> StartTime;
+extern std::optional<TTimeReading> StopTime;
+extern int StartCount;

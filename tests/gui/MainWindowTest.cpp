@@ -43,7 +43,9 @@ protected:
   void SetUp() override {
     QFile::remove(SettingsPath());
     QDir(SettingsPath()).removeRecursively();
-    Measurement = {};
+    StartTime.reset();
+    StopTime.reset();
+    StartCount = 0;
     App.Initialize();
     LocaleFormats.TimeSeparator = ":";
   }

@@ -80,7 +80,9 @@ class Program : public testing::Test {
 protected:
   void SetUp() override {
     QFile::remove(SettingsPath());
-    Measurement = {};
+    StartTime.reset();
+    StopTime.reset();
+    StartCount = 0;
     App.Initialize();
     LocaleFormats.TimeSeparator = ":";
     App.CreateForm(Form1);
@@ -155,9 +157,9 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
   const TMenuSeen Seen = MenuFrom([At] { RightClick(At); });
   ASSERT_TRUE(Seen.Opened);
   EXPECT_EQ(Seen.Position, Main().mapToGlobal(At));
-  EXPECT_EQ(Seen.Texts, QStringList({"&About", "&Instructions", "&Stay on Top", "-",
-                                     "&Universal Time (UTC)", "&Copy Results\tCtrl+C",
-                                     "&Event Log..."}));
+  EXPECT_EQ(Seen.Texts,
+            QStringList({"&About", "&Instructions", "&Stay on Top", "-", "&Universal Time (UTC)",
+                         "&Copy Results\tCtrl+C", "&Event Log..."}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {

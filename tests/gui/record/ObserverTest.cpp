@@ -62,7 +62,9 @@ class Observer : public testing::Test {
 protected:
   void SetUp() override {
     QFile::remove(SettingsPath());
-    Measurement = {};
+    StartTime.reset();
+    StopTime.reset();
+    StartCount = 0;
     App.Initialize();
     SavedFormats = LocaleFormats;
     LocaleFormats.TimeSeparator = ":";
@@ -143,9 +145,9 @@ TEST_F(Observer, UniversalTimeShowsTheClockAndTheReadingsInUtc) {
   Click(Form1->SpeedButton1);
   Clock.Set({Morning + 5, 250});
   Click(Form1->SpeedButton2);
-  ASSERT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 10:00:00.000",
-                                                     "Stop time = 10:00:05.250",
-                                                     "Elapsed time = 00:00:05.250"}));
+  ASSERT_EQ(ResultLines(),
+            (std::vector<std::string>{"Start time = 10:00:00.000", "Stop time = 10:00:05.250",
+                                      "Elapsed time = 00:00:05.250"}));
   Clock.Set({Morning - 9 * 3600 - 1800, 0}); // 00:30 in Berlin, 23:30 the day before in UTC
   Form1->Timer1->Tick();
   EXPECT_EQ(Line(Form1->Label1), "00:30:00");
@@ -186,7 +188,7 @@ TEST_F(Observer, TheTimeOfDayStaysEmptyUntilTheFirstTickAlsoInUtc) {
 
 struct TOptionsRow {
   const char* Name;
-  int Switches; // how often the user chooses "Universal Time (UTC)"
+  int Switches;       // how often the user chooses "Universal Time (UTC)"
   const char* Before; // the file before the run; nullptr: none
   const char* After;
 };
@@ -249,26 +251,25 @@ TEST_P(ElapsedInBerlin, Lines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shifts, ElapsedInBerlin,
-    testing::Values(
-        TElapsedRow{"FallBackDoesNotEnter",
-                    TClockInstant{BeforeFallBack, 500},
-                    {BeforeFallBack + 4, 111},
-                    {"Start time = 02:59:58.500", "Stop time = 02:00:02.111",
-                     "Elapsed time = 00:00:03.611"}},
-        TElapsedRow{"SpringForwardDoesNotEnter",
-                    TClockInstant{1'711'846'799, 0},
-                    {1'711'846'801, 0},
-                    {"Start time = 01:59:59.000", "Stop time = 03:00:01.000",
-                     "Elapsed time = 00:00:02.000"}},
-        TElapsedRow{"ClockSteppedBackStillEnters",
-                    TClockInstant{Morning, 0},
-                    {Morning - 5, 0},
-                    {"Start time = 10:00:00.000", "Stop time = 09:59:55.000",
-                     "Elapsed time = 23:59:55.000"}},
-        TElapsedRow{"StopWithoutStartCountsFromMidnight",
-                    std::nullopt,
-                    {BeforeFallBack + 4, 111},
-                    {"", "Stop time = 02:00:02.111", "Elapsed time = 02:00:02.111"}}),
+    testing::Values(TElapsedRow{"FallBackDoesNotEnter",
+                                TClockInstant{BeforeFallBack, 500},
+                                {BeforeFallBack + 4, 111},
+                                {"Start time = 02:59:58.500", "Stop time = 02:00:02.111",
+                                 "Elapsed time = 00:00:03.611"}},
+                    TElapsedRow{"SpringForwardDoesNotEnter",
+                                TClockInstant{1'711'846'799, 0},
+                                {1'711'846'801, 0},
+                                {"Start time = 01:59:59.000", "Stop time = 03:00:01.000",
+                                 "Elapsed time = 00:00:02.000"}},
+                    TElapsedRow{"ClockSteppedBackStillEnters",
+                                TClockInstant{Morning, 0},
+                                {Morning - 5, 0},
+                                {"Start time = 10:00:00.000", "Stop time = 09:59:55.000",
+                                 "Elapsed time = 23:59:55.000"}},
+                    TElapsedRow{"StopWithoutStartCountsFromMidnight",
+                                std::nullopt,
+                                {BeforeFallBack + 4, 111},
+                                {"", "Stop time = 02:00:02.111", "Elapsed time = 02:00:02.111"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Observer, CopyResultsPutsTheLinesOnTheClipboard) {
@@ -346,8 +347,8 @@ std::vector<std::vector<std::string>> LogRecords() {
     return Records;
   for (const QByteArray& Line : File.readAll().split('\n'))
     if (!Line.isEmpty())
-      Records.push_back(SplitCsvRecord(Line.chopped(1).toStdString()).value_or(
-          std::vector<std::string>{"broken: " + Line.toStdString()}));
+      Records.push_back(SplitCsvRecord(Line.chopped(1).toStdString())
+                            .value_or(std::vector<std::string>{"broken: " + Line.toStdString()}));
   return Records;
 }
 
@@ -360,15 +361,14 @@ TEST_F(Observer, StartsAndStopsAreLogged) {
   Click(Form1->SpeedButton1);
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
   const std::string& Run = ProgramRunId();
-  EXPECT_EQ(LogRecords(),
-            (std::vector<std::vector<std::string>>{
-                EventLogColumns(),
-                {Run, "1", "Start", "2024-01-05", "10:00:00.000", "2024-01-05", "09:00:00.000",
-                 "+01:00", "", "", "", ""},
-                {Run, "1", "Stop", "2024-01-05", "10:00:05.250", "2024-01-05", "09:00:05.250",
-                 "+01:00", "00:00:05.250", "", "", ""},
-                {Run, "2", "Start", "2024-01-05", "10:00:05.250", "2024-01-05", "09:00:05.250",
-                 "+01:00", "", "", "", ""}}));
+  EXPECT_EQ(LogRecords(), (std::vector<std::vector<std::string>>{
+                              EventLogColumns(),
+                              {Run, "1", "Start", "2024-01-05", "10:00:00.000", "2024-01-05",
+                               "09:00:00.000", "+01:00", "", "", "", ""},
+                              {Run, "1", "Stop", "2024-01-05", "10:00:05.250", "2024-01-05",
+                               "09:00:05.250", "+01:00", "00:00:05.250", "", "", ""},
+                              {Run, "2", "Start", "2024-01-05", "10:00:05.250", "2024-01-05",
+                               "09:00:05.250", "+01:00", "", "", "", ""}}));
 }
 
 // A log that cannot be written shows in the caption, takes no click and stops no reading; the
@@ -386,9 +386,9 @@ TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
   Click(Form1->SpeedButton1);
   Clock.Set({Morning + 5, 250});
   Click(Form1->SpeedButton2);
-  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Start time = 10:00:00.000",
-                                                     "Stop time = 10:00:05.250",
-                                                     "Elapsed time = 00:00:05.250"}));
+  EXPECT_EQ(ResultLines(),
+            (std::vector<std::string>{"Start time = 10:00:00.000", "Stop time = 10:00:05.250",
+                                      "Elapsed time = 00:00:05.250"}));
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
   ASSERT_EQ(ProgramEventLog().State(), TEventLogState::Failing);
   Form1->Timer1->Tick();
