@@ -1,7 +1,7 @@
 #include "forms/Eventlog.h"
 
-#include "platform/EventLogArchive.h"
 #include "base/Exception.h"
+#include "platform/EventLogArchive.h"
 #include "platform/FileReplace.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
@@ -50,8 +50,7 @@ void TEventlogform::FormShow(TObject*) {
   ProgramEventLog().WaitUntilSettled(SettleTimeout);
   const TFileText File = ReadWholeFile(ProgramEventLog().Path());
   if (!File.Error.empty())
-    throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " +
-                    File.Error);
+    throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " + File.Error);
   std::vector<TCsvRow> Rows = ParseCsvText(File.Bytes);
   if (!Rows.empty() && Rows.front() == EventLogColumns())
     Rows.erase(Rows.begin());
@@ -103,8 +102,7 @@ void TEventlogform::BitBtn3Click(TObject*) {
                  "named after this moment, beside the new log.",
                  mtConfirmation, mbYes | mbNo, mbNo) != mrYes)
     return;
-  const std::string Stamp =
-      FormatTimeValue("yyyy\"-\"mm\"-\"dd\"-\"hhnnss", CurrentDateTime());
+  const std::string Stamp = FormatTimeValue("yyyy\"-\"mm\"-\"dd\"-\"hhnnss", CurrentDateTime());
   const TArchiveResult Result = ArchiveFile(ProgramEventLog().Path(), Stamp);
   if (!Result.Error.empty())
     throw Exception("Unable to clear the event log " + ProgramEventLog().Path() + ": " +

@@ -85,13 +85,14 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
                                                 .Filter = "CSV files (*.csv)|*.csv|All files (*)|*",
                                                 .DefaultExt = "csv",
                                                 .Options = ofOverwritePrompt},
-          TPopupMenuDescription<TEventlogform>{.Field = &TEventlogform::PopupMenu1,
-                                               .Name = "PopupMenu1",
-                                               .Items = {{.Field = &TEventlogform::Copy1,
-                                                          .Name = "Copy1",
-                                                          .Caption = "Copy",
-                                                          .ShortCut = "Ctrl+C",
-                                                          .OnClick = &TEventlogform::BitBtn1Click}}},
+          TPopupMenuDescription<TEventlogform>{
+              .Field = &TEventlogform::PopupMenu1,
+              .Name = "PopupMenu1",
+              .Items = {{.Field = &TEventlogform::Copy1,
+                         .Name = "Copy1",
+                         .Caption = "Copy",
+                         .ShortCut = "Ctrl+C",
+                         .OnClick = &TEventlogform::BitBtn1Click}}},
       }};
   return EventlogformDescription;
 }

@@ -50,8 +50,8 @@ private:
   void ShowLines(std::vector<TCsvRow> Rows);
   std::vector<TCsvRow> SelectedOrAllRows() const;
 
-  bool FShown = false;              // shown in this run: its place and size are kept
-  bool FSaveOptionToWrite = false;  // the switch is stored, or the user has changed it
+  bool FShown = false;             // shown in this run: its place and size are kept
+  bool FSaveOptionToWrite = false; // the switch is stored, or the user has changed it
 };
 
 extern TEventlogform* Eventlogform;

@@ -8,7 +8,7 @@
 struct TFileText {
   bool Exists = false; // false also when the file could not be read; Error says why
   std::string Bytes;
-  std::string Error;   // the system's error text; empty when the file was read or is missing
+  std::string Error; // the system's error text; empty when the file was read or is missing
 };
 
 // The whole file at Path. A missing file is no error: it has no lines yet.

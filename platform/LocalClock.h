@@ -4,12 +4,12 @@
 #include <functional>
 
 struct TSystemTime {
-  int Year = 0;   // 1..9999 when valid
-  int Month = 0;  // 1..12
-  int Day = 0;    // 1..31
-  int Hour = 0;   // 0..23
-  int Minute = 0; // 0..59
-  int Second = 0; // 0..59
+  int Year = 0;        // 1..9999 when valid
+  int Month = 0;       // 1..12
+  int Day = 0;         // 1..31
+  int Hour = 0;        // 0..23
+  int Minute = 0;      // 0..59
+  int Second = 0;      // 0..59
   int Millisecond = 0; // 0..999, truncated
 };
 

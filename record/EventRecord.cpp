@@ -23,10 +23,18 @@ std::string JoinRecord(const std::vector<std::string>& Fields) {
 } // namespace
 
 const std::vector<std::string>& EventLogColumns() {
-  static const std::vector<std::string> Columns{
-      "run",        "measurement", "reading", "local date",
-      "local time", "UTC date",    "UTC time", "UTC offset",
-      "elapsed",    "clock synchronised", "clock maximum error ms", "clock estimated error ms"};
+  static const std::vector<std::string> Columns{"run",
+                                                "measurement",
+                                                "reading",
+                                                "local date",
+                                                "local time",
+                                                "UTC date",
+                                                "UTC time",
+                                                "UTC offset",
+                                                "elapsed",
+                                                "clock synchronised",
+                                                "clock maximum error ms",
+                                                "clock estimated error ms"};
   return Columns;
 }
 
@@ -36,18 +44,12 @@ std::string EventLogHeader() {
 
 std::string EventLogLine(const TEventRecord& Record) {
   const TTimeReading& Reading = Record.Reading;
-  return JoinRecord({Record.Run,
-                     std::to_string(Record.Measurement),
-                     Record.Kind == TEventKind::Start ? "Start" : "Stop",
-                     FormatTimeValue(IsoDate, Reading.Local),
-                     FormatTimeValue(IsoTime, Reading.Local),
-                     FormatTimeValue(IsoDate, Reading.Universal),
-                     FormatTimeValue(IsoTime, Reading.Universal),
-                     OffsetText(Reading.UtcOffsetSeconds),
-                     Record.Elapsed ? FormatTimeValue(IsoTime, *Record.Elapsed) : "",
-                     "",
-                     "",
-                     ""});
+  return JoinRecord(
+      {Record.Run, std::to_string(Record.Measurement),
+       Record.Kind == TEventKind::Start ? "Start" : "Stop", FormatTimeValue(IsoDate, Reading.Local),
+       FormatTimeValue(IsoTime, Reading.Local), FormatTimeValue(IsoDate, Reading.Universal),
+       FormatTimeValue(IsoTime, Reading.Universal), OffsetText(Reading.UtcOffsetSeconds),
+       Record.Elapsed ? FormatTimeValue(IsoTime, *Record.Elapsed) : "", "", "", ""});
 }
 
 std::string CsvField(std::string_view Text) {

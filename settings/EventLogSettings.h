@@ -29,7 +29,7 @@ std::optional<TWindowBounds> ReadEventLogBounds();
 void AddEventLogBounds(TIniChanges& Changes, const TWindowBounds& Bounds);
 
 struct TSaveEventLogOption {
-  bool Value = true; // on unless switched off
+  bool Value = true;   // on unless switched off
   bool Stored = false; // the key is in the file
 };
 

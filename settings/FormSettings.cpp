@@ -26,7 +26,8 @@ TOptions ReadOptions() {
   const TIniFile IniFile(SettingsFileName);
   const TOptions Defaults;
   TOptions Options;
-  Options.UniversalTime = IniFile.ReadBool(OptionsSection, "Universal Time", Defaults.UniversalTime);
+  Options.UniversalTime =
+      IniFile.ReadBool(OptionsSection, "Universal Time", Defaults.UniversalTime);
   return Options;
 }
 

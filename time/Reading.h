@@ -3,8 +3,8 @@
 #include "time/TimeValue.h"
 
 struct TTimeReading {
-  TimeValue Local = 0;     // local date and time of day
-  TimeValue Universal = 0; // UTC date and time of day
+  TimeValue Local = 0;      // local date and time of day
+  TimeValue Universal = 0;  // UTC date and time of day
   int UtcOffsetSeconds = 0; // local minus UTC
 };
 

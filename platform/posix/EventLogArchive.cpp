@@ -21,7 +21,8 @@ std::string ErrorText(int Error) {
 std::string ArchiveName(const std::string& Path, const std::string& Stamp, int Count) {
   const std::size_t Slash = Path.rfind('/');
   const std::size_t Dot = Path.rfind('.');
-  const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash + 1);
+  const bool HasExtension =
+      Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash + 1);
   const std::string Stem = HasExtension ? Path.substr(0, Dot) : Path;
   const std::string Extension = HasExtension ? Path.substr(Dot) : std::string();
   const std::string Suffix = Count > 1 ? "-" + std::to_string(Count) : std::string();

@@ -27,9 +27,13 @@ namespace {
 class TMainProbe : public TForm {
 public:
   TMainProbe() {
-    static const TFormDescription<TMainProbe> D{
-        .Name = "MainProbe", .Caption = "Main", .Left = 20, .Top = 20, .ClientWidth = 200,
-        .ClientHeight = 100, .Visible = true};
+    static const TFormDescription<TMainProbe> D{.Name = "MainProbe",
+                                                .Caption = "Main",
+                                                .Left = 20,
+                                                .Top = 20,
+                                                .ClientWidth = 200,
+                                                .ClientHeight = 100,
+                                                .Visible = true};
     LoadDescription(*this, D);
   }
 };
@@ -223,8 +227,8 @@ TEST_P(MessageDlgAnswer, IsTheButtonChosenOrTheMostCautiousOneForEsc) {
                             Box()->button(GetParam().Click)->click();
                         })
                   .Run([&Result] {
-                    Result = MessageDlg(*SideProbe, "Sure?", mtConfirmation, GetParam().Buttons,
-                                        mbNo);
+                    Result =
+                        MessageDlg(*SideProbe, "Sure?", mtConfirmation, GetParam().Buttons, mbNo);
                   }));
   EXPECT_EQ(Result, GetParam().Result);
 }
@@ -245,18 +249,19 @@ TEST_F(ToolkitWindows, TheBoxHoldsItsOwnerAloneWhichRefusesToCloseMeanwhile) {
   bool MainTookInput = false;
   bool BoxBelongsToOwner = false;
   QString Caption;
-  ASSERT_TRUE(TScript()
-                  .When([] { return Box() != nullptr; },
-                        [&] {
-                          BoxBelongsToOwner =
-                              Box()->windowHandle()->transientParent() == Side().windowHandle();
-                          Caption = Box()->windowTitle();
-                          MainTookInput = Main().isEnabled() && !QGuiApplication::modalWindow();
-                          SideProbe->Close();
-                          OwnerRefused = Side().isVisible() && !Side().isEnabled();
-                          Box()->button(QMessageBox::Yes)->click();
-                        })
-                  .Run([] { MessageDlg(*SideProbe, "Sure?", mtConfirmation, mbYes | mbNo, mbNo); }));
+  ASSERT_TRUE(
+      TScript()
+          .When([] { return Box() != nullptr; },
+                [&] {
+                  BoxBelongsToOwner =
+                      Box()->windowHandle()->transientParent() == Side().windowHandle();
+                  Caption = Box()->windowTitle();
+                  MainTookInput = Main().isEnabled() && !QGuiApplication::modalWindow();
+                  SideProbe->Close();
+                  OwnerRefused = Side().isVisible() && !Side().isEnabled();
+                  Box()->button(QMessageBox::Yes)->click();
+                })
+          .Run([] { MessageDlg(*SideProbe, "Sure?", mtConfirmation, mbYes | mbNo, mbNo); }));
   EXPECT_TRUE(BoxBelongsToOwner);
   EXPECT_EQ(Caption.toStdString(), App.Title());
   EXPECT_TRUE(MainTookInput);
@@ -269,11 +274,10 @@ TEST_F(ToolkitWindows, TheBoxHoldsItsOwnerAloneWhichRefusesToCloseMeanwhile) {
 TEST_F(ToolkitWindows, TheEndOfTheSessionClosesTheBoxWithTheCautiousAnswer) {
   ShowSide();
   TModalResult Result = mrNone;
-  ASSERT_TRUE(TScript()
-                  .When([] { return Box() != nullptr; }, [this] { App.EndSession(); })
-                  .Run([&Result] {
-                    Result = MessageDlg(*SideProbe, "Sure?", mtConfirmation, mbYes | mbNo, mbNo);
-                  }));
+  ASSERT_TRUE(
+      TScript().When([] { return Box() != nullptr; }, [this] { App.EndSession(); }).Run([&Result] {
+        Result = MessageDlg(*SideProbe, "Sure?", mtConfirmation, mbYes | mbNo, mbNo);
+      }));
   EXPECT_EQ(Result, mrNo);
   EXPECT_EQ(Box(), nullptr);
   EXPECT_TRUE(Side().isEnabled());
@@ -283,11 +287,9 @@ TEST_F(ToolkitWindows, ClosingTheMainFormWhileTheBoxShowsEndsTheProgram) {
   ShowSide();
   TModalResult Result = mrNone;
   EXPECT_TRUE(RunUntilTerminated(App, [&Result] {
-    TScript()
-        .When([] { return Box() != nullptr; }, [] { MainProbe->Close(); })
-        .Run([&Result] {
-          Result = MessageDlg(*SideProbe, "Sure?", mtConfirmation, mbYes | mbNo, mbNo);
-        });
+    TScript().When([] { return Box() != nullptr; }, [] { MainProbe->Close(); }).Run([&Result] {
+      Result = MessageDlg(*SideProbe, "Sure?", mtConfirmation, mbYes | mbNo, mbNo);
+    });
   }));
   EXPECT_EQ(Result, mrNo);
 }

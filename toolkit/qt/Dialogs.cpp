@@ -144,8 +144,7 @@ bool TSaveDialog::Execute(TForm& Owner) {
     const QFileInfo Info(Chosen);
     if (!(FOptions & ofOverwritePrompt) || !Info.exists() ||
         MessageDlg(Owner,
-                   Info.fileName().toStdString() +
-                       " already exists.\nDo you want to replace it?",
+                   Info.fileName().toStdString() + " already exists.\nDo you want to replace it?",
                    mtConfirmation, mbYes | mbNo, mbNo) == mrYes) {
       FFileName = Chosen.toStdString();
       return true;

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -67,8 +67,18 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
 }
 
 TCsvRow LogRow(int Measurement, const char* Reading, const char* Time) {
-  return {"5d0c9e2a71b4", std::to_string(Measurement), Reading, "2024-01-05", Time,
-          "2024-01-05", Time, "+00:00", "", "", "", ""};
+  return {"5d0c9e2a71b4",
+          std::to_string(Measurement),
+          Reading,
+          "2024-01-05",
+          Time,
+          "2024-01-05",
+          Time,
+          "+00:00",
+          "",
+          "",
+          "",
+          ""};
 }
 
 // The first visible top-level window of kind T, or nullptr.
@@ -117,8 +127,12 @@ protected:
   template <class T = QWidget> static T& LogChild(const char* Name) {
     return *Log().findChild<T*>(QString::fromLatin1(Name));
   }
-  static void ClickStart() { QTest::mouseClick(Main().findChild<QWidget*>("SpeedButton1"), Qt::LeftButton); }
-  static void ClickStop() { QTest::mouseClick(Main().findChild<QWidget*>("SpeedButton2"), Qt::LeftButton); }
+  static void ClickStart() {
+    QTest::mouseClick(Main().findChild<QWidget*>("SpeedButton1"), Qt::LeftButton);
+  }
+  static void ClickStop() {
+    QTest::mouseClick(Main().findChild<QWidget*>("SpeedButton2"), Qt::LeftButton);
+  }
 
   static void ClickClear() { QTest::mouseClick(&LogChild<QPushButton>("BitBtn3"), Qt::LeftButton); }
 
@@ -184,7 +198,8 @@ TEST_F(EventLogWindow, NoLogFileListsNothingAndAnUnreadableOneIsSaid) {
 }
 
 TEST_F(EventLogWindow, OpeningAgainShowsWhatOtherCopiesWroteMeanwhile) {
-  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), {LogRow(1, "Start", "11:00:00.000")})));
+  WriteFile(LogPath(), QByteArray::fromStdString(
+                           CsvText(EventLogColumns(), {LogRow(1, "Start", "11:00:00.000")})));
   Create();
   Open();
   ASSERT_EQ(Listed().size(), 1u);
@@ -409,7 +424,8 @@ TEST_F(EventLogWindow, TheSwitchTurnsTheWriterOffAndOnAndIsStoredOnceChanged) {
 }
 
 TEST_F(EventLogWindow, AStoredSwitchIsAppliedBeforeTheFirstReading) {
-  WriteFile(SettingsPath(), "[Form]\nLeft=10\nTop=10\nAlways on Top=1\n[Options]\nSave Event Log=0\n");
+  WriteFile(SettingsPath(),
+            "[Form]\nLeft=10\nTop=10\nAlways on Top=1\n[Options]\nSave Event Log=0\n");
   Create();
   EXPECT_FALSE(ProgramEventLog().Enabled());
   EXPECT_FALSE(Eventlogform->CheckBox1->Checked());

@@ -42,4 +42,3 @@ private:
   std::vector<TStep> FSteps;
   std::size_t FNext = 0;
 };
-

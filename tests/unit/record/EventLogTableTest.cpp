@@ -1,8 +1,8 @@
 // The Event Log window's side of the log file: the whole file read back as records (RFC 4180,
 // line breaks inside quotes, broken quoting kept), the texts it copies and saves, and clearing by
 // moving the file aside under a dated name.
-#include "platform/EventLogArchive.h"
 #include "record/EventLogTable.h"
+#include "platform/EventLogArchive.h"
 #include "record/EventRecord.h"
 
 #include <gtest/gtest.h>
@@ -135,10 +135,10 @@ TArchiveResult ArchiveAsAnOrdinaryUser(const std::string& Path, const std::strin
   if (Child == 0) {
     close(Pipe[0]);
     constexpr uid_t Nobody = 65534;
-    const std::string Error = setresgid(Nobody, Nobody, Nobody) == 0 &&
-                                      setresuid(Nobody, Nobody, Nobody) == 0
-                                  ? ArchiveFile(Path, Stamp).Error
-                                  : std::string();
+    const std::string Error =
+        setresgid(Nobody, Nobody, Nobody) == 0 && setresuid(Nobody, Nobody, Nobody) == 0
+            ? ArchiveFile(Path, Stamp).Error
+            : std::string();
     const ssize_t Written = write(Pipe[1], Error.data(), Error.size());
     _exit(Written == ssize_t(Error.size()) && !Error.empty() ? 0 : 1);
   }

@@ -143,11 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TTornRow{"TornHeaderStartsAgain", "run,rea", "run,reading\r\nb,Stop\r\n"},
                     TTornRow{"CarriageReturnWithoutLineFeedIsTorn", "run,reading\r\na,Start\r",
                              "run,reading\r\nb,Stop\r\n"},
-                    TTornRow{"TornLineLongerThanOneChunk",
-                             "run,reading\r\n"
-                             "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                             "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
-                             "run,reading\r\nb,Stop\r\n"}),
+                    TTornRow{
+                        "TornLineLongerThanOneChunk",
+                        "run,reading\r\n"
+                        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                        "run,reading\r\nb,Stop\r\n"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(EventLogTest, TornTailOfManyChunksIsCut) {

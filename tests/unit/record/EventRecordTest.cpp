@@ -99,7 +99,8 @@ TEST(EventLogLine, IgnoresTheLocale) {
                                          .Reading = ReadingAt(On(2024, 1, 5, 15, 4, 5, 6), 7200),
                                          .Elapsed = EncodeTime(1, 2, 3, 4)});
   LocaleFormats = Saved;
-  EXPECT_EQ(Line, "r,1,Stop,2024-01-05,15:04:05.006,2024-01-05,13:04:05.006,+02:00,01:02:03.004,,,");
+  EXPECT_EQ(Line,
+            "r,1,Stop,2024-01-05,15:04:05.006,2024-01-05,13:04:05.006,+02:00,01:02:03.004,,,");
 }
 
 struct TFieldRow {
@@ -117,15 +118,15 @@ TEST_P(CsvFieldTable, QuotesAndSplitsBack) {
   EXPECT_EQ(SplitCsvRecord(Line), (std::vector<std::string>{Row.Text, Row.Text}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, CsvFieldTable,
-    testing::Values(TFieldRow{"Plain", "Start", "Start"}, TFieldRow{"Empty", "", ""},
-                    TFieldRow{"Comma", "a,b", "\"a,b\""},
-                    TFieldRow{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
-                    TFieldRow{"LineFeed", "a\nb", "\"a\nb\""},
-                    TFieldRow{"CarriageReturn", "a\rb", "\"a\rb\""},
-                    TFieldRow{"Utf8", "Zürich", "Zürich"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Fields, CsvFieldTable,
+                         testing::Values(TFieldRow{"Plain", "Start", "Start"},
+                                         TFieldRow{"Empty", "", ""},
+                                         TFieldRow{"Comma", "a,b", "\"a,b\""},
+                                         TFieldRow{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+                                         TFieldRow{"LineFeed", "a\nb", "\"a\nb\""},
+                                         TFieldRow{"CarriageReturn", "a\rb", "\"a\rb\""},
+                                         TFieldRow{"Utf8", "Zürich", "Zürich"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(SplitCsvRecord, ReadsWhatTheLogWrites) {
   const std::string Line = EventLogLine({.Run = "r",

@@ -83,16 +83,16 @@ TEST_F(EventLogSettingsTest, WrittenAfterTheMainWindowsKeysInOneChange) {
   AddEventLogBounds(More, {40, 60, 600, 280});
   AddSaveEventLog(More, false);
   WriteFormPlacement({10, 20, true}, std::nullopt, More);
-  EXPECT_EQ(ReadBytes(SettingsFile()),
-            FormLines + "\n[Event Log]\nLeft=40\nTop=60\nWidth=600\nHeight=280\n"
-                        "\n[Options]\nSave Event Log=0\n");
+  EXPECT_EQ(ReadBytes(SettingsFile()), FormLines +
+                                           "\n[Event Log]\nLeft=40\nTop=60\nWidth=600\nHeight=280\n"
+                                           "\n[Options]\nSave Event Log=0\n");
   EXPECT_EQ(ReadEventLogBounds(), (TWindowBounds{40, 60, 600, 280}));
   EXPECT_FALSE(ReadSaveEventLog().Value);
 
   WriteFormPlacement({10, 20, true}, TOptions{.UniversalTime = true}, TIniChanges());
-  EXPECT_EQ(ReadBytes(SettingsFile()),
-            FormLines + "\n[Event Log]\nLeft=40\nTop=60\nWidth=600\nHeight=280\n"
-                        "\n[Options]\nSave Event Log=0\nUniversal Time=1\n")
+  EXPECT_EQ(ReadBytes(SettingsFile()), FormLines +
+                                           "\n[Event Log]\nLeft=40\nTop=60\nWidth=600\nHeight=280\n"
+                                           "\n[Options]\nSave Event Log=0\nUniversal Time=1\n")
       << "keys not written this time stay as they were";
 }
 

@@ -33,18 +33,18 @@ TEST_P(OptionReadTable, UniversalTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, OptionReadTable,
-    testing::Values(
-        TOptionReadRow{"One", "[Options]\nUniversal Time=1\n", true},
-        TOptionReadRow{"Zero", "[Options]\nUniversal Time=0\n", false},
-        TOptionReadRow{"HexOne", "[Options]\nUniversal Time=$1\n", true},
-        TOptionReadRow{"MinusOne", "[Options]\nUniversal Time=-1\n", true},
-        TOptionReadRow{"WordIsTheDefault", "[Options]\nUniversal Time=yes\n", false},
-        TOptionReadRow{"EmptyIsTheDefault", "[Options]\nUniversal Time=\n", false},
-        TOptionReadRow{"LetterCaseOfNames", "[OPTIONS]\nuniversal time=1\n", true},
-        TOptionReadRow{"KeyOfAnotherSection", "[Form]\nUniversal Time=1\n", false},
-        TOptionReadRow{"BesideTheForm",
-                       "[Form]\nLeft=1\nTop=2\nAlways on Top=0\n[Options]\nUniversal Time=1\n",
-                       true}),
+    testing::Values(TOptionReadRow{"One", "[Options]\nUniversal Time=1\n", true},
+                    TOptionReadRow{"Zero", "[Options]\nUniversal Time=0\n", false},
+                    TOptionReadRow{"HexOne", "[Options]\nUniversal Time=$1\n", true},
+                    TOptionReadRow{"MinusOne", "[Options]\nUniversal Time=-1\n", true},
+                    TOptionReadRow{"WordIsTheDefault", "[Options]\nUniversal Time=yes\n", false},
+                    TOptionReadRow{"EmptyIsTheDefault", "[Options]\nUniversal Time=\n", false},
+                    TOptionReadRow{"LetterCaseOfNames", "[OPTIONS]\nuniversal time=1\n", true},
+                    TOptionReadRow{"KeyOfAnotherSection", "[Form]\nUniversal Time=1\n", false},
+                    TOptionReadRow{
+                        "BesideTheForm",
+                        "[Form]\nLeft=1\nTop=2\nAlways on Top=0\n[Options]\nUniversal Time=1\n",
+                        true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(OptionsTest, WrittenWithThePlacementOnlyWhenGiven) {

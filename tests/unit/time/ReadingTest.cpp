@@ -1,8 +1,8 @@
 // One reading on three scales from one clock call, the zone followed while the program runs, and
 // the elapsed time on the universal scale.
+#include "time/Reading.h"
 #include "TimeTestSupport.h"
 #include "platform/LocalClock.h"
-#include "time/Reading.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -117,26 +117,26 @@ constexpr std::int64_t Morning = 1'704'445'200;
 INSTANTIATE_TEST_SUITE_P(
     Instants, UniversalElapsedTable,
     testing::Values(
-        TElapsedRow{"FallBackDoesNotEnter", {BeforeFallBack, 500}, {BeforeFallBack + 4, 111},
+        TElapsedRow{"FallBackDoesNotEnter",
+                    {BeforeFallBack, 500},
+                    {BeforeFallBack + 4, 111},
                     "00:00:03.611"},
         TElapsedRow{"SpringForwardDoesNotEnter",
                     {1'711'846'799, 0}, // 2024-03-31 01:59:59 winter time
                     {1'711'846'801, 0}, // 03:00:01 summer time
                     "00:00:02.000"},
         TElapsedRow{"FiveSeconds", {Morning, 0}, {Morning + 5, 250}, "00:00:05.250"},
-        TElapsedRow{"AcrossMidnight", {Morning + 50'398, 500}, {Morning + 50'401, 250},
-                    "00:00:02.750"},
+        TElapsedRow{
+            "AcrossMidnight", {Morning + 50'398, 500}, {Morning + 50'401, 250}, "00:00:02.750"},
         TElapsedRow{"SameMillisecond", {Morning, 0}, {Morning, 0}, "00:00:00.000"},
         TElapsedRow{"ExactlyOneDay", {Morning, 0}, {Morning + 86'400, 0}, "00:00:00.000"},
-        TElapsedRow{"TwentyFiveHoursTenMinutes", {Morning, 0}, {Morning + 90'600, 0},
-                    "01:10:00.000"},
+        TElapsedRow{
+            "TwentyFiveHoursTenMinutes", {Morning, 0}, {Morning + 90'600, 0}, "01:10:00.000"},
         TElapsedRow{"FortySevenHours", {Morning, 0}, {Morning + 47 * 3600, 0}, "23:00:00.000"},
-        TElapsedRow{"ClockSteppedBackFiveSeconds", {Morning, 0}, {Morning - 5, 0},
-                    "23:59:55.000"},
-        TElapsedRow{"ClockSteppedBackTwoDays", {Morning, 0}, {Morning - 2 * 86'400 - 5, 0},
-                    "23:59:55.000"},
-        TElapsedRow{"ClockSetAheadOneHour", {Morning, 0}, {Morning + 3600 + 5, 0},
-                    "01:00:05.000"}),
+        TElapsedRow{"ClockSteppedBackFiveSeconds", {Morning, 0}, {Morning - 5, 0}, "23:59:55.000"},
+        TElapsedRow{
+            "ClockSteppedBackTwoDays", {Morning, 0}, {Morning - 2 * 86'400 - 5, 0}, "23:59:55.000"},
+        TElapsedRow{"ClockSetAheadOneHour", {Morning, 0}, {Morning + 3600 + 5, 0}, "01:00:05.000"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(TimeOfDay, KeepsTheFractionOnly) {
