@@ -1,6 +1,7 @@
 #include "platform/EventLog.h"
 
 #include "platform/ConfigFolder.h"
+#include "platform/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -101,14 +102,6 @@ int OpenLocked(const std::string& Path, bool& Created) {
   }
   errno = EAGAIN;
   return -1;
-}
-
-void SyncFolder(const std::string& Folder) {
-  const int Fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Fd >= 0) {
-    fsync(Fd);
-    close(Fd);
-  }
 }
 
 } // namespace

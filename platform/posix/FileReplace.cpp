@@ -106,6 +106,8 @@ bool FillTemporary(int Fd, std::string_view Bytes, const struct stat* Old) {
   return fsync(Fd) == 0;
 }
 
+} // namespace
+
 void SyncFolder(const std::string& Folder) {
   const int Fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Fd >= 0) {
@@ -113,8 +115,6 @@ void SyncFolder(const std::string& Folder) {
     close(Fd);
   }
 }
-
-} // namespace
 
 bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes) {
   const std::string Target = FollowLinks(Path);
