@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "platform/EventLogArchive.h"
 #include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
 #include "settings/EventLogSettings.h"
@@ -48,10 +49,12 @@ void TEventlogform::FormShow(TObject*) {
   FShown = true;
   ListView1->SetItems({});
   ProgramEventLog().WaitUntilSettled(SettleTimeout);
-  const TFileText File = ReadWholeFile(ProgramEventLog().Path());
-  if (!File.Error.empty())
-    throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " + File.Error);
-  std::vector<TCsvRow> Rows = ParseCsvText(File.Bytes);
+  std::string Why;
+  const std::optional<TFileText> File =
+      ReadRegularFile(ProgramEventLog().Path(), NoSizeLimit, &Why);
+  if (!File)
+    throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " + Why);
+  std::vector<TCsvRow> Rows = ParseCsvText(File->Bytes);
   if (!Rows.empty() && Rows.front() == EventLogColumns())
     Rows.erase(Rows.begin());
   ShowLines(std::move(Rows));

@@ -1,18 +1,10 @@
 #pragma once
-// What the Event Log window does to the log file besides appending: read it whole, and clear it
-// by moving it aside under a dated name, so that the next line starts a fresh log. Every copy of
-// the program opens the log by its path for each append, so all of them follow the move; a line
-// that another copy is appending at that moment goes into the file moved aside, whole.
+// What the Event Log window does to the log file besides appending and reading it
+// (platform/RegularFile.h): clear it by moving it aside under a dated name, so that the next line
+// starts a fresh log. Every copy of the program opens the log by its path for each append, so all
+// of them follow the move; a line that another copy is appending at that moment goes into the file
+// moved aside, whole.
 #include <string>
-
-struct TFileText {
-  bool Exists = false; // false also when the file could not be read; Error says why
-  std::string Bytes;
-  std::string Error; // the system's error text; empty when the file was read or is missing
-};
-
-// The whole file at Path. A missing file is no error: it has no lines yet.
-TFileText ReadWholeFile(const std::string& Path);
 
 struct TArchiveResult {
   std::string ArchivedPath; // where the old log now lies; empty when there was none

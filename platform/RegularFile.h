@@ -16,5 +16,7 @@ inline constexpr std::size_t NoSizeLimit = std::numeric_limits<std::size_t>::max
 
 // The bytes of the regular file at Path (a symlink is followed); an empty text when nothing is
 // there; nothing when it cannot be read: not a regular file, more than MaxBytes long, or a
-// failed open or read. The open neither blocks nor takes a controlling terminal.
-std::optional<TFileText> ReadRegularFile(const std::string& Path, std::size_t MaxBytes);
+// failed open or read. Then Why, when given, says which in the system's words. The open neither
+// blocks nor takes a controlling terminal.
+std::optional<TFileText> ReadRegularFile(const std::string& Path, std::size_t MaxBytes,
+                                         std::string* Why = nullptr);

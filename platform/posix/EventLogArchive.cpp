@@ -48,34 +48,6 @@ int MoveWithoutReplacing(const std::string& From, const std::string& To) {
 
 } // namespace
 
-TFileText ReadWholeFile(const std::string& Path) {
-  TFileText Result;
-  const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Descriptor < 0) {
-    if (errno != ENOENT)
-      Result.Error = ErrorText(errno);
-    return Result;
-  }
-  char Buffer[65536];
-  for (;;) {
-    const ssize_t Count = read(Descriptor, Buffer, sizeof Buffer);
-    if (Count < 0 && errno == EINTR)
-      continue;
-    if (Count < 0) {
-      Result.Error = ErrorText(errno);
-      Result.Bytes.clear();
-      close(Descriptor);
-      return Result;
-    }
-    if (Count == 0)
-      break;
-    Result.Bytes.append(Buffer, std::size_t(Count));
-  }
-  close(Descriptor);
-  Result.Exists = true;
-  return Result;
-}
-
 TArchiveResult ArchiveFile(const std::string& Path, const std::string& Stamp) {
   TArchiveResult Result;
   for (int Count = 1; Count <= MaxArchivesPerStamp; ++Count) {

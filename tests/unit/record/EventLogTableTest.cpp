@@ -3,6 +3,7 @@
 // moving the file aside under a dated name.
 #include "record/EventLogTable.h"
 #include "platform/EventLogArchive.h"
+#include "platform/RegularFile.h"
 #include "record/EventRecord.h"
 
 #include <gtest/gtest.h>
@@ -173,19 +174,28 @@ TEST_F(ArchiveFileTest, ReadOnlyFolderIsReportedAndTheLogStays) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
 }
 
-TEST_F(ArchiveFileTest, ReadWholeFileReadsTheBytesAndTellsAMissingFileFromAnUnreadableOne) {
+TEST_F(ArchiveFileTest, TheLogIsReadWholeAndAMissingOneToldFromAnUnreadableOne) {
   const std::string Bytes = std::string(100'000, 'x') + "\r\nend";
   Write(Log(), Bytes);
-  const TFileText Present = ReadWholeFile(Log());
-  EXPECT_TRUE(Present.Exists);
-  EXPECT_EQ(Present.Bytes, Bytes);
+  const std::optional<TFileText> Present = ReadRegularFile(Log(), NoSizeLimit);
+  ASSERT_TRUE(Present);
+  EXPECT_TRUE(Present->Exists);
+  EXPECT_EQ(Present->Bytes, Bytes);
   const fs::path Folder = Root;
-  const TFileText Missing = ReadWholeFile((Folder / "varnetto-no-such-file.csv").string());
-  EXPECT_FALSE(Missing.Exists);
-  EXPECT_EQ(Missing.Error, "");
-  const TFileText Directory = ReadWholeFile(Folder.string());
-  EXPECT_FALSE(Directory.Exists);
-  EXPECT_NE(Directory.Error, "") << "a folder is no log and says why";
+  std::string Why;
+  const std::optional<TFileText> Missing =
+      ReadRegularFile((Folder / "varnetto-no-such-file.csv").string(), NoSizeLimit, &Why);
+  ASSERT_TRUE(Missing);
+  EXPECT_FALSE(Missing->Exists);
+  EXPECT_EQ(Why, "");
+  EXPECT_FALSE(ReadRegularFile(Folder.string(), NoSizeLimit, &Why));
+  EXPECT_NE(Why, "") << "a folder is no log and says why";
+  // A FIFO at the log's place would hang the window's opening for want of a writer.
+  const std::string Fifo = (Folder / "fifo.csv").string();
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  Why.clear();
+  EXPECT_FALSE(ReadRegularFile(Fifo, NoSizeLimit, &Why));
+  EXPECT_NE(Why, "");
 }
 
 } // namespace
