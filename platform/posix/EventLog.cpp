@@ -12,6 +12,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -56,8 +58,7 @@ bool WriteAll(int Fd, const std::string& Bytes) {
   return true;
 }
 
-// The size of the file without a last line that has no ending: what a process killed inside its
-// write may have left. -1 when the file cannot be read.
+// The size of the file up to the end of its last line ending; -1 when the file cannot be read.
 off_t SizeOfWholeLines(int Fd, off_t Size) {
   std::array<char, 4096> Chunk{};
   for (off_t End = Size; End > 0;) {
@@ -73,6 +74,36 @@ off_t SizeOfWholeLines(int Fd, off_t Size) {
     End = Start;
   }
   return 0;
+}
+
+// The fields of one CSV record, counted outside quotes; -1 while a quote is still open.
+int FieldCount(std::string_view Record) {
+  int Fields = 1;
+  bool Quoted = false;
+  for (const char C : Record)
+    if (C == '"')
+      Quoted = !Quoted;
+    else if (C == ',' && !Quoted)
+      ++Fields;
+  return Quoted ? -1 : Fields;
+}
+
+// What follows the last line ending of a log whose header is Header. A record with the header's
+// fields lacks only its ending (a file saved by an editor, or a write that ended just before it):
+// it is kept, and gets its ending. Anything else, a header included, is what a process killed
+// inside its write left, and is cut. Returns the ending that goes before the new lines, or
+// nothing when the tail is to be cut.
+std::optional<std::string> CompletedTail(int Fd, off_t Whole, off_t Size,
+                                         const std::string& Header) {
+  std::string Tail(std::size_t(Size - Whole), '\0');
+  if (Whole == 0 || pread(Fd, Tail.data(), Tail.size(), Whole) != ssize_t(Tail.size()))
+    return std::nullopt;
+  const bool EndsInCarriageReturn = Tail.back() == '\r';
+  if (EndsInCarriageReturn)
+    Tail.pop_back();
+  if (FieldCount(Tail) != FieldCount(Header))
+    return std::nullopt;
+  return EndsInCarriageReturn ? std::string("\n") : std::string(EventLogLineEnd);
 }
 
 // Opens the file at Path and locks it. A file moved away or replaced between the open and the
@@ -146,13 +177,22 @@ std::string AppendWholeLines(const std::string& Path, const std::string& Header,
   struct stat Info {};
   if (fstat(File.Fd(), &Info) != 0)
     return ErrorText(errno);
-  const off_t Whole = Info.st_size > 0 ? SizeOfWholeLines(File.Fd(), Info.st_size) : 0;
-  if (Whole < 0 || (Whole < Info.st_size && ftruncate(File.Fd(), Whole) != 0))
+  off_t Whole = Info.st_size > 0 ? SizeOfWholeLines(File.Fd(), Info.st_size) : 0;
+  if (Whole < 0)
     return ErrorText(errno ? errno : EIO);
-  const std::string Bytes = Whole == 0 ? Header + EventLogLineEnd + Lines : Lines;
+  std::string Bytes = Whole == 0 ? Header + EventLogLineEnd + Lines : Lines;
+  if (Whole < Info.st_size) {
+    if (const std::optional<std::string> Ending =
+            CompletedTail(File.Fd(), Whole, Info.st_size, Header)) {
+      Bytes.insert(0, *Ending);
+      Whole = Info.st_size;
+    } else if (ftruncate(File.Fd(), Whole) != 0) {
+      return ErrorText(errno);
+    }
+  }
   if (!WriteAll(File.Fd(), Bytes) || fdatasync(File.Fd()) != 0) {
     const int Error = errno;
-    // Cut back what got in, so the file holds whole lines only and the batch is tried again.
+    // Cut back what got in, so the file is as it was and the batch is tried again.
     if (ftruncate(File.Fd(), Whole) == 0)
       fdatasync(File.Fd());
     return ErrorText(Error);

@@ -127,7 +127,7 @@ struct TTornRow {
 
 class TornTailTable : public EventLogTest, public testing::WithParamInterface<TTornRow> {};
 
-TEST_P(TornTailTable, IsCutBeforeTheNextLine) {
+TEST_P(TornTailTable, IsCutOrCompletedBeforeTheNextLine) {
   fs::create_directories(fs::path(LogFile()).parent_path());
   WriteBytes(LogFile(), GetParam().Before);
   ASSERT_EQ(AppendWholeLines(LogFile(), Header, "b,Stop\r\n"), "");
@@ -138,11 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
     Tails, TornTailTable,
     testing::Values(TTornRow{"WholeLinesStay", "run,reading\r\na,Start\r\n",
                              "run,reading\r\na,Start\r\nb,Stop\r\n"},
-                    TTornRow{"TornLineIsCut", "run,reading\r\na,Start\r\na,St",
+                    TTornRow{"TornLineIsCut", "run,reading\r\na,Start\r\na",
+                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
+                    TTornRow{"TornQuotedFieldIsCut", "run,reading\r\na,Start\r\na,\"St",
                              "run,reading\r\na,Start\r\nb,Stop\r\n"},
                     TTornRow{"TornHeaderStartsAgain", "run,rea", "run,reading\r\nb,Stop\r\n"},
-                    TTornRow{"CarriageReturnWithoutLineFeedIsTorn", "run,reading\r\na,Start\r",
-                             "run,reading\r\nb,Stop\r\n"},
+                    TTornRow{"WholeRecordWithoutItsEndingIsKept", "run,reading\r\na,Start",
+                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
+                    TTornRow{"WholeRecordWithoutItsLineFeedIsKept", "run,reading\r\na,Start\r",
+                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
                     TTornRow{
                         "TornLineLongerThanOneChunk",
                         "run,reading\r\n"
