@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <utility>
 
@@ -147,12 +148,17 @@ std::string EventLogPath() {
   return Folder.empty() ? Folder : Folder + "/events.csv";
 }
 
+// The run's id only tells copies apart, so a system without getrandom, or one whose entropy is
+// not ready yet, gets its bytes from std::random_device rather than a wait.
 std::string NewRunId() {
   std::array<unsigned char, 6> Bytes{};
-  for (std::size_t Done = 0; Done < Bytes.size();) {
-    const ssize_t Count = getrandom(Bytes.data() + Done, Bytes.size() - Done, 0);
-    if (Count > 0)
-      Done += std::size_t(Count);
+  ssize_t Count;
+  while ((Count = getrandom(Bytes.data(), Bytes.size(), GRND_NONBLOCK)) < 0 && errno == EINTR) {
+  }
+  if (Count != ssize_t(Bytes.size())) {
+    std::random_device Device;
+    for (unsigned char& Byte : Bytes)
+      Byte = static_cast<unsigned char>(Device());
   }
   static constexpr char Digits[] = "0123456789abcdef";
   std::string Id;
