@@ -11,16 +11,7 @@
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
 
-#include <chrono>
-
 TEventlogform* Eventlogform = nullptr;
-
-namespace {
-
-// Long enough for a line in flight to be written and synced, short enough not to be felt.
-constexpr std::chrono::milliseconds SettleTimeout{500};
-
-} // namespace
 
 TEventlogform::TEventlogform() {
   LoadDescription(*this, Description());
@@ -42,18 +33,40 @@ void TEventlogform::FormCreate(TObject*) {
   }
 }
 
+namespace {
+
+// How many of Lines, counted from the first, end Text: the writer appends them in order, so those
+// it finished while the file was being read are the file's last lines.
+std::size_t LinesEndingText(const std::string& Text, const std::vector<std::string>& Lines) {
+  for (std::size_t Count = Lines.size(); Count > 0; --Count) {
+    std::string Tail;
+    for (std::size_t Line = 0; Line < Count; ++Line)
+      Tail += Lines[Line];
+    if (Text.ends_with(Tail))
+      return Count;
+  }
+  return 0;
+}
+
+} // namespace
+
 // Each opening reads the file anew, so the lines of other copies of the program show too. The
-// lines this copy has just handed over are let reach the file first (a short wait at most, none
-// while the log is failing). A file that cannot be read is said so; the window still opens.
+// lines this copy has handed over and the writer has not yet finished follow, unless the file
+// already has them; nothing waits for the writer, so a Start or Stop is never held up. A file
+// that cannot be read is said so; the window still opens.
 void TEventlogform::FormShow(TObject*) {
   FShown = true;
   ListView1->SetItems({});
-  ProgramEventLog().WaitUntilSettled(SettleTimeout);
+  const std::vector<std::string> Unwritten = ProgramEventLog().Unwritten();
   std::string Why;
-  const std::optional<TFileText> File =
-      ReadRegularFile(ProgramEventLog().Path(), NoSizeLimit, &Why);
+  std::optional<TFileText> File = ReadRegularFile(ProgramEventLog().Path(), NoSizeLimit, &Why);
   if (!File)
     throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " + Why);
+  const std::size_t Written = LinesEndingText(File->Bytes, Unwritten);
+  if (Written < Unwritten.size() && !File->Bytes.empty() && File->Bytes.back() != '\n')
+    File->Bytes += EventLogLineEnd;
+  for (std::size_t Line = Written; Line < Unwritten.size(); ++Line)
+    File->Bytes += Unwritten[Line];
   std::vector<TCsvRow> Rows = ParseCsvText(File->Bytes);
   if (!Rows.empty() && Rows.front() == EventLogColumns())
     Rows.erase(Rows.begin());

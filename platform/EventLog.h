@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The folder of the log: UserStateFolder() plus /varnetto (platform/ConfigFolder.h); empty when
 // the user has no home folder.
@@ -63,6 +64,10 @@ public:
   std::uint64_t StateChanges() const { return FStateChanges.load(); }
   // Why the last write failed (the system's error text), empty when none has failed.
   std::string FailureText() const;
+  // The lines handed over and not yet known to be on disk, those being written included, oldest
+  // first and with their endings. A reader of the file lists these after it without waiting for
+  // the writer: a line found in the file was written meanwhile.
+  std::vector<std::string> Unwritten() const;
   // Lines written to disk by this log so far.
   std::uint64_t LinesWritten() const { return FLinesWritten.load(); }
 
@@ -83,7 +88,7 @@ private:
   mutable std::condition_variable FWake;    // the writer waits on it for lines or the end
   mutable std::condition_variable FSettled; // WaitUntilSettled waits on it
   std::deque<std::string> FWaiting;         // lines not yet on disk, oldest first
-  std::size_t FInFlight = 0;                // lines the writer is writing now
+  std::deque<std::string> FInFlight;        // lines the writer is writing now
   bool FEnabled = true;
   bool FEnding = false;
   std::string FFailure;

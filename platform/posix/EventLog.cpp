@@ -243,6 +243,13 @@ void TEventLog::SetEnabled(bool Enabled) {
   FSettled.notify_all();
 }
 
+std::vector<std::string> TEventLog::Unwritten() const {
+  const std::lock_guard Lock(FMutex);
+  std::vector<std::string> Lines(FInFlight.begin(), FInFlight.end());
+  Lines.insert(Lines.end(), FWaiting.begin(), FWaiting.end());
+  return Lines;
+}
+
 bool TEventLog::Enabled() const {
   const std::lock_guard Lock(FMutex);
   return FEnabled;
@@ -256,7 +263,7 @@ std::string TEventLog::FailureText() const {
 bool TEventLog::WaitUntilSettled(std::chrono::milliseconds Timeout) const {
   std::unique_lock Lock(FMutex);
   return FSettled.wait_for(Lock, Timeout, [this] {
-    return (FWaiting.empty() && FInFlight == 0) || FState.load() == TEventLogState::Failing;
+    return (FWaiting.empty() && FInFlight.empty()) || FState.load() == TEventLogState::Failing;
   });
 }
 
@@ -275,16 +282,15 @@ void TEventLog::Run() {
     FWake.wait(Lock, [this] { return FEnding || !FWaiting.empty(); });
     if (FWaiting.empty())
       return;
-    std::deque<std::string> Batch;
-    Batch.swap(FWaiting);
-    FInFlight = Batch.size();
+    FInFlight.swap(FWaiting);
     std::string Bytes;
-    for (const std::string& Line : Batch)
+    for (const std::string& Line : FInFlight)
       Bytes += Line;
     Lock.unlock();
     const std::string Failure = AppendWholeLines(FPath, FHeader, Bytes);
     Lock.lock();
-    FInFlight = 0;
+    std::deque<std::string> Batch;
+    Batch.swap(FInFlight);
     if (Failure.empty()) {
       FLinesWritten += Batch.size();
       if (FEnabled)
