@@ -1,10 +1,10 @@
 #include "settings/EventLogSettings.h"
 
+#include "settings/SettingsFile.h"
+
 namespace {
 
-constexpr const char* SettingsFileName = "Kelsbrook.INI";
 constexpr const char* EventLogSection = "Event Log";
-constexpr const char* OptionsSection = "Options";
 constexpr const char* SaveEventLogKey = "Save Event Log";
 
 std::optional<int> StoredInteger(const TIniFile& IniFile, const char* Section, const char* Key) {

@@ -1,14 +1,11 @@
 #include "settings/FormSettings.h"
 
 #include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 
-// The bare name: the profile functions place it in the user's configuration folder, and error
-// messages name it just so.
-constexpr const char* SettingsFileName = "Kelsbrook.INI";
 constexpr const char* FormSection = "Form";
-constexpr const char* OptionsSection = "Options";
 
 } // namespace
 

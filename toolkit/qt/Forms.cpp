@@ -257,10 +257,7 @@ void TForm::Show() {
     if (!FPlaced && FPosition == poMainFormBeside)
       PlaceBesideMainForm();
     FPlaced = true;
-    Application->Dispatch([this] {
-      if (FOnShow)
-        FOnShow(this);
-    });
+    DispatchEvent(FOnShow, this);
   }
   Widget.show();
   Widget.raise();

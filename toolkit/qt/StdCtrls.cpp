@@ -1,5 +1,6 @@
 #include "toolkit/StdCtrls.h"
 
+#include "toolkit/Dispatch.h"
 #include "toolkit/Forms.h"
 #include "toolkit/qt/Peers.h"
 
@@ -160,8 +161,5 @@ void TCheckBox::SetChecked(bool Value) {
 }
 
 void TCheckBox::Click() {
-  Application->Dispatch([this] {
-    if (FOnClick)
-      FOnClick(this);
-  });
+  DispatchEvent(FOnClick, this);
 }
