@@ -20,7 +20,3 @@ inline constexpr std::chrono::seconds StaleAge{10};
 // when the file cannot be written (an existing file that this user may not write included) or
 // anything on the way fails.
 bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes);
-
-// Flushes the folder's entries to the disk, so that a file just made or renamed there survives a
-// crash of the machine. Best effort: a folder that cannot be opened is left as it is.
-void SyncFolder(const std::string& Folder);

@@ -1,7 +1,7 @@
 #include "platform/EventLog.h"
 
 #include "platform/ConfigFolder.h"
-#include "platform/FileReplace.h"
+#include "platform/posix/FileIo.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,15 +19,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& Path) {
-  const std::size_t Slash = Path.rfind('/');
-  return Slash == std::string::npos ? "." : Slash == 0 ? "/" : Path.substr(0, Slash);
-}
-
-std::string ErrorText(int Error) {
-  return std::strerror(Error);
-}
-
 // An open, locked log file; closing it releases the lock.
 class TLockedFile {
 public:
@@ -43,21 +34,6 @@ public:
 private:
   int FFd;
 };
-
-bool WriteAll(int Fd, const std::string& Bytes) {
-  for (std::size_t Done = 0; Done < Bytes.size();) {
-    const ssize_t Count = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-    if (Count < 0 && errno == EINTR)
-      continue;
-    if (Count <= 0) {
-      if (Count == 0)
-        errno = EIO;
-      return false;
-    }
-    Done += std::size_t(Count);
-  }
-  return true;
-}
 
 // The size of the file up to the end of its last line ending; -1 when the file cannot be read.
 off_t SizeOfWholeLines(int Fd, off_t Size) {

@@ -1,5 +1,7 @@
 #include "platform/EventLogArchive.h"
 
+#include "platform/posix/FileIo.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -12,10 +14,6 @@ namespace {
 
 // More logs moved aside within one second than anyone clears by hand: something else is wrong.
 constexpr int MaxArchivesPerStamp = 1000;
-
-std::string ErrorText(int Error) {
-  return std::strerror(Error);
-}
 
 // The name of the moved file: the stamp (and the count) go before the extension.
 std::string ArchiveName(const std::string& Path, const std::string& Stamp, int Count) {

@@ -1,5 +1,7 @@
 #include "platform/FileReplace.h"
 
+#include "platform/posix/FileIo.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +13,6 @@
 #include <random>
 
 namespace {
-
-std::string FolderOf(const std::string& Path) {
-  const std::size_t Slash = Path.rfind('/');
-  return Slash == std::string::npos ? "." : Slash == 0 ? "/" : Path.substr(0, Slash);
-}
 
 std::string NameOf(const std::string& Path) {
   const std::size_t Slash = Path.rfind('/');
@@ -80,18 +77,6 @@ int CreateTemporary(const std::string& Folder, const std::string& Name, std::str
   return -1;
 }
 
-bool WriteAll(int Fd, std::string_view Bytes) {
-  while (!Bytes.empty()) {
-    const ssize_t Count = write(Fd, Bytes.data(), Bytes.size());
-    if (Count < 0 && errno == EINTR)
-      continue;
-    if (Count <= 0)
-      return false;
-    Bytes.remove_prefix(std::size_t(Count));
-  }
-  return true;
-}
-
 // Writes, takes over the old file's mode and owner, and flushes to the disk.
 bool FillTemporary(int Fd, std::string_view Bytes, const struct stat* Old) {
   if (!WriteAll(Fd, Bytes))
@@ -107,14 +92,6 @@ bool FillTemporary(int Fd, std::string_view Bytes, const struct stat* Old) {
 }
 
 } // namespace
-
-void SyncFolder(const std::string& Folder) {
-  const int Fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Fd >= 0) {
-    fsync(Fd);
-    close(Fd);
-  }
-}
 
 bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes) {
   const std::string Target = FollowLinks(Path);

@@ -1,0 +1,39 @@
+#include "platform/posix/FileIo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::string FolderOf(const std::string& Path) {
+  const std::size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos ? "." : Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
+bool WriteAll(int Fd, std::string_view Bytes) {
+  while (!Bytes.empty()) {
+    const ssize_t Count = write(Fd, Bytes.data(), Bytes.size());
+    if (Count < 0 && errno == EINTR)
+      continue;
+    if (Count <= 0) {
+      if (Count == 0)
+        errno = EIO;
+      return false;
+    }
+    Bytes.remove_prefix(std::size_t(Count));
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& Folder) {
+  const int Fd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd >= 0) {
+    fsync(Fd);
+    close(Fd);
+  }
+}
+
+std::string ErrorText(int Error) {
+  return std::strerror(Error);
+}
