@@ -22,6 +22,13 @@
 
 namespace {
 
+// The main form's window, for a form that belongs to it or is placed by it; none while there is
+// no main form, and none for the main form itself.
+QWidget* MainFormWidget(const TForm& Form) {
+  const TForm* Main = Application->MainForm();
+  return Main && Main != &Form ? &Main->Peer().Widget() : nullptr;
+}
+
 // A screen reader announces a dialog frame as a dialog, named by its caption (Qt would call the
 // plain widget a filler).
 QAccessibleInterface* DialogAccessible(const QString& ClassName, QObject* Object) {
@@ -249,10 +256,10 @@ void TForm::UpdateWindowFlags() {
 
 void TForm::Show() {
   QWidget& Widget = Peer().Widget();
-  const TForm* Main = Application->MainForm();
-  const bool Owned = FPopupMode == pmAuto && Main && Main != this;
+  QWidget* const Main = MainFormWidget(*this);
+  const bool Owned = FPopupMode == pmAuto && Main;
   if (Owned)
-    FormPeer().BelongTo(Main->Peer().Widget());
+    FormPeer().BelongTo(*Main);
   if (!Widget.isVisible()) {
     if (!FPlaced && FPosition == poMainFormBeside)
       PlaceBesideMainForm();
@@ -341,10 +348,10 @@ void SetTransientForMainForm(QWidget& Window) {
 
 // Centred on the main form's outer frame, the halves truncated toward zero, clamped at 0.
 void TForm::PlaceOverMainForm() {
-  const TForm* Main = Application->MainForm();
-  if (!Main || Main == this)
+  const QWidget* Main = MainFormWidget(*this);
+  if (!Main)
     return;
-  const QWidget& MainWidget = Main->Peer().Widget();
+  const QWidget& MainWidget = *Main;
   const QRect MainFrame = MainWidget.frameGeometry();
   const QSize Outer = FormPeer().OuterSize(MainWidget);
   const int X = MainFrame.left() + (MainFrame.width() - Outer.width()) / 2;
@@ -357,10 +364,10 @@ void TForm::PlaceOverMainForm() {
 // level), the first of these that lies within the main form's screen; when none does, to its
 // right, kept inside the screen.
 void TForm::PlaceBesideMainForm() {
-  const TForm* Main = Application->MainForm();
-  if (!Main || Main == this)
+  const QWidget* Main = MainFormWidget(*this);
+  if (!Main)
     return;
-  const QWidget& MainWidget = Main->Peer().Widget();
+  const QWidget& MainWidget = *Main;
   const QRect MainFrame = MainWidget.frameGeometry();
   const QSize Outer = FormPeer().OuterSize(MainWidget);
   const QScreen* Screen = MainWidget.screen();
