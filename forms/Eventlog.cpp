@@ -36,7 +36,8 @@ void TEventlogform::FormCreate(TObject*) {
 namespace {
 
 // How many of Lines, counted from the first, end Text: the writer appends them in order, so those
-// it finished while the file was being read are the file's last lines.
+// it finished while the file was being read are the file's last lines. Every line carries its
+// reading to the millisecond, so no line stands twice in a row in the log.
 std::size_t LinesEndingText(const std::string& Text, const std::vector<std::string>& Lines) {
   for (std::size_t Count = Lines.size(); Count > 0; --Count) {
     std::string Tail;

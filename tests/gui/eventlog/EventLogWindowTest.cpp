@@ -235,8 +235,10 @@ TEST_F(EventLogWindow, FollowsTheReadingsOfThisCopyAtOnce) {
   EXPECT_TRUE(LastRowInView());
 
   Eventlogform->Close();
+  // A later Stop: two readings of a real clock never give the same line.
+  Clock.Set({2024, 1, 5, 12, 0, 1, 500});
   ClickStop();
-  Open(); // at once: the line just handed over reaches the file before the window reads it
+  Open(); // at once, whether or not the writer has put the line just handed over on disk yet
   std::vector<TCsvRow> OnDisk = FileRecords();
   OnDisk.erase(OnDisk.begin());
   EXPECT_EQ(Listed(), OnDisk) << "a Stop taken while the window was closed shows when it opens";
