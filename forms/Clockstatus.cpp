@@ -1,7 +1,7 @@
 #include "forms/Clockstatus.h"
 
 #include "platform/TimeZone.h"
-#include "time/ClockStatus.h"
+#include "time/ClockAssessment.h"
 #include "time/Reading.h"
 #include "toolkit/FormDescription.h"
 

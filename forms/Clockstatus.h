@@ -3,7 +3,7 @@
 // with the kernel's figures below, the time-synchronisation service, the time zone and the
 // computer's UTC, refreshed each second while it shows. Modeless: it belongs to the main window
 // as the Event Log window does, and Start and Stop go on while it is open.
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"

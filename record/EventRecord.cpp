@@ -1,6 +1,6 @@
 #include "record/EventRecord.h"
 
-#include "time/ClockStatus.h"
+#include "time/ClockAssessment.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The lines of the event log: one CSV record (RFC 4180, UTF-8) per Start and Stop, with a fixed
 // header line. Dates and times are ISO 8601 whatever the user's locale, so the file reads the same
 // everywhere. Each line carries the clock's synchronisation as the kernel last gave it.
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 #include "time/Reading.h"
 
 #include <optional>

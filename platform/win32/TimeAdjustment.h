@@ -1,8 +1,8 @@
 #pragma once
-// What Windows tells a standard user of its clock's discipline, for win32/ClockState.cpp and its
+// What Windows tells a standard user of its clock's discipline, for win32/KernelClock.cpp and its
 // tests: GetSystemTimeAdjustment's answer (whether a time service adjusts the clock), or its
 // failure with the system's error code.
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 
 #include <cstdint>
 

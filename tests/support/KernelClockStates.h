@@ -1,9 +1,9 @@
 #pragma once
-// Kernel clock states as tests give them through the seam (platform/ClockState.h): the four an
+// Kernel clock states as tests give them through the seam (platform/KernelClock.h): the four an
 // observer can meet, and any other by its figures. TFakeKernelClock puts one in place of the
 // kernel for a test, with a monotonic clock of its own for the cache, and gives both back when it
 // goes; TFakeTimeService does the same for the service seen.
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 
 #include <chrono>
 #include <cstdint>

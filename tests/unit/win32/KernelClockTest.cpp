@@ -1,6 +1,6 @@
 // The clock's state on Windows: what each answer of the time adjustment says, the real system
 // answering a standard user, the time service and the zone's name.
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 #include "platform/TimeZone.h"
 #include "platform/win32/TimeAdjustment.h"
 

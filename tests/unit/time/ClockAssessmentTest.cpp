@@ -1,6 +1,6 @@
 // What the kernel's clock state means to the observer: the four states, the words and the bound
 // shown (the maximum error, rounded up), and an estimate of 0 never read as an error of 0.
-#include "time/ClockStatus.h"
+#include "time/ClockAssessment.h"
 #include "tests/support/KernelClockStates.h"
 
 #include <gtest/gtest.h>

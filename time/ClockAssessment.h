@@ -3,7 +3,7 @@
 // figure shown is the kernel's maximum error: a bound the clock keeps to, and which grows while
 // no service corrects the clock. Its estimated error is left at 0 by services that give none
 // (systemd-timesyncd), so it is never shown as an error of 0.
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 
 #include <cstdint>
 #include <string>

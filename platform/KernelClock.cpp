@@ -1,4 +1,4 @@
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,8 +1,8 @@
 #pragma once
 // The system clock's synchronisation as the operating system sees it, read without privileges:
 // the kernel's own figures, and which time-synchronisation service runs. Reading them never sets
-// anything. One implementation per system (posix/ClockState.cpp); the once-a-second cache, the
-// service's worker and the test seams are beside this header (ClockState.cpp).
+// anything. One implementation per system (posix/KernelClock.cpp); the once-a-second cache, the
+// service's worker and the test seams are beside this header (KernelClock.cpp).
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
-// The kernel's clock discipline on Linux, for posix/ClockState.cpp and its tests.
-#include "platform/ClockState.h"
+// The kernel's clock discipline on Linux, for posix/KernelClock.cpp and its tests.
+#include "platform/KernelClock.h"
 
 #include <sys/timex.h>
 

@@ -2,7 +2,7 @@
 // service, which tells a standard user nothing of it; what is open to every user is the time
 // adjustment (whether a service corrects the clock, and by how much per tick) and whether the
 // time service runs. The state is therefore "unknown", with what Windows told as its reason.
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 
 #include "platform/win32/TimeAdjustment.h"
 #include "platform/win32/WideText.h"

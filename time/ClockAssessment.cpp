@@ -1,4 +1,4 @@
-#include "time/ClockStatus.h"
+#include "time/ClockAssessment.h"
 
 #include "time/Calendar.h"
 #include "time/TimeValue.h"

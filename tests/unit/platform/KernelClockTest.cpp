@@ -1,8 +1,8 @@
 // The POSIX reader of the clock's synchronisation: what one ntp_adjtime answer says, the services
 // found in a process folder laid out as the kernel lays out /proc, the once-a-second cache, and
 // the real kernel answering an unprivileged read.
-#include "platform/ClockState.h"
-#include "platform/posix/KernelClock.h"
+#include "platform/KernelClock.h"
+#include "platform/posix/NtpAdjtime.h"
 
 #include <gtest/gtest.h>
 

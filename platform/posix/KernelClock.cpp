@@ -1,7 +1,7 @@
-#include "platform/ClockState.h"
+#include "platform/KernelClock.h"
 
 #include "platform/posix/FileIo.h"
-#include "platform/posix/KernelClock.h"
+#include "platform/posix/NtpAdjtime.h"
 
 #include <dirent.h>
 #include <fcntl.h>
