@@ -2,6 +2,7 @@
 #include "tests/wintoolkit/TestForms.h"
 
 #include "base/Exception.h"
+#include "platform/SteadyClock.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/win32/ControlId.h"
 #include "toolkit/win32/Peers.h"
@@ -10,7 +11,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwchar>
+#include <functional>
 #include <string>
 
 namespace {
@@ -30,6 +33,27 @@ LPARAM At(int X, int Y) {
 }
 
 } // namespace
+
+// platform's timers run from the message loop: each once when due unless stopped first, and a
+// timer's run may set it again.
+TEST_F(WinControls, ClockTimersRunFromTheMessageLoop) {
+  using namespace std::chrono_literals;
+  std::string Ran;
+  int Runs = 0;
+  TClockTimer Stopped, Second, Again;
+  std::function<void()> Repeat = [&] {
+    if (++Runs < 3)
+      Again.Start(1ms, Repeat);
+  };
+  Stopped.Start(1ms, [&] { Ran += "stopped "; });
+  Second.Start(2ms, [&] { Ran += "second "; });
+  Again.Start(1ms, Repeat);
+  Stopped.Stop();
+  ASSERT_TRUE(RunUntil([&] { return Runs == 3 && !Second.Active(); }));
+  EXPECT_EQ(Ran, "second ");
+  EXPECT_FALSE(Again.Active());
+  EXPECT_FALSE(Stopped.Active());
+}
 
 TEST_F(WinControls, LabelSizesToItsTextKeepingItsLeftEdge) {
   TLabel& Label = *TestMain->Label1;

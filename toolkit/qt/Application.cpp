@@ -5,6 +5,7 @@
 #include "platform/SettingsWatch.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/ApplicationPeer.h"
+#include "toolkit/EventLoop.h"
 #include "toolkit/Resources.h"
 #include "toolkit/qt/DisplayChoice.h"
 #include "toolkit/qt/Hints.h"
@@ -160,6 +161,7 @@ private:
 TApplication::TApplication(std::string Name)
     : FName(std::move(Name)), FPeer(std::make_unique<TQtApplicationPeer>(FName)) {
   FTitle = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
+  ProvideEventLoop();
   Application = this;
 }
 

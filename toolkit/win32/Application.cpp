@@ -4,6 +4,7 @@
 #include "platform/SettingsWatch.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/ApplicationPeer.h"
+#include "toolkit/EventLoop.h"
 #include "toolkit/win32/FormPeer.h"
 #include "toolkit/win32/ProgramTitle.h"
 
@@ -148,6 +149,7 @@ private:
 TApplication::TApplication(std::string Name)
     : FName(std::move(Name)), FPeer(std::make_unique<TWin32ApplicationPeer>()) {
   FTitle = ProgramTitle(ProgramFile());
+  ProvideEventLoop();
   Application = this;
 }
 

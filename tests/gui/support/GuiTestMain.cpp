@@ -1,7 +1,8 @@
 // The gtest main of the gui suites: one QApplication for the process (the toolkit's application
-// object joins it) and a temporary HOME, XDG_CONFIG_HOME and XDG_STATE_HOME, so no test reads or
-// writes the user's own files.
+// object joins it), its event loop given to platform/, and a temporary HOME, XDG_CONFIG_HOME and
+// XDG_STATE_HOME, so no test reads or writes the user's own files.
 #include "tests/support/TemporaryHome.h"
+#include "toolkit/EventLoop.h"
 
 #include <QApplication>
 
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", Home.Root.c_str(), 1);
 
   QApplication App(argc, argv);
+  ProvideEventLoop();
   return RUN_ALL_TESTS();
 }

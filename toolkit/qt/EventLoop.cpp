@@ -1,0 +1,56 @@
+// The Qt event loop's side of platform/EventLoop.h: a timer is a single-shot QTimer.
+#include "toolkit/EventLoop.h"
+
+#include "platform/EventLoop.h"
+
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+class TQtEventLoop final : public TEventLoop {
+public:
+  TTimerId StartTimer(std::chrono::nanoseconds Delay, std::function<void()> Due) override {
+    const TTimerId Id = ++FLastId;
+    auto Timer = std::make_unique<QTimer>();
+    Timer->setSingleShot(true);
+    Timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(Timer.get(), &QTimer::timeout, Timer.get(), [this, Id] { Fire(Id); });
+    Timer->start(std::chrono::ceil<std::chrono::milliseconds>(Delay));
+    FTimers.emplace(Id, TEntry{std::move(Timer), std::move(Due)});
+    return Id;
+  }
+
+  void StopTimer(TTimerId Id) override { FTimers.erase(Id); }
+
+private:
+  struct TEntry {
+    std::unique_ptr<QTimer> Timer;
+    std::function<void()> Due;
+  };
+
+  // The entry goes before Due runs, which may start another timer or stop this one; its QTimer
+  // is the sender of the signal being delivered, so it is deleted once that returns.
+  void Fire(TTimerId Id) {
+    const auto Found = FTimers.find(Id);
+    if (Found == FTimers.end())
+      return;
+    Found->second.Timer.release()->deleteLater();
+    const std::function<void()> Due = std::move(Found->second.Due);
+    FTimers.erase(Found);
+    Due();
+  }
+
+  TTimerId FLastId = 0;
+  std::map<TTimerId, TEntry> FTimers;
+};
+
+} // namespace
+
+void ProvideEventLoop() {
+  static TQtEventLoop Loop;
+  SetEventLoop(&Loop);
+}

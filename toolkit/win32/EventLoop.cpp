@@ -1,0 +1,57 @@
+// The Win32 message loop's side of platform/EventLoop.h: a timer is a thread timer (SetTimer with
+// no window), whose WM_TIMER the loop's DispatchMessage hands to its procedure.
+#include "toolkit/EventLoop.h"
+
+#include "platform/EventLoop.h"
+#include "toolkit/win32/Win32Api.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+class TWin32EventLoop final : public TEventLoop {
+public:
+  TTimerId StartTimer(std::chrono::nanoseconds Delay, std::function<void()> Due) override {
+    const auto Ms = std::chrono::ceil<std::chrono::milliseconds>(Delay).count();
+    const UINT_PTR Id = SetTimer(nullptr, 0, UINT(std::max<long long>(Ms, USER_TIMER_MINIMUM)),
+                                 &TWin32EventLoop::Elapsed);
+    if (Id == 0)
+      throw std::runtime_error("SetTimer failed");
+    Timers()[Id] = std::move(Due);
+    return Id;
+  }
+
+  void StopTimer(TTimerId Id) override {
+    if (Timers().erase(UINT_PTR(Id)))
+      KillTimer(nullptr, UINT_PTR(Id));
+  }
+
+private:
+  static std::map<UINT_PTR, std::function<void()>>& Timers() {
+    static std::map<UINT_PTR, std::function<void()>> Due;
+    return Due;
+  }
+
+  // A thread timer repeats: it is killed before Due runs, which may start another.
+  static void CALLBACK Elapsed(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    const auto Found = Timers().find(Id);
+    if (Found == Timers().end())
+      return;
+    const std::function<void()> Due = std::move(Found->second);
+    Timers().erase(Found);
+    Due();
+  }
+};
+
+} // namespace
+
+void ProvideEventLoop() {
+  static TWin32EventLoop Loop;
+  SetEventLoop(&Loop);
+}
