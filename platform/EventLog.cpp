@@ -52,7 +52,7 @@ TEventLog::~TEventLog() {
     const std::lock_guard Lock(FMutex);
     FEnding = true;
   }
-  FWake.notify_all();
+  FWake.NotifyAll();
   FWriter.join();
 }
 
@@ -63,7 +63,7 @@ void TEventLog::Append(std::string Line) {
       return;
     FWaiting.push_back(std::move(Line) + EventLogLineEnd);
   }
-  FWake.notify_one();
+  FWake.NotifyAll();
 }
 
 void TEventLog::SetEnabled(bool Enabled) {
@@ -76,7 +76,7 @@ void TEventLog::SetEnabled(bool Enabled) {
       FWaiting.clear();
     SetState(Enabled ? TEventLogState::Saving : TEventLogState::Off);
   }
-  FSettled.notify_all();
+  FSettled.NotifyAll();
 }
 
 std::vector<std::string> TEventLog::Unwritten() const {
@@ -98,7 +98,7 @@ std::string TEventLog::FailureText() const {
 
 bool TEventLog::WaitUntilSettled(std::chrono::milliseconds Timeout) const {
   std::unique_lock Lock(FMutex);
-  return FSettled.wait_for(Lock, Timeout, [this] {
+  return FSettled.WaitFor(Lock, Timeout, [this] {
     return (FWaiting.empty() && FInFlight.empty()) || FState.load() == TEventLogState::Failing;
   });
 }
@@ -115,7 +115,7 @@ void TEventLog::SetState(TEventLogState State) {
 void TEventLog::Run() {
   std::unique_lock Lock(FMutex);
   for (;;) {
-    FWake.wait(Lock, [this] { return FEnding || !FWaiting.empty(); });
+    FWake.Wait(Lock, [this] { return FEnding || !FWaiting.empty(); });
     if (FWaiting.empty())
       return;
     FInFlight.swap(FWaiting);
@@ -138,11 +138,11 @@ void TEventLog::Run() {
         SetState(TEventLogState::Failing);
       }
     }
-    FSettled.notify_all();
+    FSettled.NotifyAll();
     if (!Failure.empty()) {
       if (FEnding)
         return;
-      FWake.wait_for(Lock, RetryInterval, [this] { return FEnding; });
+      FWake.WaitFor(Lock, RetryInterval, [this] { return FEnding; });
     }
   }
 }

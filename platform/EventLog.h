@@ -11,13 +11,14 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/SteadyClock.h"
 
 // The folder of the log, the system's: UserStateFolder() plus varnetto, on Windows Varnetto
 // (platform/ConfigFolder.h); empty when the user has no such folder.
@@ -76,10 +77,10 @@ public:
   std::uint64_t LinesWritten() const { return FLinesWritten.load(); }
 
   // Waits until nothing handed over is waiting any more, or the log is failing, or Timeout has
-  // passed; true unless the timeout passed. For tests and the exit path.
+  // passed (by SteadyClock()); true unless the timeout passed. For tests and the exit path.
   bool WaitUntilSettled(std::chrono::milliseconds Timeout) const;
 
-  // The pause between two tries while failing.
+  // The pause between two tries while failing, by SteadyClock().
   static constexpr std::chrono::milliseconds RetryInterval{1000};
 
 private:
@@ -89,10 +90,10 @@ private:
   const std::string FPath;
   const std::string FHeader;
   mutable std::mutex FMutex;
-  mutable std::condition_variable FWake;    // the writer waits on it for lines or the end
-  mutable std::condition_variable FSettled; // WaitUntilSettled waits on it
-  std::deque<std::string> FWaiting;         // lines not yet on disk, oldest first
-  std::deque<std::string> FInFlight;        // lines the writer is writing now
+  mutable TClockCondition FWake;     // the writer waits on it for lines, the end or its next try
+  mutable TClockCondition FSettled;  // WaitUntilSettled waits on it
+  std::deque<std::string> FWaiting;  // lines not yet on disk, oldest first
+  std::deque<std::string> FInFlight; // lines the writer is writing now
   bool FEnabled = true;
   bool FEnding = false;
   std::string FFailure;

@@ -1,7 +1,6 @@
 #include "platform/KernelClock.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -10,22 +9,14 @@
 
 namespace {
 
-using TSteadyNow = std::function<std::chrono::steady_clock::time_point()>;
-
 std::function<TKernelClockState()>& KernelClockSource() {
   static std::function<TKernelClockState()> Source;
   return Source;
 }
 
-TSteadyNow& SteadyClock() {
-  static TSteadyNow Now;
-  return Now;
-}
-
 TOncePerSecond<TKernelClockState>& KernelClockCache() {
   static TOncePerSecond<TKernelClockState> Cache(
-      [] { return KernelClockSource() ? KernelClockSource()() : QueryKernelClock(); },
-      [] { return SteadyClock() ? SteadyClock()() : std::chrono::steady_clock::now(); });
+      [] { return KernelClockSource() ? KernelClockSource()() : QueryKernelClock(); });
   return Cache;
 }
 
@@ -39,7 +30,7 @@ public:
       const std::lock_guard Lock(FMutex);
       FQuit = true;
     }
-    FWake.notify_one();
+    FWake.NotifyAll();
     if (FWorker.joinable())
       FWorker.join();
   }
@@ -52,7 +43,7 @@ public:
       if (!FWorker.joinable())
         FWorker = std::thread([this] { Run(); });
     }
-    FWake.notify_one();
+    FWake.NotifyAll();
   }
 
   void Stop() {
@@ -74,7 +65,7 @@ public:
       FLatest.store(nullptr);
       FLookNow = FWatching;
     }
-    FWake.notify_one();
+    FWake.NotifyAll();
   }
 
 private:
@@ -83,9 +74,9 @@ private:
     while (!FQuit) {
       const auto Asked = [this] { return FQuit || FLookNow; };
       if (FWatching)
-        FWake.wait_for(Lock, TimeServiceRescan, Asked);
+        FWake.WaitFor(Lock, TimeServiceRescan, Asked);
       else
-        FWake.wait(Lock, Asked);
+        FWake.Wait(Lock, Asked);
       // A look asked for is taken, or dropped when watching stopped meanwhile: either way it is
       // no longer asked for, or the wait above would return at once for ever.
       FLookNow = false;
@@ -102,7 +93,7 @@ private:
   }
 
   std::mutex FMutex;
-  std::condition_variable FWake;
+  TClockCondition FWake;
   bool FWatching = false;
   bool FLookNow = false;
   bool FQuit = false;
@@ -146,8 +137,4 @@ void SetKernelClockSource(std::function<TKernelClockState()> Source) {
 
 void SetTimeServiceSource(std::function<TTimeService()> Source) {
   ServiceWatch().SetSource(std::move(Source));
-}
-
-void SetClockStateSteadyClock(TSteadyNow Now) {
-  SteadyClock() = std::move(Now);
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/SteadyClock.h"
+
 // One answer of the kernel's clock discipline.
 struct TKernelClockState {
   bool Known = false;                // the kernel answered; nothing below holds otherwise
@@ -53,7 +55,7 @@ public:
   using TQuery = std::function<TState()>;
   using TNow = std::function<std::chrono::steady_clock::time_point()>;
 
-  explicit TOncePerSecond(TQuery Query, TNow Now = &std::chrono::steady_clock::now)
+  explicit TOncePerSecond(TQuery Query, TNow Now = &SteadyNow)
       : FQuery(std::move(Query)), FNow(std::move(Now)) {}
 
   const TState& Refresh() {
@@ -94,9 +96,7 @@ std::optional<TTimeService> LatestTimeService();
 
 // The seams for tests: the function answers in place of the system (an empty one restores it).
 // A new kernel source is asked at the next Refresh; a new service source drops the last answer
-// and, while watched, is looked at at once.
+// and, while watched, is looked at at once. The cache counts its seconds, and the service's
+// worker its pause, by SteadyClock().
 void SetKernelClockSource(std::function<TKernelClockState()> Source);
 void SetTimeServiceSource(std::function<TTimeService()> Source);
-// The monotonic clock the kernel state's cache counts its seconds by (an empty one restores
-// std::chrono::steady_clock).
-void SetClockStateSteadyClock(std::function<std::chrono::steady_clock::time_point()> Now);

@@ -3,11 +3,16 @@
 // the watch notices the change itself (the README's section on regional formats says how).
 // Windows broadcasts WM_SETTINGCHANGE to the top-level windows, so there the toolkit's window
 // procedure hands every one, whatever setting it names, to AnnounceSettingsChange.
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class TSettingsChangeWatch {
 public:
+  // A save is several file-system events (write, rename, attribute change); they settle into one
+  // announcement once none has come for this long (by SteadyClock()).
+  static constexpr std::chrono::milliseconds SettleTime{150};
+
   // OnChange runs on the thread that created the watch, from its event loop, between events.
   explicit TSettingsChangeWatch(std::function<void()> OnChange);
   ~TSettingsChangeWatch();

@@ -39,9 +39,10 @@ std::atomic<TEventLoop*> LoopInPlace{nullptr};
 
 } // namespace
 
+// Never destroyed: a static's destructor may still wait or notify at the process's end.
 TSteadyClock& SystemSteadyClock() {
-  static TSystemSteadyClock Clock;
-  return Clock;
+  static TSystemSteadyClock* const Clock = new TSystemSteadyClock;
+  return *Clock;
 }
 
 TSteadyClock& SteadyClock() {

@@ -6,12 +6,16 @@
 // The lock is a courtesy, not a condition: when it cannot be had within about a second (a copy
 // hung while holding it, no usable folder for the lock file), the write goes ahead without it.
 // The kernel drops the lock when its holder ends, also by kill -9.
+#include <chrono>
 #include <string>
 
 class TWriteLock {
 public:
-  // Waits up to about one second for the lock that belongs to the file at Path.
+  // Waits up to Wait (by SteadyClock()) for the lock that belongs to the file at Path, trying
+  // again every Poll.
   explicit TWriteLock(const std::string& Path);
+  static constexpr std::chrono::milliseconds Wait{1000};
+  static constexpr std::chrono::milliseconds Poll{2};
   ~TWriteLock();
   TWriteLock(const TWriteLock&) = delete;
   TWriteLock& operator=(const TWriteLock&) = delete;

@@ -3,19 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QTimer>
 
 #include <optional>
 #include <string>
 
 #include "platform/RegularFile.h"
+#include "platform/SteadyClock.h"
 #include "platform/UserLocale.h"
 
 namespace {
-
-// A save is several file-system events (write, rename, attribute change); they settle into one
-// announcement once none has come for this long.
-constexpr int SettleMilliseconds = 150;
 
 // The file's bytes, or nothing when there is no file that the locale is read from.
 std::optional<std::string> Contents(const std::string& Path) {
@@ -44,12 +40,9 @@ struct TSettingsChangeWatch::TImpl {
   explicit TImpl(std::function<void()> Handler)
       : OnChange(std::move(Handler)), Path(UserLocaleFilePath()),
         FilePath(QString::fromStdString(Path)), Seen(Contents(Path)) {
-    Settle.setSingleShot(true);
-    Settle.setInterval(SettleMilliseconds);
-    QObject::connect(&Settle, &QTimer::timeout, &Settle, [this] { Settled(); });
-    const auto Restart = [this] { Settle.start(); };
-    QObject::connect(&Watcher, &QFileSystemWatcher::fileChanged, &Settle, Restart);
-    QObject::connect(&Watcher, &QFileSystemWatcher::directoryChanged, &Settle, Restart);
+    const auto Restart = [this] { Settle.Start(SettleTime, [this] { Settled(); }); };
+    QObject::connect(&Watcher, &QFileSystemWatcher::fileChanged, Restart);
+    QObject::connect(&Watcher, &QFileSystemWatcher::directoryChanged, Restart);
     Arm();
   }
 
@@ -82,7 +75,7 @@ struct TSettingsChangeWatch::TImpl {
   QString FilePath;
   std::optional<std::string> Seen;
   QFileSystemWatcher Watcher;
-  QTimer Settle;
+  TClockTimer Settle;
 };
 
 TSettingsChangeWatch::TSettingsChangeWatch(std::function<void()> OnChange)

@@ -1,21 +1,18 @@
 #include "platform/WriteLock.h"
 
+#include "platform/SteadyClock.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
-
-constexpr auto LockWait = std::chrono::seconds(1);
-constexpr auto LockPoll = std::chrono::milliseconds(2);
 
 // FNV-1a: the same name for the same path in every build of the program.
 std::uint64_t PathHash(const std::string& Path) {
@@ -54,13 +51,13 @@ TWriteLock::TWriteLock(const std::string& Path) {
   const int Fd = OpenLockFile(LockFilePath(Path));
   if (Fd < 0)
     return;
-  const auto Deadline = std::chrono::steady_clock::now() + LockWait;
+  const auto Deadline = SteadyNow() + Wait;
   while (flock(Fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= Deadline) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || SteadyNow() >= Deadline) {
       close(Fd);
       return;
     }
-    std::this_thread::sleep_for(LockPoll);
+    SleepFor(Poll);
   }
   FFd = Fd;
 }

@@ -3,23 +3,19 @@
 // ends, also when it is killed.
 #include "platform/WriteLock.h"
 
+#include "platform/SteadyClock.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
 
 #include <io.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <thread>
 
 #include "base/Text.h"
 
 namespace {
-
-constexpr auto LockWait = std::chrono::seconds(1);
-constexpr auto LockPoll = std::chrono::milliseconds(2);
 
 // FNV-1a of the path as Windows compares it (ASCII case ignored, either separator), so every
 // spelling of one file meets at one lock.
@@ -55,13 +51,13 @@ TWriteLock::TWriteLock(const std::string& Path) {
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE)
     return;
-  const auto Deadline = std::chrono::steady_clock::now() + LockWait;
+  const auto Deadline = SteadyNow() + Wait;
   while (!TryLock(File)) {
-    if (GetLastError() != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= Deadline) {
+    if (GetLastError() != ERROR_LOCK_VIOLATION || SteadyNow() >= Deadline) {
       CloseHandle(File);
       return;
     }
-    std::this_thread::sleep_for(LockPoll);
+    SleepFor(Poll);
   }
   FFd = _open_osfhandle(reinterpret_cast<std::intptr_t>(File), 0);
   if (FFd < 0)

@@ -38,6 +38,17 @@ bool TFakeSteadyClock::WaitForWaiters(int Count) const {
                                   [&] { return FTimedWaiters >= Count; });
 }
 
+bool TFakeSteadyClock::WaitForAnyWaiters(int Count) const {
+  std::unique_lock Lock(FMutex);
+  return FWaitersChanged.wait_for(Lock, std::chrono::seconds(10),
+                                  [&] { return FWaiters >= Count; });
+}
+
+int TFakeSteadyClock::WaitsBegun() const {
+  const std::lock_guard Lock(FMutex);
+  return FWaitsBegun;
+}
+
 int TFakeSteadyClock::PendingTimers() const {
   const std::lock_guard Lock(FMutex);
   return int(FTimers.size());
@@ -54,10 +65,11 @@ bool TFakeSteadyClock::WaitOnce(std::unique_lock<std::mutex>& Lock, std::conditi
     return true; // ended: the caller waits again, on the clock now in place
   const std::uint64_t Wakes = FWakes;
   ++FInside;
-  if (Deadline != TTime::max()) {
+  ++FWaiters;
+  ++FWaitsBegun;
+  if (Deadline != TTime::max())
     ++FTimedWaiters;
-    FWaitersChanged.notify_all();
-  }
+  FWaitersChanged.notify_all();
   Lock.unlock();
   FMoved.wait(Own, [&] { return FWakes != Wakes; });
   --FInside;
@@ -88,5 +100,6 @@ void TFakeSteadyClock::StopTimer(TTimerId Id) {
 void TFakeSteadyClock::WakeWaiters() {
   ++FWakes;
   FTimedWaiters = 0;
+  FWaiters = 0;
   FMoved.notify_all();
 }

@@ -26,6 +26,10 @@ public:
   // on this clock begun since it last moved or woke its waiters: the point from which a test
   // advances over a worker's wait. False when they did not come.
   bool WaitForWaiters(int Count) const;
+  // The same for threads in any wait on this clock, timed or not.
+  bool WaitForAnyWaiters(int Count) const;
+  // The waits begun on this clock so far.
+  int WaitsBegun() const;
   // The timers set and not yet run or stopped.
   int PendingTimers() const;
 
@@ -46,7 +50,9 @@ private:
   TTime FNow;
   std::uint64_t FWakes = 0;
   int FTimedWaiters = 0; // in a timed wait begun since the last wake
+  int FWaiters = 0;      // in any wait begun since the last wake
   int FInside = 0;       // in any wait
+  int FWaitsBegun = 0;
   TTimerId FLastTimer = 0;
   std::map<std::pair<TTime, TTimerId>, std::function<void()>> FTimers;
   TSteadyClock* FBefore;

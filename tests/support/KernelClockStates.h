@@ -1,9 +1,10 @@
 #pragma once
 // Kernel clock states as tests give them through the seam (platform/KernelClock.h): the four an
 // observer can meet, and any other by its figures. TFakeKernelClock puts one in place of the
-// kernel for a test, with a monotonic clock of its own for the cache, and gives both back when it
-// goes; TFakeTimeService does the same for the service seen.
+// kernel for a test, with a test's steady clock for the cache to count its seconds by, and gives
+// both back when it goes; TFakeTimeService does the same for the service seen.
 #include "platform/KernelClock.h"
+#include "tests/support/FakeSteadyClock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -40,14 +41,8 @@ inline TKernelClockState UnknownClock() {
 
 class TFakeKernelClock {
 public:
-  explicit TFakeKernelClock(TKernelClockState State) {
-    SetClockStateSteadyClock([this] { return FSteadyNow; });
-    Set(std::move(State));
-  }
-  ~TFakeKernelClock() {
-    SetKernelClockSource({});
-    SetClockStateSteadyClock({});
-  }
+  explicit TFakeKernelClock(TKernelClockState State) { Set(std::move(State)); }
+  ~TFakeKernelClock() { SetKernelClockSource({}); }
   TFakeKernelClock(const TFakeKernelClock&) = delete;
   TFakeKernelClock& operator=(const TFakeKernelClock&) = delete;
 
@@ -61,14 +56,14 @@ public:
   }
   // The kernel answers State from now on; the cache asks it in its next second.
   void Change(TKernelClockState State) { FState = std::move(State); }
-  // The cache's monotonic clock moves on by Step.
-  void Pass(std::chrono::steady_clock::duration Step) { FSteadyNow += Step; }
+  // The steady clock moves on by Step.
+  void Pass(std::chrono::steady_clock::duration Step) { FSteady.Advance(Step); }
   int Queries() const { return FQueries; }
 
 private:
   TKernelClockState FState;
   int FQueries = 0;
-  std::chrono::steady_clock::time_point FSteadyNow{};
+  TFakeSteadyClock FSteady;
 };
 
 class TFakeTimeService {

@@ -1,5 +1,6 @@
 // The settings-changed announcement: the per-user locale file watched while an event loop runs,
 // and the whole path from a changed file to the next time text in the new format.
+#include <QCoreApplication>
 #include <QTest>
 #include <QThread>
 
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/SettingsWatch.h"
+#include "tests/support/FakeSteadyClock.h"
 #include "tests/support/LocaleEnvironment.h"
 #include "time/TimeValue.h"
 #include "toolkit/Forms.h"
@@ -16,9 +18,9 @@
 namespace {
 
 constexpr int AnnouncementWaitMs = 5000;
-// Longer than the watch's settle time several times over: what has not come by then never will.
-constexpr int QuietMs = 800;
 
+// The watch's settle time passes on a test's clock: the file system's events come as they come,
+// and the settle time after them passes when the test moves the clock over it.
 class SettingsWatch : public TLocaleEnvironmentTest {
 protected:
   std::unique_ptr<TSettingsChangeWatch> StartWatch() {
@@ -28,10 +30,30 @@ protected:
     });
   }
 
-  bool WaitForAnnouncements(int Count) {
-    return QTest::qWaitFor([&] { return Announcements >= Count; }, AnnouncementWaitMs);
+  // Takes in the file system's events and lets the settle time pass after each, until Done.
+  template <class TDone> bool Eventually(TDone Done) {
+    return QTest::qWaitFor(
+        [&] {
+          SettleNow();
+          return Done();
+        },
+        AnnouncementWaitMs);
   }
 
+  bool WaitForAnnouncements(int Count) {
+    return Eventually([&] { return Announcements >= Count; });
+  }
+
+  // The events of every change made so far are in, and the settle time has passed over them:
+  // what has not been announced now never will be.
+  void SettleNow() {
+    for (int Round = 0; Round < 3; ++Round) {
+      QCoreApplication::processEvents();
+      Clock.Advance(TSettingsChangeWatch::SettleTime);
+    }
+  }
+
+  TFakeSteadyClock Clock;
   int Announcements = 0;
 
 private:
@@ -83,7 +105,7 @@ TEST_F(SettingsWatch, AnnouncesOnlyRealChangesOnce) {
   const auto Watch = StartWatch();
   std::ofstream(ConfigFolder() / "other.conf") << "unrelated\n";
   SaveLocaleFileByRename("LANG=en_US.UTF-8\n");
-  QTest::qWait(QuietMs);
+  SettleNow();
   EXPECT_EQ(Announcements, 0);
 
   std::ofstream(LocaleFile(), std::ios::trunc) << "LANG=";
@@ -91,7 +113,7 @@ TEST_F(SettingsWatch, AnnouncesOnlyRealChangesOnce) {
   std::filesystem::permissions(LocaleFile(), std::filesystem::perms::owner_read |
                                                  std::filesystem::perms::owner_write);
   ASSERT_TRUE(WaitForAnnouncements(1));
-  QTest::qWait(QuietMs);
+  SettleNow();
   EXPECT_EQ(Announcements, 1);
 }
 
@@ -99,7 +121,7 @@ TEST_F(SettingsWatch, NothingAfterTheWatchEnds) {
   auto Watch = StartWatch();
   Watch.reset();
   WriteLocaleFile("LC_TIME=de_DE.UTF-8\n");
-  QTest::qWait(QuietMs);
+  SettleNow();
   EXPECT_EQ(Announcements, 0);
 }
 
@@ -119,8 +141,7 @@ TEST_F(RegionalSettingsChange, NextTextsUseTheNewFormats) {
   EXPECT_EQ(FormatTimeValue(StopPattern, Afternoon), "Stop time = 13:05:09.007");
 
   SaveLocaleFileByRename("LC_TIME=fi_FI.UTF-8\n");
-  ASSERT_TRUE(
-      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == "."; }, AnnouncementWaitMs));
+  ASSERT_TRUE(Eventually([] { return LocaleFormats.TimeSeparator == "."; }));
   EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss");
   EXPECT_EQ(LongTimeText(Afternoon), "13.05.09");
   EXPECT_EQ(FormatTimeValue(StopPattern, Afternoon), "Stop time = 13.05.09.007");
@@ -138,8 +159,7 @@ TEST_F(RegionalSettingsChange, FifoAtTheStartIsNoChoice) {
   EXPECT_EQ(LocaleFormats.TimeSeparator, ".");
 
   SaveLocaleFileByRename("LC_TIME=en_US.UTF-8\n");
-  ASSERT_TRUE(
-      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == ":"; }, AnnouncementWaitMs));
+  ASSERT_TRUE(Eventually([] { return LocaleFormats.TimeSeparator == ":"; }));
   EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss AMPM");
 }
 
@@ -155,17 +175,14 @@ TEST_F(RegionalSettingsChange, FileReplacedByAFifoOrDeviceWhileRunning) {
   const std::filesystem::path Fifo = ConfigFolder() / ".locale.conf.fifo";
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
   std::filesystem::rename(Fifo, LocaleFile());
-  ASSERT_TRUE(
-      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == "."; }, AnnouncementWaitMs));
+  ASSERT_TRUE(Eventually([] { return LocaleFormats.TimeSeparator == "."; }));
 
   SaveLocaleFileByRename("LC_TIME=en_US.UTF-8\n");
-  ASSERT_TRUE(
-      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == ":"; }, AnnouncementWaitMs));
+  ASSERT_TRUE(Eventually([] { return LocaleFormats.TimeSeparator == ":"; }));
   const std::filesystem::path Link = ConfigFolder() / ".locale.conf.link";
   std::filesystem::create_symlink("/dev/zero", Link);
   std::filesystem::rename(Link, LocaleFile());
-  EXPECT_TRUE(
-      QTest::qWaitFor([] { return LocaleFormats.TimeSeparator == "."; }, AnnouncementWaitMs));
+  EXPECT_TRUE(Eventually([] { return LocaleFormats.TimeSeparator == "."; }));
 }
 
 TEST_F(RegionalSettingsChange, EnvironmentOverrideStaysInForce) {
@@ -176,8 +193,7 @@ TEST_F(RegionalSettingsChange, EnvironmentOverrideStaysInForce) {
   SaveLocaleFileByRename("LC_TIME=fi_FI.UTF-8\n");
   LocaleFormats.LongTimeFormat = "announcement not yet seen";
   ASSERT_TRUE(
-      QTest::qWaitFor([] { return LocaleFormats.LongTimeFormat != "announcement not yet seen"; },
-                      AnnouncementWaitMs));
+      Eventually([] { return LocaleFormats.LongTimeFormat != "announcement not yet seen"; }));
   EXPECT_EQ(LocaleFormats.LongTimeFormat, "hh:mm:ss");
   EXPECT_EQ(LocaleFormats.TimeSeparator, ":");
   EXPECT_EQ(LocaleFormats.LongMonthNames[2], "März");

@@ -3,6 +3,7 @@
 // the real kernel answering an unprivileged read.
 #include "platform/KernelClock.h"
 #include "platform/posix/NtpAdjtime.h"
+#include "tests/support/FakeSteadyClock.h"
 
 #include <gtest/gtest.h>
 
@@ -248,16 +249,18 @@ TEST_F(TimeServiceWatch, ANewSourceIsLookedAtAfresh) {
 }
 
 // Opened and closed again before the worker looked: it drops the look asked for and sleeps,
-// rather than spinning on it (the process's processor time stays near nothing meanwhile).
+// rather than spinning on it. A worker that spins never waits; one that sleeps, woken, looks
+// whether anything is asked of it and sleeps again.
 TEST_F(TimeServiceWatch, StoppedBeforeItLookedTheWorkerSleeps) {
+  TFakeSteadyClock Clock;
   SetTimeServiceSource([] { return TTimeService{"chrony", false}; });
   WatchTimeService();
   StopWatchingTimeService();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const std::clock_t Before = std::clock();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const double UsedMs = 1000.0 * double(std::clock() - Before) / CLOCKS_PER_SEC;
-  EXPECT_LT(UsedMs, 150) << "the worker is busy while nothing is asked of it";
+  ASSERT_TRUE(Clock.WaitForAnyWaiters(1)) << "the worker is busy while nothing is asked of it";
+  const int Waits = Clock.WaitsBegun();
+  Clock.Advance(TimeServiceRescan * 10);
+  ASSERT_TRUE(Clock.WaitForAnyWaiters(1)) << "the worker is busy while nothing is asked of it";
+  EXPECT_EQ(Clock.WaitsBegun(), Waits + 1) << "the worker is busy while nothing is asked of it";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // tails cut, a cleared log followed, failures reported and outlived, and the writer thread that
 // never keeps the caller waiting.
 #include "platform/EventLog.h"
+#include "tests/support/FakeSteadyClock.h"
 #include "tests/unit/FaultTest.h"
 #include "tests/unit/SmallTmpfs.h"
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -228,10 +230,14 @@ TEST_F(EventLogTest, AppendDoesNotWaitForTheFile) {
   ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "");
   const int Held = open(LogFile().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(Held, LOCK_EX), 0);
+  TFakeSteadyClock Clock;
   TEventLog Log(LogFile(), Header);
   Log.Append("b,Start");
   Log.Append("b,Stop");
-  EXPECT_FALSE(Log.WaitUntilSettled(100ms));
+  auto Settled = std::async(std::launch::async, [&] { return Log.WaitUntilSettled(100ms); });
+  ASSERT_TRUE(Clock.WaitForWaiters(1));
+  Clock.Advance(100ms);
+  EXPECT_FALSE(Settled.get());
   EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Start\r\n");
   EXPECT_EQ(Log.State(), TEventLogState::Saving);
   close(Held);
@@ -241,6 +247,7 @@ TEST_F(EventLogTest, AppendDoesNotWaitForTheFile) {
 
 TEST_F(EventLogTest, FailingKeepsTheLinesAndResumesWhenTheCauseIsGone) {
   WriteBytes(Root / "state", "in the way\n");
+  TFakeSteadyClock Clock;
   TEventLog Log(LogFile(), Header);
   Log.Append("a,Start");
   ASSERT_TRUE(Log.WaitUntilSettled(5s));
@@ -250,6 +257,11 @@ TEST_F(EventLogTest, FailingKeepsTheLinesAndResumesWhenTheCauseIsGone) {
   EXPECT_GE(ChangesWhenFailing, 1u);
   Log.Append("a,Stop");
   fs::remove(Root / "state");
+  ASSERT_TRUE(Clock.WaitForWaiters(1)) << "the writer waits for its next try";
+  Clock.Advance(TEventLog::RetryInterval - 1ms);
+  ASSERT_TRUE(Clock.WaitForWaiters(1));
+  EXPECT_EQ(Log.State(), TEventLogState::Failing) << "tried again before the pause is over";
+  Clock.Advance(1ms);
   ASSERT_TRUE(Eventually([&] { return Log.State() == TEventLogState::Saving; }));
   ASSERT_TRUE(Log.WaitUntilSettled(5s));
   EXPECT_GT(Log.StateChanges(), ChangesWhenFailing);
@@ -274,6 +286,7 @@ TEST_F(EventLogTest, OffWritesNothingUntilOnAgain) {
 
 TEST_F(EventLogTest, OffWhileFailingDropsTheWaitingLines) {
   WriteBytes(Root / "state", "in the way\n");
+  TFakeSteadyClock Clock;
   TEventLog Log(LogFile(), Header);
   Log.Append("a,Start");
   ASSERT_TRUE(Log.WaitUntilSettled(5s));
@@ -283,6 +296,8 @@ TEST_F(EventLogTest, OffWhileFailingDropsTheWaitingLines) {
   fs::remove(Root / "state");
   Log.SetEnabled(true);
   Log.Append("a,Stop");
+  ASSERT_TRUE(Clock.WaitForWaiters(1)) << "the writer waits for its next try";
+  Clock.Advance(TEventLog::RetryInterval);
   ASSERT_TRUE(Log.WaitUntilSettled(5s));
   EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Stop\r\n");
 }
@@ -349,7 +364,8 @@ TEST_F(EventLogTest, CopiesNeverInterleave) {
   EXPECT_EQ(Lines, std::size_t(Copies * LinesEach));
 }
 
-// A process killed one second after it handed over its line has it on disk.
+// A process killed one second after it handed over its line has it on disk: it is there within
+// that second, and the kill takes nothing away.
 TEST_F(EventLogTest, LineOutlivesAKillOneSecondLater) {
   int Pipe[2];
   ASSERT_EQ(pipe(Pipe), 0);
@@ -369,7 +385,10 @@ TEST_F(EventLogTest, LineOutlivesAKillOneSecondLater) {
   char Ready = 0;
   ASSERT_EQ(read(Pipe[0], &Ready, 1), 1);
   close(Pipe[0]);
-  std::this_thread::sleep_for(1s);
+  const auto Handed = std::chrono::steady_clock::now();
+  while (ReadBytes(LogFile()) != HeaderLine + "a,Stop\r\n" &&
+         std::chrono::steady_clock::now() - Handed < 1s)
+    std::this_thread::sleep_for(1ms);
   ASSERT_EQ(kill(Child, SIGKILL), 0);
   int Status = 0;
   ASSERT_EQ(waitpid(Child, &Status, 0), Child);

@@ -3,6 +3,7 @@
 // leftovers of killed writers cleared without touching a write in flight or a user's own files.
 #include "platform/PrivateProfile.h"
 #include "platform/WriteLock.h"
+#include "tests/support/FakeSteadyClock.h"
 
 #include "SettingsFolder.h"
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -213,15 +215,27 @@ template <class THold> pid_t LockHolder(const std::string& Path, THold Hold) {
 }
 
 // A process that holds the lock a little while: the write waits for it, then reads what that
-// process wrote, and keeps it.
+// process wrote, and keeps it. The holder writes and lets go once the write waits for the lock.
 TEST_F(OneChangeTest, AWriteWaitsForTheLocksHolder) {
-  const pid_t Holder = LockHolder(SettingsFile().string(), [this] {
-    usleep(300000);
+  int Go[2];
+  ASSERT_EQ(pipe(Go), 0);
+  const pid_t Holder = LockHolder(SettingsFile().string(), [this, &Go] {
+    char Byte = 0;
+    if (read(Go[0], &Byte, 1) != 1)
+      _exit(1);
     WriteBytes(SettingsFile(), "[Form]\nHolder=1\n");
   });
+  close(Go[0]);
   ASSERT_GT(Holder, 0) << "the holder got the lock";
-  EXPECT_TRUE(Write({{"Form", "Writer", "1"}}));
+  TFakeSteadyClock Clock;
+  auto Wrote = std::async(std::launch::async, [] { return Write({{"Form", "Writer", "1"}}); });
+  ASSERT_TRUE(Clock.WaitForWaiters(1)) << "the write waits for the lock";
+  ASSERT_EQ(write(Go[1], "g", 1), 1);
+  close(Go[1]);
   EXPECT_TRUE(EndedCleanly(Holder));
+  ASSERT_TRUE(Clock.WaitForWaiters(1));
+  Clock.Advance(TWriteLock::Poll);
+  EXPECT_TRUE(Wrote.get());
   EXPECT_EQ(ReadBytes(SettingsFile()), "[Form]\nHolder=1\nWriter=1\n");
 }
 
@@ -230,7 +244,15 @@ TEST_F(OneChangeTest, AWriteWaitsForTheLocksHolder) {
 TEST_F(OneChangeTest, AWriteGoesAheadWhenTheLockCannotBeHad) {
   const pid_t Holder = LockHolder(SettingsFile().string(), [] { pause(); });
   ASSERT_GT(Holder, 0) << "the holder got the lock";
-  EXPECT_TRUE(Write({{"Form", "Left", "1"}}));
+  {
+    TFakeSteadyClock Clock;
+    auto Wrote = std::async(std::launch::async, [] { return Write({{"Form", "Left", "1"}}); });
+    ASSERT_TRUE(Clock.WaitForWaiters(1)) << "the write waits for the lock";
+    Clock.Advance(TWriteLock::Wait - TWriteLock::Poll);
+    ASSERT_TRUE(Clock.WaitForWaiters(1)) << "the write waits on within the second";
+    Clock.Advance(TWriteLock::Poll);
+    EXPECT_TRUE(Wrote.get());
+  }
   kill(Holder, SIGKILL);
   waitpid(Holder, nullptr, 0);
 
