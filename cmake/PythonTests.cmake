@@ -1,4 +1,15 @@
-# Test methods of the Python desktop suites (tests/e2e, tests/wine), found by reading the files.
+# The Python desktop suites (tests/e2e, tests/wine): every one is registered with
+#
+#   varnetto_python_suite(<prefix> PYTHON <interpreter> LABELS <label>...
+#     [ENVIRONMENT <NAME=value>...]        the environment of each test
+#     [PROPERTIES <property> <value>...])  more CTest properties of each test
+#
+# which makes each test method of the test_*.py files in the calling folder one CTest entry,
+# <prefix>.<module without test_>.<method without test_>, run as `<interpreter> -m unittest -v`
+# in the folder's build folder and labelled LABELS, and never_retried besides for a method
+# decorated with @never_retried (e2e_case.py): the test command never gives that one a second run.
+#
+# Its test methods are found by reading the files:
 #
 #   varnetto_python_test_cases(<module file> <out var>)
 #
@@ -36,4 +47,32 @@ function(varnetto_python_test_cases module_file out_var)
                         "write each as \"    def test_...(self):\" in a class at the top level")
   endif()
   set(${out_var} "${cases}" PARENT_SCOPE)
+endfunction()
+
+function(varnetto_python_suite prefix)
+  cmake_parse_arguments(PARSE_ARGV 1 SUITE "" "PYTHON" "LABELS;ENVIRONMENT;PROPERTIES")
+  if(NOT SUITE_PYTHON OR NOT SUITE_LABELS OR SUITE_UNPARSED_ARGUMENTS
+     OR "ENVIRONMENT" IN_LIST SUITE_PROPERTIES)
+    message(FATAL_ERROR "varnetto_python_suite(${prefix}): give PYTHON and LABELS; variables go "
+                        "in ENVIRONMENT, not in PROPERTIES (unknown: ${SUITE_UNPARSED_ARGUMENTS})")
+  endif()
+  file(GLOB modules CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.py)
+  foreach(module_file IN LISTS modules)
+    varnetto_python_test_cases(${module_file} cases)
+    foreach(entry IN LISTS cases)
+      string(REPLACE "|" ";" fields "${entry}")
+      list(GET fields 0 case)
+      list(GET fields 1 never_retried)
+      string(REGEX REPLACE "^test_([^.]+)\\.[^.]+\\.test_(.+)$" "\\1.\\2" name "${case}")
+      add_test(NAME ${prefix}.${name}
+               COMMAND ${SUITE_PYTHON} -m unittest -v ${case}
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set(labels ${SUITE_LABELS})
+      if(never_retried)
+        list(APPEND labels never_retried)
+      endif()
+      set_tests_properties(${prefix}.${name} PROPERTIES
+        LABELS "${labels}" ENVIRONMENT "${SUITE_ENVIRONMENT}" ${SUITE_PROPERTIES})
+    endforeach()
+  endforeach()
 endfunction()

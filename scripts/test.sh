@@ -59,12 +59,17 @@ varnetto_configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNETTO_WERRO
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test -LE e2e -j "$jobs" --timeout 300 --no-tests=error --output-on-failure \
   || status=1
-echo "== end-to-end suite (a failed desktop test gets one more run: tests/e2e/README.md says why)"
-e2e_failed() { sed 's/^[0-9]*://' build-test/Testing/Temporary/LastTestsFailed.log 2>/dev/null; }
-if ! ctest --test-dir build-test -L e2e -j "$jobs" --timeout 300 --no-tests=error --output-on-failure; then
-  mapfile -t failed < <(e2e_failed)
-  mapfile -t never_retried < <(ctest --test-dir build-test -N -L never_retried | sed -n 's/^ *Test *#[0-9]*: //p')
-  retried=()
+# run_desktop_suite BUILD-DIR: runs the tests labelled e2e there. A failed one gets one more run,
+# unless it is labelled never_retried (a second run would hide the fault it checks for); the log
+# names every test run again and every one that passed only then. Returns 1 when one still fails.
+run_desktop_suite() {
+  local build=$1 test
+  failed_tests() { sed 's/^[0-9]*://' "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null; }
+  ctest --test-dir "$build" -L e2e -j "$jobs" --timeout 300 --no-tests=error --output-on-failure \
+    && return 0
+  local failed never_retried retried=() still_failing passed_on_retry=() result=0
+  mapfile -t failed < <(failed_tests)
+  mapfile -t never_retried < <(ctest --test-dir "$build" -N -L never_retried | sed -n 's/^ *Test *#[0-9]*: //p')
   for test in "${failed[@]}"; do
     if printf '%s\n' "${never_retried[@]}" | grep -qxF "$test"; then
       echo "$test: FAILED (never retried: a second run would hide the fault it checks for)"
@@ -73,48 +78,43 @@ if ! ctest --test-dir build-test -L e2e -j "$jobs" --timeout 300 --no-tests=erro
     fi
   done
   # A never-retried test failed, or ctest failed without naming a test.
-  if [ ${#failed[@]} -gt ${#retried[@]} ] || [ ${#failed[@]} -eq 0 ]; then status=1; fi
-  if [ ${#retried[@]} -gt 0 ]; then
-    echo "== end-to-end tests run once more: ${retried[*]}"
-    pattern="^($(printf '%s\n' "${retried[@]}" | sed 's/[.]/\\./g' | paste -sd '|'))\$"
-    if ctest --test-dir build-test -R "$pattern" --timeout 300 --no-tests=error --output-on-failure; then
-      still_failing=()
-    else
-      mapfile -t still_failing < <(e2e_failed)
-      [ ${#still_failing[@]} -gt 0 ] || still_failing=("${retried[@]}")
-      status=1
-    fi
-    passed_on_retry=()
-    for test in "${retried[@]}"; do
-      printf '%s\n' "${still_failing[@]}" | grep -qxF "$test" || passed_on_retry+=("$test")
-    done
-    if [ ${#passed_on_retry[@]} -gt 0 ]; then
-      echo "!! passed only on the retry (intermittent; they count as passed, but look at them):"
-      printf '!!   %s\n' "${passed_on_retry[@]}"
-    fi
+  if [ ${#failed[@]} -gt ${#retried[@]} ] || [ ${#failed[@]} -eq 0 ]; then result=1; fi
+  [ ${#retried[@]} -gt 0 ] || return $result
+  echo "== desktop tests run once more: ${retried[*]}"
+  local pattern
+  pattern="^($(printf '%s\n' "${retried[@]}" | sed 's/[.]/\\./g' | paste -sd '|'))\$"
+  if ctest --test-dir "$build" -R "$pattern" --timeout 300 --no-tests=error --output-on-failure; then
+    still_failing=()
+  else
+    mapfile -t still_failing < <(failed_tests)
+    [ ${#still_failing[@]} -gt 0 ] || still_failing=("${retried[@]}")
+    result=1
   fi
-fi
+  for test in "${retried[@]}"; do
+    printf '%s\n' "${still_failing[@]}" | grep -qxF "$test" || passed_on_retry+=("$test")
+  done
+  if [ ${#passed_on_retry[@]} -gt 0 ]; then
+    echo "!! passed only on the retry (intermittent; they count as passed, but look at them):"
+    printf '!!   %s\n' "${passed_on_retry[@]}"
+  fi
+  return $result
+}
+
+echo "== end-to-end suite (a failed desktop test gets one more run: tests/e2e/README.md says why)"
+run_desktop_suite build-test || status=1
 
 echo "== Windows suites (mingw-w64 cross build, warnings as errors, run under Wine)"
 varnetto_configure build-windows-test -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNETTO_WERROR=ON "${line_tables[@]}"
 cmake --build build-windows-test -j "$jobs"
-if ! ctest --test-dir build-windows-test -LE '^wine$' -j "$jobs" --timeout 300 --no-tests=error \
+if ! ctest --test-dir build-windows-test -LE e2e -j "$jobs" --timeout 300 --no-tests=error \
   --output-on-failure | tee build-windows-test/ctest.log; then
   status=1
 fi
-# The desktop tests under Wine get one more run, as the Linux desktop tests do; the log names
-# the tests that passed only then.
-if ! ctest --test-dir build-windows-test -L '^wine$' -j "$jobs" --timeout 300 --no-tests=error \
-  --output-on-failure | tee -a build-windows-test/ctest.log; then
-  echo "== Windows desktop tests run once more"
-  if ctest --test-dir build-windows-test --rerun-failed --timeout 300 --no-tests=error \
-    --output-on-failure | tee build-windows-test/ctest-retry.log; then
-    echo "!! passed only on the retry (intermittent; they count as passed, but look at them):"
-    sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*Passed.*/!!   \1/p' build-windows-test/ctest-retry.log
-  else
-    status=1
-  fi
+# The desktop tests under Wine get one more run by the same rule as the Linux desktop tests.
+echo "== end-to-end suite under Wine"
+if ! run_desktop_suite build-windows-test 2>&1 | tee -a build-windows-test/ctest.log; then
+  status=1
 fi
 # In CI a Windows test that was skipped counts as failed: it would hide a fault.
 if [ "${CI:-}" = true ] && grep -qE '\*\*\*(Skipped|Not Run)| Skipped ' build-windows-test/ctest.log; then

@@ -25,15 +25,24 @@ def never_retried(test):
     return test
 
 
+def skip_or_fail_in_ci(test, reason):
+    """Skips test, saying why this machine cannot run it; under CI=true, where every test must
+    run, fails it instead."""
+    if os.environ.get("CI") == "true":
+        test.fail(f"this test may not skip in CI (CI=true): {reason}")
+    raise unittest.SkipTest(reason)
+
+
 class SessionTestCase(unittest.TestCase):
     """Each test gets its own private desktop session in self.session."""
 
     session_options = {}
+    program_variable = "VARNETTO_PROGRAM"
 
     def setUp(self):
-        self.program_path = os.environ.get("VARNETTO_PROGRAM")
+        self.program_path = os.environ.get(self.program_variable)
         if not self.program_path:
-            self.fail("VARNETTO_PROGRAM names no program to test")
+            self.fail(f"{self.program_variable} names no program to test")
         self.session = harness.Session(**self.session_options)
         self.addCleanup(self._close_session)
 

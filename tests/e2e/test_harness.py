@@ -13,6 +13,8 @@ BARE_WINDOW = "^Bare Qt window$"
 
 
 class HarnessTest(SessionTestCase):
+    program_variable = "VARNETTO_BARE_PROGRAM"
+
     def test_window_found_measured_and_read_over_accessibility(self):
         program = self.session.start(self.program_path)
         window = program.wait_window(BARE_WINDOW)

@@ -195,10 +195,7 @@ class ZoneChangeTest(SessionTestCase):
 
     def test_the_clock_and_the_readings_follow_a_new_zone(self):
         if os.geteuid() != 0:
-            reason = "a mount namespace of the program's own needs root"
-            if os.environ.get("CI") == "true":
-                self.fail(f"this case may not skip in CI (CI=true): {reason}")
-            self.skipTest(reason)
+            skip_or_fail_in_ci(self, "a mount namespace of the program's own needs root")
         zone_file = os.path.join(self.session.root, "localtime")
         shutil.copyfile("/usr/share/zoneinfo/Europe/Berlin", zone_file)
         program = self.session.start(

@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "ProgramRun.h"
 #include "RuntimeFiles.h"
+#include "tests/support/SkipOrFailInCi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,7 +108,7 @@ TEST_F(DebianPackage, UnpackedProgramShowsItsWindowAndEndsOnSigterm) {
 // installed already; it removes the package again whatever happens.
 TEST_F(DebianPackage, InstallsWithAptRunsAndRemovesCleanly) {
   if (geteuid() != 0)
-    GTEST_SKIP() << "installing a package needs root";
+    VARNETTO_SKIP_OR_FAIL_IN_CI("installing a package needs root");
   const TCommandResult Known =
       RunCommand("dpkg-query", {"--show", "--showformat=${Status}", "varnetto"});
   const QString State = Known.Output.split(' ').value(2); // "install ok installed" and the like

@@ -14,7 +14,7 @@ import unittest
 
 import harness
 import wine
-from e2e_case import SessionTestCase, parse_settings  # noqa: F401  pylint: disable=unused-import
+from e2e_case import SessionTestCase, parse_settings, skip_or_fail_in_ci  # noqa: F401  pylint: disable=unused-import
 from main_window import (  # noqa: F401  pylint: disable=unused-import
     BARE_BACKGROUND, START_BUTTON, STOP_BUTTON)
 
@@ -42,9 +42,7 @@ def wait_for(test, read, expected, timeout=10):
 def require_wine(test):
     if wine.available():
         return
-    if os.environ.get("CI") == "true":
-        test.fail("Wine is not installed: the Windows suite cannot run, and CI must not skip it")
-    raise unittest.SkipTest("Wine is not installed")
+    skip_or_fail_in_ci(test, "Wine is not installed: the Windows suite cannot run")
 
 
 class MainWindow:

@@ -3,7 +3,7 @@
 // never keeps the caller waiting.
 #include "platform/EventLog.h"
 #include "tests/support/FakeSteadyClock.h"
-#include "tests/unit/FaultTest.h"
+#include "tests/support/SkipOrFailInCi.h"
 #include "tests/unit/SmallTmpfs.h"
 
 #include <gtest/gtest.h>
@@ -193,11 +193,11 @@ TEST_F(EventLogTest, NoHomeFails) {
 // there is room.
 TEST_F(EventLogTest, FullDiskLeavesTheFileAsItWas) {
   if (geteuid() != 0)
-    VARNETTO_SKIP_FAULT_TEST("mounting the small tmpfs that this case fills up needs root");
+    VARNETTO_SKIP_OR_FAIL_IN_CI("mounting the small tmpfs that this case fills up needs root");
   fs::create_directories(Root / "state");
   const TSmallTmpfs Tmpfs(Root / "state");
   if (!Tmpfs.Error().empty())
-    VARNETTO_SKIP_FAULT_TEST(Tmpfs.Error());
+    VARNETTO_SKIP_OR_FAIL_IN_CI(Tmpfs.Error());
   ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "");
   ASSERT_TRUE(FillUp(Root / "state" / "filler"));
   std::string Batch;

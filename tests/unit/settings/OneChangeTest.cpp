@@ -4,6 +4,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/WriteLock.h"
 #include "tests/support/FakeSteadyClock.h"
+#include "tests/support/SkipOrFailInCi.h"
 
 #include "SettingsFolder.h"
 
@@ -100,7 +101,7 @@ TEST_F(OneChangeTest, RefusedChangeOfAMissingFileCreatesNothing) {
 
 TEST_F(OneChangeTest, ReadOnlyFileOfAnotherOwnerKeepsModeAndOwnerWhenRootWrites) {
   if (geteuid() != 0)
-    GTEST_SKIP() << "only root may write a read-only file and keep another owner";
+    VARNETTO_SKIP_OR_FAIL_IN_CI("only root may write a read-only file and keep another owner");
   for (const mode_t Mode : {0444u, 0400u, 0640u, 0604u}) {
     SCOPED_TRACE(Mode);
     WriteBytes(SettingsFile(), "[Form]\nLeft=5\n");

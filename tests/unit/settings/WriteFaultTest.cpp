@@ -8,7 +8,7 @@
 #include "settings/FormSettings.h"
 
 #include "SettingsFolder.h"
-#include "tests/unit/FaultTest.h"
+#include "tests/support/SkipOrFailInCi.h"
 #include "tests/unit/SmallTmpfs.h"
 
 #include <gtest/gtest.h>
@@ -155,10 +155,10 @@ TEST_F(WriteFaultTest, FileWhereTheFolderGoes) {
 
 TEST_F(WriteFaultTest, FullFileSystem) {
   if (geteuid() != 0)
-    VARNETTO_SKIP_FAULT_TEST("mounting the small tmpfs that this case fills up needs root");
+    VARNETTO_SKIP_OR_FAIL_IN_CI("mounting the small tmpfs that this case fills up needs root");
   const TSmallTmpfs Tmpfs(Config);
   if (!Tmpfs.Error().empty())
-    VARNETTO_SKIP_FAULT_TEST(Tmpfs.Error());
+    VARNETTO_SKIP_OR_FAIL_IN_CI(Tmpfs.Error());
   WriteBytes(SettingsFile(), OldText);
   ASSERT_TRUE(FillUp(Config / "filler")) << std::strerror(errno);
   ExpectFailsUntilCauseIsGone(WriteStep, [&] { fs::remove(Config / "filler"); });

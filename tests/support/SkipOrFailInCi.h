@@ -1,7 +1,7 @@
 #pragma once
-// A fault test makes a fault (a full disk, a read-only folder) and checks how the code meets it.
-// Where the machine cannot make the fault it skips with the reason; in CI (CI=true), where every
-// fault can be made, a skip would hide an untested path, so it fails instead.
+// A test that this machine cannot run (a fault it cannot make, such as a full disk; a case that
+// needs root) skips with the reason; in CI (CI=true), where every test can run, a skip would hide
+// an untested path, so it fails instead.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ inline bool InContinuousIntegration() {
   return Ci && std::string_view(Ci) == "true";
 }
 
-#define VARNETTO_SKIP_FAULT_TEST(Reason)                                                           \
+#define VARNETTO_SKIP_OR_FAIL_IN_CI(Reason)                                                        \
   do {                                                                                             \
     if (InContinuousIntegration())                                                                 \
-      GTEST_FAIL() << "a fault test may not skip in CI (CI=true): " << (Reason);                   \
+      GTEST_FAIL() << "this test may not skip in CI (CI=true): " << (Reason);                      \
     else                                                                                           \
       GTEST_SKIP() << (Reason);                                                                    \
   } while (0)
