@@ -15,7 +15,7 @@ import zoneinfo
 
 import harness
 from e2e_case import (START_BUTTON, STOP_BUTTON, SessionTestCase, milliseconds_of_day,
-                      never_retried, result_line)
+                      never_retried, result_line, skip_or_fail_in_ci)
 from test_menu_stay_on_top import choose_from_menu
 
 LOG_COLUMNS = ["run", "measurement", "reading", "local date", "local time", "UTC date",

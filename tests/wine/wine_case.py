@@ -10,11 +10,11 @@ skipped, except under CI=true, where a skipped Windows suite would hide that it 
 
 import os
 import re
-import unittest
 
 import harness
 import wine
-from e2e_case import SessionTestCase, parse_settings, skip_or_fail_in_ci  # noqa: F401  pylint: disable=unused-import
+from e2e_case import (  # noqa: F401  pylint: disable=unused-import
+    SessionTestCase, parse_settings, skip_or_fail_in_ci)
 from main_window import (  # noqa: F401  pylint: disable=unused-import
     BARE_BACKGROUND, START_BUTTON, STOP_BUTTON)
 
