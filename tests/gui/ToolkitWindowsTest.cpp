@@ -185,6 +185,96 @@ TEST_F(ToolkitWindows, TheListViewHoldsRowsSelectsThemWholeAndIsATableForScreenR
   EXPECT_EQ(Accessible->text(QAccessible::Name), "Probe table");
 }
 
+// Ranges of rows as a selection of millions keeps them: merged when they overlap or touch, and
+// moved or split by rows inserted before them.
+TEST(IndexRanges, MergeOverlappingAndTouchingRunsAndMoveWithInsertedRows) {
+  struct TCase {
+    const char* Name;
+    std::vector<TIndexRange> Added;
+    std::vector<TIndexRange> Merged;
+  };
+  const TCase Cases[] = {
+      {"apart", {{10, 2}, {0, 3}}, {{0, 3}, {10, 2}}},
+      {"touching", {{0, 3}, {3, 2}}, {{0, 5}}},
+      {"overlapping", {{5, 5}, {0, 6}}, {{0, 10}}},
+      {"one swallowing several", {{0, 1}, {4, 1}, {8, 1}, {0, 9}}, {{0, 9}}},
+      {"inside", {{0, 10}, {2, 3}}, {{0, 10}}},
+      {"empty runs ignored", {{4, 0}, {1, 1}}, {{1, 1}}},
+  };
+  for (const TCase& Case : Cases) {
+    const TIndexRanges Ranges(Case.Added);
+    EXPECT_EQ(Ranges.Ranges(), Case.Merged) << Case.Name;
+  }
+  TIndexRanges Ranges({{0, 2}, {5, 5}, {20, 1}});
+  EXPECT_EQ(Ranges.Size(), 8);
+  EXPECT_TRUE(Ranges.Contains(9));
+  EXPECT_FALSE(Ranges.Contains(10));
+  EXPECT_FALSE(Ranges.Contains(4));
+  Ranges.Inserted(7, 100);
+  EXPECT_EQ(Ranges.Ranges(), (std::vector<TIndexRange>{{0, 2}, {5, 2}, {107, 3}, {120, 1}}))
+      << "a run the new rows fall into is split";
+  Ranges.Inserted(0, 1);
+  EXPECT_EQ(Ranges.Ranges().front(), (TIndexRange{1, 2}));
+}
+
+// With owner data the list holds no row: it asks for those it draws, so five million rows cost
+// no more than five; the selection is kept as ranges, and rows added above keep the selection and
+// the rows in view where they were.
+TEST_F(ToolkitWindows, AListWithOwnerDataAsksForTheRowsInSightAndSelectsByRanges) {
+  ShowSide();
+  TListView& List = *SideProbe->ListView1;
+  int Asked = 0;
+  int Offset = 0;
+  List.SetOnData([&Asked, &Offset](int Index) {
+    ++Asked;
+    return std::vector<std::string>{std::to_string(Index + Offset), "row"};
+  });
+  List.SetItemCount(5'000'000);
+  ASSERT_EQ(Table().model()->rowCount(), 5'000'000);
+  List.MakeVisible(4'999'999);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Table().rowAt(0) >= 4'999'900; }));
+  Table().viewport()->repaint();
+  EXPECT_GT(Asked, 0);
+  EXPECT_LT(Asked, 200) << "only the rows in sight are asked for";
+  EXPECT_EQ(List.ItemTexts(4'999'999), (std::vector<std::string>{"4999999", "row"}));
+  EXPECT_TRUE(List.ItemTexts(5'000'000).empty()) << "beyond the last row";
+
+  const auto RowCentre = [](int Row) {
+    return Table().visualRect(Table().model()->index(Row, 1)).center();
+  };
+  const int Top = Table().rowAt(0);
+  ASSERT_GE(Top, 4'999'900);
+  QTest::mouseClick(Table().viewport(), Qt::LeftButton, {}, RowCentre(Top + 1));
+  QTest::mouseClick(Table().viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(Top + 4));
+  QTest::mouseClick(Table().viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(Top + 2));
+  EXPECT_EQ(List.SelectedRanges().Ranges(), (std::vector<TIndexRange>{{Top + 1, 1}, {Top + 3, 2}}))
+      << "Shift takes the rows between, Ctrl takes one out";
+
+  Offset = -1000;
+  List.InsertItems(0, 1000);
+  EXPECT_TRUE(QTest::qWaitFor([Top] { return Table().rowAt(0) == Top + 1000; }))
+      << "the rows in view stay in view";
+  EXPECT_EQ(List.ItemCount(), 5'001'000);
+  EXPECT_EQ(List.SelectedRanges().Ranges(),
+            (std::vector<TIndexRange>{{Top + 1001, 1}, {Top + 1003, 2}}))
+      << "the selection stays on its rows";
+  EXPECT_EQ(Table().model()->index(Top + 1001, 0).data().toString().toStdString(),
+            std::to_string(Top + 1))
+      << "the texts are asked anew";
+
+  Table().setFocus();
+  QTest::keyClick(&Table(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(List.SelectedRanges().Ranges(), (std::vector<TIndexRange>{{0, 5'001'000}}));
+
+  Offset = 7;
+  List.UpdateItems();
+  EXPECT_EQ(Table().model()->index(Top + 1001, 0).data().toString().toStdString(),
+            std::to_string(Top + 1008));
+  List.SetItemCount(3);
+  EXPECT_TRUE(List.SelectedRanges().Empty()) << "fewer rows empty the selection";
+  EXPECT_EQ(Table().model()->rowCount(), 3);
+}
+
 TEST_F(ToolkitWindows, ACheckBoxRunsOnClickForTheUsersClicksAloneThroughDispatch) {
   ShowSide();
   QCheckBox& Box = *Side().findChild<QCheckBox*>("CheckBox1");

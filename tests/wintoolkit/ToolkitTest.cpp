@@ -221,6 +221,69 @@ TEST_F(WinControls, MemoLinesReadBackAsLoaded) {
   EXPECT_TRUE(Memo.Lines().empty());
 }
 
+// With owner data the system's list asks for the rows it draws alone, and the list keeps the
+// selection, the focus and the rows in view on their rows when rows are added above them.
+TEST_F(WinControls, AListWithOwnerDataAsksForTheRowsInSightAndKeepsItsSelectionOnItsRows) {
+  TListView List(*TestDialog);
+  List.SetBounds(8, 8, 300, 150);
+  List.SetColumns({{"a", 80}, {"b", 60}});
+  List.SetMultiSelect(true);
+  int Asked = 0;
+  int Offset = 0;
+  List.SetOnData([&Asked, &Offset](int Index) {
+    ++Asked;
+    return std::vector<std::string>{std::to_string(Index + Offset), "row"};
+  });
+  TestDialog->Show();
+  const HWND Window = List.Peer().Window();
+  List.SetItemCount(1'000'000);
+  EXPECT_EQ(ListView_GetItemCount(Window), 1'000'000);
+  List.MakeVisible(999'999);
+  UpdateWindow(Window);
+  EXPECT_GT(Asked, 0);
+  EXPECT_LT(Asked, 200) << "only the rows in sight are asked for";
+  const auto Text = [Window](int Row) {
+    wchar_t Buffer[64] = L"";
+    ListView_GetItemText(Window, Row, 0, Buffer, 64);
+    return Narrow(Buffer, int(std::wcslen(Buffer)));
+  };
+  EXPECT_EQ(Text(999'999), "999999");
+
+  const int Top = ListView_GetTopIndex(Window);
+  ASSERT_GE(Top, 999'900);
+  const auto Click = [Window](int Row, WPARAM Keys) {
+    RECT At{};
+    ListView_GetItemRect(Window, Row, &At, LVIR_BOUNDS);
+    const LPARAM Point = MAKELPARAM(At.left + 20, (At.top + At.bottom) / 2);
+    SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON | Keys, Point);
+    SendMessageW(Window, WM_LBUTTONUP, Keys, Point);
+  };
+  Click(Top + 1, 0);
+  Click(Top + 4, MK_SHIFT);
+  Click(Top + 2, MK_CONTROL);
+  EXPECT_EQ(List.SelectedRanges().Ranges(), (std::vector<TIndexRange>{{Top + 1, 1}, {Top + 3, 2}}))
+      << "Shift takes the rows between, Ctrl takes one out";
+
+  Offset = -1000;
+  List.InsertItems(0, 1000);
+  EXPECT_EQ(ListView_GetItemCount(Window), 1'001'000);
+  EXPECT_EQ(List.SelectedRanges().Ranges(),
+            (std::vector<TIndexRange>{{Top + 1001, 1}, {Top + 1003, 2}}))
+      << "the selection stays on its rows";
+  EXPECT_EQ(ListView_GetNextItem(Window, -1, LVNI_FOCUSED), Top + 1002);
+  EXPECT_EQ(ListView_GetTopIndex(Window), Top + 1000) << "the rows in view stay in view";
+  EXPECT_EQ(Text(Top + 1001), std::to_string(Top + 1));
+
+  List.SelectItem(Top + 500);
+  EXPECT_EQ(List.SelectedRanges().Ranges(), (std::vector<TIndexRange>{{Top + 500, 1}}));
+  List.SetItemCount(3);
+  EXPECT_TRUE(List.SelectedRanges().Empty()) << "fewer rows empty the selection";
+  EXPECT_EQ(ListView_GetItemCount(Window), 3);
+  ListView_SetItemState(Window, -1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(List.SelectedRanges().Ranges(), (std::vector<TIndexRange>{{0, 3}}));
+  TestDialog->Hide();
+}
+
 TEST_F(WinControls, ARefusedTimerRaisesAndCountsAsEnabled) {
   TTimer& Timer = *TestMain->Timer1;
   SetTimersRefused(true);

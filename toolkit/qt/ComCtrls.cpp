@@ -4,68 +4,108 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QTableView>
-
-#include <algorithm>
-
-// The list view's columns and rows as a table model: the view asks only for the rows in sight,
-// so a long list costs no widget per cell.
-class TListViewModel : public QAbstractTableModel {
-public:
-  const std::vector<TListColumn>& Columns() const { return FColumns; }
-  const std::vector<std::vector<std::string>>& Items() const { return FItems; }
-
-  void SetColumns(std::vector<TListColumn> Value) {
-    beginResetModel();
-    FColumns = std::move(Value);
-    endResetModel();
-  }
-  void SetItems(std::vector<std::vector<std::string>> Value) {
-    beginResetModel();
-    FItems = std::move(Value);
-    endResetModel();
-  }
-  void AddItem(std::vector<std::string> Texts) {
-    beginInsertRows({}, int(FItems.size()), int(FItems.size()));
-    FItems.push_back(std::move(Texts));
-    endInsertRows();
-  }
-
-  int rowCount(const QModelIndex& Parent) const override {
-    return Parent.isValid() ? 0 : int(FItems.size());
-  }
-  int columnCount(const QModelIndex& Parent) const override {
-    return Parent.isValid() ? 0 : int(FColumns.size());
-  }
-
-  QVariant data(const QModelIndex& Index, int Role) const override {
-    if (Role != Qt::DisplayRole || !Index.isValid())
-      return {};
-    const std::vector<std::string>& Row = FItems[std::size_t(Index.row())];
-    if (std::size_t(Index.column()) >= Row.size())
-      return QString();
-    return ToQString(Row[std::size_t(Index.column())]);
-  }
-
-  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
-    if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole ||
-        std::size_t(Section) >= FColumns.size())
-      return {};
-    return ToQString(FColumns[std::size_t(Section)].Caption);
-  }
-
-private:
-  std::vector<TListColumn> FColumns;
-  std::vector<std::vector<std::string>> FItems;
-};
 
 // A read-only table without a row header. Qt's own Ctrl+C copies the current cell alone, which
 // would pass for a copy of the rows: the list leaves copying to its window's commands.
 class TListViewPeer : public TControlPeer {
 public:
-  explicit TListViewPeer(QWidget* Parent) : TControlPeer(new TListViewWidget(Parent)) {
+  class TWidget : public QTableView {
+  public:
+    using QTableView::QTableView;
+
+    // The view lays out new rows later, and a hidden view has no size to scroll in yet: the row
+    // is brought into view once the layout is done, or once the view shows.
+    void KeepInView(int Row, ScrollHint Hint = EnsureVisible) {
+      FRowToShow = isVisible() ? -1 : Row;
+      FHint = Hint;
+      if (isVisible())
+        ScrollToLater(Row, Hint);
+    }
+
+    // The row at the top, or -1 for none.
+    int TopRow() const { return rowAt(0); }
+
+  protected:
+    void showEvent(QShowEvent* Event) override {
+      QTableView::showEvent(Event);
+      if (FRowToShow >= 0)
+        ScrollToLater(FRowToShow, FHint);
+      FRowToShow = -1;
+    }
+
+    void keyPressEvent(QKeyEvent* Event) override {
+      if (Event == QKeySequence::Copy)
+        return Event->ignore();
+      QTableView::keyPressEvent(Event);
+    }
+
+  private:
+    void ScrollToLater(int Row, ScrollHint Hint) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, Row, Hint] {
+            executeDelayedItemsLayout(); // the scroll range takes in rows added meanwhile
+            if (Row < model()->rowCount())
+              scrollTo(model()->index(Row, 0), Hint);
+          },
+          Qt::QueuedConnection);
+    }
+
+    int FRowToShow = -1;
+    ScrollHint FHint = EnsureVisible;
+  };
+
+  // The list's columns and row count as a table model whose cells ask the list for their texts: the
+  // view asks only for the rows in sight, so a long list costs no widget nor text per row.
+  class TModel : public QAbstractTableModel {
+  public:
+    explicit TModel(const TListView& List) : FList(List) {}
+
+    void Reset() {
+      beginResetModel();
+      FRows = FList.ItemCount();
+      FColumns = int(FList.Columns().size());
+      endResetModel();
+    }
+    void Inserted(int Index, int Count) {
+      beginInsertRows({}, Index, Index + Count - 1);
+      FRows += Count;
+      endInsertRows();
+    }
+    void TextsChanged() {
+      if (FRows > 0 && FColumns > 0)
+        emit dataChanged(index(0, 0), index(FRows - 1, FColumns - 1), {Qt::DisplayRole});
+    }
+
+    int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : FRows; }
+    int columnCount(const QModelIndex& Parent) const override {
+      return Parent.isValid() ? 0 : FColumns;
+    }
+
+    QVariant data(const QModelIndex& Index, int Role) const override {
+      if (Role != Qt::DisplayRole || !Index.isValid())
+        return {};
+      return ToQString(FList.CellText(Index.row(), Index.column()));
+    }
+
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
+      if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section >= FColumns)
+        return {};
+      return ToQString(FList.Columns()[std::size_t(Section)].Caption);
+    }
+
+  private:
+    const TListView& FList;
+    int FRows = 0;
+    int FColumns = 0;
+  };
+
+  TListViewPeer(QWidget* Parent, const TListView& List)
+      : TControlPeer(new TWidget(Parent)), FModel(List) {
     QTableView& Table = View();
     Table.setModel(&FModel);
     Table.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,109 +123,67 @@ public:
   }
 
   QTableView& View() const { return static_cast<QTableView&>(Widget()); }
-  void MakeVisible(int Row) { static_cast<TListViewWidget&>(Widget()).KeepInView(Row); }
-  TListViewModel& Model() { return FModel; }
-  const TListViewModel& Model() const { return FModel; }
+  TWidget& ListWidget() const { return static_cast<TWidget&>(Widget()); }
+  TModel& Model() { return FModel; }
 
 private:
-  class TListViewWidget : public QTableView {
-  public:
-    using QTableView::QTableView;
-
-    // The view lays out new rows later, and a hidden view has no size to scroll in yet: the row
-    // is brought into view once the layout is done, or once the view shows.
-    void KeepInView(int Row) {
-      FRowToShow = isVisible() ? -1 : Row;
-      if (isVisible())
-        ScrollToLater(Row);
-    }
-
-  protected:
-    void showEvent(QShowEvent* Event) override {
-      QTableView::showEvent(Event);
-      if (FRowToShow >= 0)
-        ScrollToLater(FRowToShow);
-      FRowToShow = -1;
-    }
-
-    void keyPressEvent(QKeyEvent* Event) override {
-      if (Event == QKeySequence::Copy)
-        return Event->ignore();
-      QTableView::keyPressEvent(Event);
-    }
-
-  private:
-    void ScrollToLater(int Row) {
-      QMetaObject::invokeMethod(
-          this,
-          [this, Row] {
-            if (Row < model()->rowCount())
-              scrollTo(model()->index(Row, 0), QAbstractItemView::EnsureVisible);
-          },
-          Qt::QueuedConnection);
-    }
-
-    int FRowToShow = -1;
-  };
-
-  TListViewModel FModel;
+  TModel FModel;
 };
 
 TListView::TListView(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TListViewPeer>(ParentWidget(&Parent))) {}
+    : TWinControl(&Parent, std::make_unique<TListViewPeer>(ParentWidget(&Parent), *this)) {}
 
 TListViewPeer& TListView::ListViewPeer() const {
   return static_cast<TListViewPeer&>(Peer());
 }
 
-const std::vector<TListColumn>& TListView::Columns() const {
-  return ListViewPeer().Model().Columns();
+void TListView::ShowAllRowsAnew() {
+  ListViewPeer().Model().Reset();
 }
 
-const std::vector<std::vector<std::string>>& TListView::Items() const {
-  return ListViewPeer().Model().Items();
+// Qt moves the selection and the current row with their rows; the rows in view are kept here:
+// rows added above the top one leave it at the top.
+void TListView::ShowRowsInserted(int Index, int Count) {
+  TListViewPeer::TWidget& View = ListViewPeer().ListWidget();
+  const int Top = View.TopRow();
+  const bool Above = Top >= 0 && Index <= Top && Index < ItemCount() - Count;
+  ListViewPeer().Model().Inserted(Index, Count);
+  if (Above)
+    View.KeepInView(Top + Count, QAbstractItemView::PositionAtTop);
 }
 
-void TListView::SetColumns(std::vector<TListColumn> Value) {
+void TListView::ShowTextsChanged() {
+  ListViewPeer().Model().TextsChanged();
+}
+
+void TListView::ApplyColumns() {
   TListViewPeer& Peer = ListViewPeer();
-  Peer.Model().SetColumns(std::move(Value));
-  for (std::size_t Column = 0; Column < Columns().size(); ++Column)
-    Peer.View().setColumnWidth(int(Column), Columns()[Column].Width);
+  Peer.Model().Reset();
+  for (std::size_t Column = 0; Column < FColumns.size(); ++Column)
+    Peer.View().setColumnWidth(int(Column), FColumns[Column].Width);
 }
 
-void TListView::SetItems(std::vector<std::vector<std::string>> Value) {
-  ListViewPeer().Model().SetItems(std::move(Value));
+void TListView::ApplyMultiSelect() {
+  ListViewPeer().View().setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
+                                                      : QAbstractItemView::SingleSelection);
 }
 
-void TListView::AddItem(std::vector<std::string> Texts) {
-  ListViewPeer().Model().AddItem(std::move(Texts));
-}
-
-void TListView::SetMultiSelect(bool Value) {
-  FMultiSelect = Value;
-  ListViewPeer().View().setSelectionMode(Value ? QAbstractItemView::ExtendedSelection
-                                               : QAbstractItemView::SingleSelection);
-}
-
-std::vector<int> TListView::SelectedIndexes() const {
-  std::vector<int> Result;
-  for (const QModelIndex& Row : ListViewPeer().View().selectionModel()->selectedRows())
-    Result.push_back(Row.row());
-  std::sort(Result.begin(), Result.end());
+TIndexRanges TListView::SystemSelection() const {
+  TIndexRanges Result;
+  for (const QItemSelectionRange& Range : ListViewPeer().View().selectionModel()->selection())
+    Result.Add({Range.top(), Range.bottom() - Range.top() + 1});
   return Result;
 }
 
-void TListView::SelectItem(int Index) {
+void TListView::SystemSelect(int Index) {
   QTableView& View = ListViewPeer().View();
-  if (Index < 0 || std::size_t(Index) >= Items().size())
+  if (Index < 0)
     return View.clearSelection();
   View.selectRow(Index);
 }
 
-void TListView::MakeVisible(int Index) {
-  if (Index < 0 || std::size_t(Index) >= Items().size())
-    return;
-  ListViewPeer().MakeVisible(Index);
+void TListView::SystemMakeVisible(int Index) {
+  ListViewPeer().ListWidget().KeepInView(Index);
 }
 
 void TListView::SetAccessibleName(const std::string& Value) {

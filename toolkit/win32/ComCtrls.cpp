@@ -17,6 +17,12 @@ std::set<HWND>& ListViews() {
   return Windows;
 }
 
+void SetSelected(HWND List, const TIndexRanges& Rows, bool Selected) {
+  for (const TIndexRange& Range : Rows.Ranges())
+    for (int Item = Range.First; Item < Range.End(); ++Item)
+      ListView_SetItemState(List, Item, Selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
 void ApplyScheme(HWND List) {
   ListView_SetBkColor(List, ToColorRef(clWindow));
   ListView_SetTextBkColor(List, ToColorRef(clWindow));
@@ -31,12 +37,12 @@ void ApplySchemeToListViews() {
     ApplyScheme(List);
 }
 
-// The system's list view in report style over the items held here (LVS_OWNERDATA): it asks only
-// for the texts of the rows in sight. Its window text is its accessible name. It does not copy
-// by itself: Ctrl+C is its window's command.
+// The system's list view in report style with owner data (LVS_OWNERDATA): it holds the count and
+// the selection, and asks the list for the texts of the rows in sight. Its window text is its
+// accessible name. It does not copy by itself: Ctrl+C is its window's command.
 class TListViewPeer : public TControlPeer {
 public:
-  explicit TListViewPeer(HWND Parent) {
+  TListViewPeer(HWND Parent, const TListView& List) : FList(List) {
     Create(WC_LISTVIEWW,
            WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL,
            WS_EX_CLIENTEDGE, Parent);
@@ -51,10 +57,7 @@ public:
       return false;
     auto& Info = *reinterpret_cast<NMLVDISPINFOW*>(LParam);
     if (Info.item.mask & LVIF_TEXT) {
-      const auto Row = std::size_t(Info.item.iItem);
-      const auto Column = std::size_t(Info.item.iSubItem);
-      FText = Row < Items.size() && Column < Items[Row].size() ? Widen(Items[Row][Column])
-                                                               : std::wstring();
+      FText = Widen(FList.CellText(Info.item.iItem, Info.item.iSubItem));
       Info.item.pszText = FText.data();
     }
     Result = 0;
@@ -65,6 +68,7 @@ public:
     while (ListView_DeleteColumn(Window(), 0)) {
     }
     const UINT Dpi = this->Dpi();
+    const std::vector<TListColumn>& Columns = FList.Columns();
     for (std::size_t Index = 0; Index < Columns.size(); ++Index) {
       std::wstring Caption = Widen(Columns[Index].Caption);
       LVCOLUMNW Column{};
@@ -76,7 +80,7 @@ public:
   }
 
   void ApplyCount() {
-    ListView_SetItemCountEx(Window(), int(Items.size()), LVSICF_NOSCROLL);
+    ListView_SetItemCountEx(Window(), FList.ItemCount(), LVSICF_NOSCROLL);
     InvalidateRect(Window(), nullptr, FALSE);
   }
 
@@ -98,9 +102,6 @@ public:
       PaintFrame(Message == WM_NCPAINT);
     return Result;
   }
-
-  std::vector<TListColumn> Columns;
-  std::vector<std::vector<std::string>> Items;
 
 private:
   LRESULT DrawHeader(const NMCUSTOMDRAW& Draw) const {
@@ -258,69 +259,96 @@ private:
   using TScrollBars = std::array<SCROLLBARINFO, 2>;
   TScrollBars FPainted{};
   bool FPointerOver = false;
+  const TListView& FList;
   std::wstring FText; // the text handed out last, which the list reads after the notification
 };
 
 TListView::TListView(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TListViewPeer>(ParentWindow(&Parent))) {}
+    : TWinControl(&Parent, std::make_unique<TListViewPeer>(ParentWindow(&Parent), *this)) {}
 
 TListViewPeer& TListView::ListViewPeer() const {
   return static_cast<TListViewPeer&>(Peer());
 }
 
-const std::vector<TListColumn>& TListView::Columns() const {
-  return ListViewPeer().Columns;
+// No rows first: the system drops the selection and the focus with them, where a change of every
+// row's state would cost a notification per row.
+void TListView::ShowAllRowsAnew() {
+  ListView_SetItemCountEx(ListViewPeer().Window(), 0, LVSICF_NOSCROLL);
+  ListViewPeer().ApplyCount();
 }
 
-const std::vector<std::vector<std::string>>& TListView::Items() const {
-  return ListViewPeer().Items;
+// The system keeps the selection and the focus by index: rows added before some of them move
+// them here, a message per selected row, and the row at the top stays at the top.
+void TListView::ShowRowsInserted(int Index, int Count) {
+  const HWND Window = ListViewPeer().Window();
+  if (Index == ItemCount() - Count)
+    return ListViewPeer().ApplyCount();
+  TIndexRanges Selected = SystemSelection();
+  const int Focused = ListView_GetNextItem(Window, -1, LVNI_FOCUSED);
+  const int Top = ListView_GetItemCount(Window) > 0 ? ListView_GetTopIndex(Window) : -1;
+  ListView_SetItemCountEx(Window, 0, LVSICF_NOSCROLL);
+  ListViewPeer().ApplyCount();
+  Selected.Inserted(Index, Count);
+  SetSelected(Window, Selected, true);
+  if (Focused >= 0)
+    ListView_SetItemState(Window, Focused + (Focused >= Index ? Count : 0), LVIS_FOCUSED,
+                          LVIS_FOCUSED);
+  if (Top >= Index) { // from the bottom, the smallest scroll that shows the row puts it on top
+    ListView_EnsureVisible(Window, ItemCount() - 1, FALSE);
+    ListView_EnsureVisible(Window, Top + Count, FALSE);
+  }
 }
 
-void TListView::SetColumns(std::vector<TListColumn> Value) {
-  ListViewPeer().Columns = std::move(Value);
+void TListView::ShowTextsChanged() {
+  InvalidateRect(ListViewPeer().Window(), nullptr, FALSE);
+}
+
+void TListView::ApplyColumns() {
   ListViewPeer().ApplyColumns();
 }
 
-void TListView::SetItems(std::vector<std::vector<std::string>> Value) {
-  ListViewPeer().Items = std::move(Value);
-  ListView_SetItemState(ListViewPeer().Window(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  ListViewPeer().ApplyCount();
-}
-
-void TListView::AddItem(std::vector<std::string> Texts) {
-  ListViewPeer().Items.push_back(std::move(Texts));
-  ListViewPeer().ApplyCount();
-}
-
-void TListView::SetMultiSelect(bool Value) {
-  FMultiSelect = Value;
+void TListView::ApplyMultiSelect() {
   const HWND Window = ListViewPeer().Window();
   const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
-  SetWindowLongPtrW(Window, GWL_STYLE, Value ? Style & ~LVS_SINGLESEL : Style | LVS_SINGLESEL);
+  SetWindowLongPtrW(Window, GWL_STYLE,
+                    FMultiSelect ? Style & ~LVS_SINGLESEL : Style | LVS_SINGLESEL);
 }
 
-std::vector<int> TListView::SelectedIndexes() const {
-  std::vector<int> Result;
+// All selected is told at once; otherwise the system is asked item after item.
+TIndexRanges TListView::SystemSelection() const {
   const HWND Window = ListViewPeer().Window();
+  const int Selected = int(ListView_GetSelectedCount(Window));
+  if (Selected > 0 && Selected == ItemCount())
+    return TIndexRanges({{0, Selected}});
+  TIndexRanges Result;
+  TIndexRange Run;
   for (int Index = ListView_GetNextItem(Window, -1, LVNI_SELECTED); Index >= 0;
-       Index = ListView_GetNextItem(Window, Index, LVNI_SELECTED))
-    Result.push_back(Index);
-  std::sort(Result.begin(), Result.end());
+       Index = ListView_GetNextItem(Window, Index, LVNI_SELECTED)) {
+    if (Index != Run.End()) {
+      Result.Add(Run);
+      Run = {Index, 0};
+    }
+    ++Run.Count;
+  }
+  Result.Add(Run);
   return Result;
 }
 
-void TListView::SelectItem(int Index) {
+// The selected rows are unselected one by one: the system's change of every row at once costs a
+// notification per row of the list.
+void TListView::SystemSelect(int Index) {
   const HWND Window = ListViewPeer().Window();
-  ListView_SetItemState(Window, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  if (Index >= 0 && std::size_t(Index) < Items().size())
+  SetSelected(Window, SystemSelection(), false);
+  if (const int Focused = ListView_GetNextItem(Window, -1, LVNI_FOCUSED); Focused >= 0)
+    ListView_SetItemState(Window, Focused, 0, LVIS_FOCUSED);
+  if (Index >= 0)
     ListView_SetItemState(Window, Index, LVIS_SELECTED | LVIS_FOCUSED,
                           LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 // The list lays out its rows at once, shown or not: the row is brought into view now.
-void TListView::MakeVisible(int Index) {
-  if (Index >= 0 && std::size_t(Index) < Items().size())
-    ListView_EnsureVisible(ListViewPeer().Window(), Index, FALSE);
+void TListView::SystemMakeVisible(int Index) {
+  ListView_EnsureVisible(ListViewPeer().Window(), Index, FALSE);
 }
 
 void TListView::SetAccessibleName(const std::string& Value) {
