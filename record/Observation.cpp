@@ -1,0 +1,171 @@
+#include "record/Observation.h"
+
+#include "time/ClockStatus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::optional<std::string> Column(const std::vector<std::string>& Header,
+                                  const std::vector<std::string>& Row, std::string_view Name) {
+  const auto At = std::find(Header.begin(), Header.end(), Name);
+  if (At == Header.end() || std::size_t(At - Header.begin()) >= Row.size())
+    return std::nullopt;
+  return Row[std::size_t(At - Header.begin())];
+}
+
+std::optional<double> Milliseconds(const std::optional<std::string>& Text) {
+  if (!Text || Text->empty())
+    return std::nullopt;
+  char* End = nullptr;
+  const double Value = std::strtod(Text->c_str(), &End);
+  if (End != Text->c_str() + Text->size() || !std::isfinite(Value) || Value < 0)
+    return std::nullopt;
+  return Value;
+}
+
+TEventLabel LabelOf(const TLoggedReading& Reading,
+                    const std::map<TReadingKey, TEventLabel>& Labels) {
+  const auto Found = Labels.find(Reading.Key);
+  return Found != Labels.end() ? Found->second : DefaultLabel(Reading.Key.Kind);
+}
+
+} // namespace
+
+std::optional<TLoggedReading> ReadingOfRow(const std::vector<std::string>& Header,
+                                           const std::vector<std::string>& Row) {
+  const auto Run = Column(Header, Row, "run");
+  const auto Measurement = Column(Header, Row, "measurement");
+  const auto Kind = Column(Header, Row, "reading");
+  const auto Date = Column(Header, Row, "UTC date");
+  const auto Time = Column(Header, Row, "UTC time");
+  if (!Run || !Measurement || !Kind || !Date || !Time || (*Kind != "Start" && *Kind != "Stop"))
+    return std::nullopt;
+  const std::optional<TUtcMs> Utc = IsoInstantMs(*Date, *Time);
+  char* End = nullptr;
+  const long Count = std::strtol(Measurement->c_str(), &End, 10);
+  if (!Utc || Measurement->empty() || End != Measurement->c_str() + Measurement->size() ||
+      Count < 0 || Count > 1'000'000'000)
+    return std::nullopt;
+  TLoggedReading Reading;
+  Reading.Key = {*Run, int(Count), *Kind == "Start" ? TEventKind::Start : TEventKind::Stop, *Utc};
+  Reading.Synchronised = Column(Header, Row, "clock synchronised").value_or("unknown");
+  Reading.Clock.KernelMaximumMs = Milliseconds(Column(Header, Row, "clock maximum error ms"));
+  Reading.Clock.KernelEstimatedMs = Milliseconds(Column(Header, Row, "clock estimated error ms"));
+  Reading.Clock.RootDelayMs = Milliseconds(Column(Header, Row, "time source root delay ms"));
+  Reading.Clock.RootDispersionMs =
+      Milliseconds(Column(Header, Row, "time source root dispersion ms"));
+  Reading.Service = Column(Header, Row, "time service").value_or("");
+  Reading.Source = Column(Header, Row, "time source").value_or("");
+  if (const auto Step = Column(Header, Row, "clock step ms"); Step && !Step->empty()) {
+    char* StepEnd = nullptr;
+    const double Value = std::strtod(Step->c_str(), &StepEnd);
+    if (StepEnd == Step->c_str() + Step->size() && std::isfinite(Value))
+      Reading.ClockStepMs = Value;
+  }
+  if (const auto Device = Column(Header, Row, "device"); Device && !Device->empty())
+    Reading.Device = *Device;
+  if (Reading.Synchronised == "unknown")
+    Reading.Clock = {};
+  return Reading;
+}
+
+std::vector<std::size_t> ObservationReadings(const std::vector<TLoggedReading>& Readings,
+                                             std::size_t Selected,
+                                             const std::map<TReadingKey, TEventLabel>& Labels) {
+  const TReadingKey& Chosen = Readings.at(Selected).Key;
+  const auto CodeAt = [&](std::size_t I) { return LabelOf(Readings[I], Labels).Code; };
+  // An S at or before the chosen reading and an E at or after it, in the same run, with no other
+  // S or E between, widen the observation to everything from the S to the E.
+  std::optional<std::size_t> First, Last;
+  for (std::size_t I = Selected + 1; I-- > 0;) {
+    if (Readings[I].Key.Run != Chosen.Run)
+      continue;
+    if (CodeAt(I) == TEventCode::E && I != Selected)
+      break;
+    if (CodeAt(I) == TEventCode::S) {
+      First = I;
+      break;
+    }
+  }
+  for (std::size_t I = Selected; First && I < Readings.size(); ++I) {
+    if (Readings[I].Key.Run != Chosen.Run)
+      continue;
+    if (CodeAt(I) == TEventCode::S && I != *First)
+      break;
+    if (CodeAt(I) == TEventCode::E) {
+      Last = I;
+      break;
+    }
+  }
+  std::vector<std::size_t> Members;
+  for (std::size_t I = 0; I < Readings.size(); ++I) {
+    const TReadingKey& Key = Readings[I].Key;
+    const bool Widened = First && Last && I >= *First && I <= *Last && Key.Run == Chosen.Run;
+    if (Widened || (Key.Run == Chosen.Run && Key.Measurement == Chosen.Measurement))
+      Members.push_back(I);
+  }
+  return Members;
+}
+
+TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
+                              const std::vector<std::size_t>& Chosen,
+                              const std::map<TReadingKey, TEventLabel>& Labels) {
+  TObservation Observation;
+  std::optional<TUtcMs> Disappearance;
+  for (const std::size_t I : Chosen) {
+    const TLoggedReading& Reading = Readings.at(I);
+    const TEventLabel Label = LabelOf(Reading, Labels);
+    TReportEvent Event;
+    Event.Code = Label.Code;
+    Event.Reading = Reading.Key.Utc;
+    if (IsTimedEvent(Label.Code))
+      Event.Equation = Label.Equation;
+    Event.Uncertainty.PersonalEquationSpreadMs = Event.Equation ? Event.Equation->SpreadMs : 0;
+    Event.Uncertainty.ClockMs = ClockStandardErrorMs(Reading.Clock);
+    Observation.Events.push_back(Event);
+    if (Label.Code == TEventCode::D && !Disappearance)
+      Disappearance = Reading.Key.Utc;
+    // A Stop's step is counted from its own Start: it is the observation's when that Start is
+    // the disappearance it is measured from.
+    if (Label.Code == TEventCode::R && Disappearance && Reading.ClockStepMs &&
+        !Observation.ClockStepMs)
+      Observation.ClockStepMs = Reading.ClockStepMs;
+  }
+  if (!Chosen.empty())
+    Observation.Device = Readings.at(Chosen.front()).Device;
+  Observation.TimeSource = TimeSourceText(Readings, Chosen);
+  return Observation;
+}
+
+std::string TimeSourceText(const std::vector<TLoggedReading>& Readings,
+                           const std::vector<std::size_t>& Chosen) {
+  std::string Service, Source;
+  int NotSynchronised = 0, Unknown = 0;
+  double Largest = 0;
+  for (const std::size_t I : Chosen) {
+    const TLoggedReading& Reading = Readings.at(I);
+    if (Service.empty())
+      Service = Reading.Service;
+    if (Source.empty())
+      Source = Reading.Source;
+    NotSynchronised += Reading.Synchronised == "no";
+    Unknown += Reading.Synchronised != "yes" && Reading.Synchronised != "no";
+    Largest = std::max(Largest, Reading.Clock.KernelMaximumMs.value_or(0));
+  }
+  std::string Text = Service;
+  if (!Source.empty())
+    Text += (Text.empty() ? "" : ", ") + Source;
+  if (!Text.empty())
+    Text += "; ";
+  const std::string Count = " at " + std::to_string(NotSynchronised + Unknown) + " of " +
+                            std::to_string(Chosen.size()) + " readings";
+  const std::string Bound = ErrorBoundText(std::llround(Largest * 1000));
+  if (NotSynchronised)
+    return Text + "not synchronised" + Count + " (maximum error " + Bound + ")";
+  if (Unknown)
+    return Text + "computer clock, state unknown" + Count;
+  return Text + "computer clock synchronised, maximum error " + Bound;
+}

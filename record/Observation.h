@@ -1,0 +1,43 @@
+#pragma once
+// From the event log's rows to an observation: the readings of one measurement (or, when the
+// observer labelled them so, every reading from an S to an E), each with its label, its personal
+// equation and the parts of its uncertainty, and the clock's state at the readings.
+#include "record/EventLabels.h"
+#include "record/ObservationReport.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One reading of the log, as the report needs it.
+struct TLoggedReading {
+  TReadingKey Key;
+  std::string Synchronised; // the log's "clock synchronised": "yes", "no" or "unknown"
+  TClockErrorFigures Clock; // the clock's figures at the reading
+  std::string Service;      // the time service and its source, where the log names them
+  std::string Source;
+  std::optional<double> ClockStepMs; // a Stop's step since its Start, where one was recorded
+  std::string Device = "mouse";
+};
+
+// The reading of a log row, by the names of Header's columns (any header the program has
+// written), or none when the row names no reading.
+std::optional<TLoggedReading> ReadingOfRow(const std::vector<std::string>& Header,
+                                           const std::vector<std::string>& Row);
+
+// The readings, by their place in Readings, of the observation that the reading at Selected
+// belongs to.
+std::vector<std::size_t> ObservationReadings(const std::vector<TLoggedReading>& Readings,
+                                             std::size_t Selected,
+                                             const std::map<TReadingKey, TEventLabel>& Labels);
+
+// The observation of those readings, each labelled by Labels or by default.
+TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
+                              const std::vector<std::size_t>& Chosen,
+                              const std::map<TReadingKey, TEventLabel>& Labels);
+
+// The clock at the readings, for the report's time source: "chrony, 192.0.2.1; synchronised,
+// maximum error 12 ms" or "not synchronised at 1 of 2 readings (maximum error 16 s)".
+std::string TimeSourceText(const std::vector<TLoggedReading>& Readings,
+                           const std::vector<std::size_t>& Chosen);

@@ -1,0 +1,346 @@
+#include "record/ObservationReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view Codes = "SIDJRBFEO";
+
+// Times of day to the hundredth, the tenth and the second: each rounded first, so that the
+// formatter's milliseconds end in zeros that are then left out.
+constexpr std::string_view TimePattern = "hh\":\"nn\":\"ss\".\"zzz";
+constexpr std::string_view SecondPattern = "hh\":\"nn\":\"ss";
+
+std::string TimeText(TUtcMs Instant, TUtcMs Step) {
+  const std::optional<std::string> Text =
+      InstantText(Step == 1000 ? SecondPattern : TimePattern, RoundedToStep(Instant, Step));
+  if (!Text)
+    return "";
+  return Step == 10    ? Text->substr(0, Text->size() - 1)
+         : Step == 100 ? Text->substr(0, Text->size() - 2)
+                       : *Text;
+}
+
+// A number of seconds given in hundredths: "0.32", "-0.05", "75.20".
+std::string HundredthsText(long long Hundredths) {
+  const std::string Digits = std::to_string(std::llabs(Hundredths) % 100 + 100).substr(1);
+  return (Hundredths < 0 ? "-" : "") + std::to_string(std::llabs(Hundredths) / 100) + "." + Digits;
+}
+
+long long RoundedHundredths(double Ms) {
+  return static_cast<long long>(RoundedToStep(std::llround(Ms), 10) / 10);
+}
+
+// A figure of milliseconds to the millisecond, as seconds: "0.312 s".
+std::string MillisecondsAsSeconds(double Ms) {
+  const long long Whole = std::llround(Ms);
+  const std::string Digits = std::to_string(std::llabs(Whole) % 1000 + 1000).substr(1);
+  return (Whole < 0 ? "-" : "") + std::to_string(std::llabs(Whole) / 1000) + "." + Digits + " s";
+}
+
+std::string Padded(std::string Text, std::size_t Width) {
+  if (Text.size() < Width)
+    Text.append(Width - Text.size(), ' ');
+  return Text;
+}
+
+class TReportWriter {
+public:
+  explicit TReportWriter(std::string_view LineEnd) : FLineEnd(LineEnd) {}
+
+  void Line(std::string_view Text = "") {
+    std::string Trimmed(Text);
+    while (!Trimmed.empty() && Trimmed.back() == ' ')
+      Trimmed.pop_back();
+    FText += Trimmed;
+    FText += FLineEnd;
+  }
+  void Field(std::string_view Label, std::string_view Value) {
+    Line("  " + std::string(Label) + ": " + std::string(Value));
+  }
+  std::string Text() const { return FText; }
+
+private:
+  std::string FLineEnd;
+  std::string FText;
+};
+
+std::string OutcomeText(TEventOutcome Outcome) {
+  switch (Outcome) {
+  case TEventOutcome::Positive:
+    return "POSITIVE";
+  case TEventOutcome::Negative:
+    return "NEGATIVE";
+  case TEventOutcome::Uncertain:
+    return "UNCERTAIN";
+  }
+  return "";
+}
+
+std::string KindText(TReactionKind Kind) {
+  return Kind == TReactionKind::Expected ? "expected events" : "unexpected events";
+}
+
+std::string EquationText(const TPersonalEquation& Equation) {
+  std::string Text = Equation.Entered ? "P.E. entered by the observer" : "own P.E.";
+  Text += ", " + KindText(Equation.Kind) + ", mean " + MillisecondsAsSeconds(Equation.MeanMs) +
+          ", spread " + MillisecondsAsSeconds(Equation.SpreadMs);
+  if (!Equation.Entered)
+    Text += ", " + std::to_string(Equation.Trials) + " trials, measured " + Equation.Measured;
+  return Text + ", " + Equation.Device;
+}
+
+// The first disappearance, and the first reappearance after it.
+struct TEventPair {
+  const TReportEvent* Disappearance = nullptr;
+  const TReportEvent* Reappearance = nullptr;
+};
+
+TEventPair FindPair(const std::vector<TReportEvent>& Events) {
+  TEventPair Pair;
+  for (const TReportEvent& Event : Events) {
+    if (!Pair.Disappearance && Event.Code == TEventCode::D)
+      Pair.Disappearance = &Event;
+    else if (Pair.Disappearance && Event.Code == TEventCode::R) {
+      Pair.Reappearance = &Event;
+      break;
+    }
+  }
+  return Pair;
+}
+
+void WriteEvents(TReportWriter& Out, const TObservation& Observation) {
+  Out.Line("  " + Padded("Code", 7) + Padded("Time (UT)", 15) + Padded("P.E.", 7) + "Unc.");
+  Out.Line("  " + Padded("", 7) + Padded("HH MM SS.ss", 15) + Padded("S.ss", 7) + "S.ss");
+  for (const TReportEvent& Event : Observation.Events) {
+    const std::string Code(1, EventCodeLetter(Event.Code));
+    if (!IsTimedEvent(Event.Code)) {
+      Out.Line("  " + Padded(Code, 7) + Padded(WholeSecondTimeText(Event.Reading), 15) +
+               Padded("-", 7) + "-");
+      continue;
+    }
+    const std::string Equation =
+        Event.Equation ? HundredthsText(RoundedHundredths(Event.Equation->MeanMs)) : "-";
+    Out.Line("  " + Padded(Code, 7) + Padded(HundredthsTimeText(Event.Corrected()), 15) +
+             Padded(Equation, 7) + HundredthsText(HundredthsUp(CombinedMs(Event.Uncertainty))));
+  }
+}
+
+void WriteDuration(TReportWriter& Out, const TObservation& Observation) {
+  const TEventPair Pair = FindPair(Observation.Events);
+  if (!Pair.Reappearance) {
+    Out.Line("  Duration :");
+    Out.Line("  Mid-event :");
+    return;
+  }
+  const TUtcMs Start = Pair.Disappearance->Corrected();
+  const TUtcMs End = Pair.Reappearance->Corrected();
+  const bool Stepped = Observation.ClockStepMs.has_value();
+  const double Plus =
+      DurationCombinedMs(Pair.Disappearance->Uncertainty, Pair.Reappearance->Uncertainty, Stepped);
+  Out.Line("  Duration : " + HundredthsText(RoundedHundredths(double(End - Start))) + " +/- " +
+           HundredthsText(HundredthsUp(Plus)) + " s");
+  // The mean of the two instants to a tenth: their sum rounded to two tenths, halved.
+  Out.Line("  Mid-event : " + TimeText(RoundedToStep(Start + End, 200) / 2, 100));
+  if (Stepped) {
+    const double Step = *Observation.ClockStepMs;
+    Out.Line("  The clock was stepped by " + std::string(Step > 0 ? "+" : "") +
+             MillisecondsAsSeconds(Step) + " between D and R: the duration holds the step; by");
+    Out.Line("  the monotonic clock it is " +
+             HundredthsText(RoundedHundredths(double(End - Start) - Step)) + " s.");
+  }
+}
+
+void WriteReactionTimeAnswer(TReportWriter& Out, const TObservation& Observation) {
+  std::vector<std::pair<std::string, TPersonalEquation>> Applied; // codes, the equation
+  for (const TReportEvent& Event : Observation.Events) {
+    if (!Event.Equation)
+      continue;
+    const auto Same = std::find_if(Applied.begin(), Applied.end(), [&](const auto& Entry) {
+      return Entry.second == *Event.Equation;
+    });
+    const char Letter = EventCodeLetter(Event.Code);
+    if (Same == Applied.end())
+      Applied.emplace_back(std::string(1, Letter), *Event.Equation);
+    else if (Same->first.find(Letter) == std::string::npos)
+      Same->first += std::string(", ") + Letter;
+  }
+  Out.Line(std::string("  Was your reaction time applied to the above timings? ") +
+           (Applied.empty() ? "no" : "yes"));
+  for (const auto& [Letters, Equation] : Applied)
+    Out.Line("    " + Letters + ": " + EquationText(Equation));
+}
+
+std::string FirstCorrectedDate(const TObservation& Observation) {
+  for (const TReportEvent& Event : Observation.Events)
+    if (IsTimedEvent(Event.Code))
+      return InstantText("yyyy\"/\"mm\"/\"dd", Event.Corrected()).value_or("");
+  if (!Observation.Events.empty())
+    return InstantText("yyyy\"/\"mm\"/\"dd", Observation.Events.front().Reading).value_or("");
+  return "";
+}
+
+std::string AngleField(const std::string& Text, const std::string& Datum) {
+  return Text.empty() ? "" : Text + (Datum.empty() ? "" : " (" + Datum + ")");
+}
+
+} // namespace
+
+char EventCodeLetter(TEventCode Code) {
+  return Codes[static_cast<std::size_t>(Code)];
+}
+
+std::optional<TEventCode> EventCodeFromLetter(std::string_view Letter) {
+  if (Letter.size() != 1 || Codes.find(Letter[0]) == std::string_view::npos)
+    return std::nullopt;
+  return static_cast<TEventCode>(Codes.find(Letter[0]));
+}
+
+bool IsTimedEvent(TEventCode Code) {
+  return Code != TEventCode::S && Code != TEventCode::E;
+}
+
+std::string HundredthsTimeText(TUtcMs Instant) {
+  return TimeText(Instant, 10);
+}
+
+std::string WholeSecondTimeText(TUtcMs Instant) {
+  return TimeText(Instant, 1000);
+}
+
+TUtcMs TReportEvent::Corrected() const {
+  return Equation ? Reading - std::llround(Equation->MeanMs) : Reading;
+}
+
+namespace {
+
+// A whole number of at most three digits, no sign, not above Max.
+bool ReadWhole(const std::string& Digits, int Max, int& Value) {
+  if (Digits.empty() || Digits.size() > 3 ||
+      !std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; }))
+    return false;
+  Value = std::stoi(Digits);
+  return Value <= Max;
+}
+
+std::vector<std::string> BlankSeparated(std::string_view Text) {
+  std::vector<std::string> Parts;
+  std::string Part;
+  for (const char C : std::string(Text) + " ") {
+    if (C != ' ' && C != '\t') {
+      Part += C;
+    } else if (!Part.empty()) {
+      Parts.push_back(Part);
+      Part.clear();
+    }
+  }
+  return Parts;
+}
+
+} // namespace
+
+std::optional<TStationAngle> ParseStationAngle(std::string_view Text, std::string_view Hemispheres,
+                                               int MaxDegrees) {
+  const std::vector<std::string> Parts = BlankSeparated(Text);
+  if (Parts.size() != 4 || Parts[0].size() != 1 ||
+      Hemispheres.find(Parts[0][0]) == std::string_view::npos)
+    return std::nullopt;
+  const std::string& Seconds = Parts[3];
+  const std::size_t Point = Seconds.find('.');
+  const std::string Tenth = Point == std::string::npos ? "0" : Seconds.substr(Point + 1);
+  TStationAngle Angle{Parts[0][0], 0, 0, 0};
+  int Whole = 0, Tenths = 0;
+  if (!ReadWhole(Parts[1], MaxDegrees, Angle.Degrees) || !ReadWhole(Parts[2], 59, Angle.Minutes) ||
+      !ReadWhole(Seconds.substr(0, Point), 59, Whole) || Tenth.size() != 1 ||
+      !ReadWhole(Tenth, 9, Tenths))
+    return std::nullopt;
+  Angle.TenthsOfSecond = Whole * 10 + Tenths;
+  if (Angle.Degrees == MaxDegrees && (Angle.Minutes || Angle.TenthsOfSecond))
+    return std::nullopt;
+  return Angle;
+}
+
+std::string StationAngleText(const TStationAngle& Angle) {
+  const auto TwoDigits = [](int Value) { return (Value < 10 ? "0" : "") + std::to_string(Value); };
+  return std::string(1, Angle.Hemisphere) + " " + TwoDigits(Angle.Degrees) + " " +
+         TwoDigits(Angle.Minutes) + " " + TwoDigits(Angle.TenthsOfSecond / 10) + "." +
+         std::to_string(Angle.TenthsOfSecond % 10);
+}
+
+std::string ObservationReportText(const TObserverProfile& Observer, const TReportDetails& Details,
+                                  const TObservation& Observation, std::string_view LineEnd) {
+  TReportWriter Out(LineEnd);
+  Out.Line("ASTEROIDAL OCCULTATION - REPORT FORM");
+  Out.Line();
+  Out.Line("1 DATE: " + (Details.Date.empty() ? FirstCorrectedDate(Observation) : Details.Date));
+  Out.Field("STAR", Details.Star);
+  Out.Field("ASTEROID", Details.Asteroid);
+  Out.Field("No", Details.AsteroidNumber);
+  Out.Line();
+  Out.Line("2 OBSERVER");
+  Out.Field("Name", Observer.Name);
+  Out.Field("Abbr", Observer.Abbreviation);
+  Out.Field("E-mail", Observer.Email);
+  Out.Field("Address", Observer.Address);
+  Out.Line();
+  Out.Line("3 OBSERVING STATION");
+  Out.Field("Nearest city", Observer.NearestCity);
+  Out.Field("Longitude", AngleField(Observer.Longitude, Observer.Datum));
+  Out.Field("Latitude", AngleField(Observer.Latitude, Observer.Datum));
+  Out.Field("Altitude", Observer.Altitude.empty() ? "" : Observer.Altitude + " m (MSL)");
+  Out.Field("Station", Observer.Stations);
+  Out.Line();
+  Out.Line("4 TIMING OF EVENTS");
+  Out.Line("  EVENT REPORTED: " + OutcomeText(Details.Outcome));
+  Out.Line();
+  WriteEvents(Out, Observation);
+  const bool ClockUnknown = std::any_of(
+      Observation.Events.begin(), Observation.Events.end(), [](const TReportEvent& Event) {
+        return IsTimedEvent(Event.Code) && !Event.Uncertainty.ClockMs;
+      });
+  if (ClockUnknown)
+    Out.Line("  The clock's error at the readings is not known: Unc. leaves it out.");
+  Out.Line();
+  WriteDuration(Out, Observation);
+  WriteReactionTimeAnswer(Out, Observation);
+  Out.Field("Predicted mid-event", Details.PredictedMidEvent);
+  Out.Field("Predicted duration", Details.PredictedDuration);
+  Out.Field("Predicted error", Details.PredictedError);
+  Out.Line();
+  Out.Line("5 TELESCOPE");
+  Out.Field("Type", Observer.TelescopeType);
+  Out.Field("Aperture", Observer.Aperture);
+  Out.Field("Magnification", Observer.Magnification);
+  Out.Field("Focal length", Observer.FocalLength);
+  Out.Field("Mount", Observer.Mount);
+  Out.Field("Motor drive", Observer.MotorDrive);
+  Out.Line();
+  Out.Line("6 TIMING & RECORDING");
+  Out.Field("Time source", Observation.TimeSource);
+  Out.Field("Sensor", "eye (visual)");
+  Out.Field("Recording", "Varnetto stopwatch, " + Observation.Device);
+  Out.Field("Time insertion", "none");
+  Out.Line();
+  Out.Line("7 OBSERVING CONDITIONS");
+  Out.Field("Atmospheric transparency", Details.Transparency);
+  Out.Field("Wind", Details.Wind);
+  Out.Field("Temperature", Details.Temperature);
+  Out.Field("Star image stability", Details.StarImageStability);
+  Out.Field("Object visible", Details.ObjectVisible);
+  Out.Line();
+  Out.Line("ADDITIONAL COMMENTS");
+  std::string Comment;
+  for (const char C : Details.Comments) {
+    if (C == '\n') {
+      Out.Line("  " + Comment);
+      Comment.clear();
+    } else if (C != '\r') {
+      Comment += C;
+    }
+  }
+  if (!Comment.empty())
+    Out.Line("  " + Comment);
+  return Out.Text();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The timing coordinators' report of one observation: the asteroidal occultation report form as
+// plain text, filled from the readings, their labels, the personal equation applied to each and
+// the observer's profile. Plain C++: the window that shows it and the files it is made from are
+// elsewhere.
+#include "record/ReactionSeries.h"
+#include "record/Uncertainty.h"
+#include "record/UtcInstant.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The form's event codes. S and E bound the observation and are given to the second, without a
+// personal equation; the others are timed events.
+enum class TEventCode { S, I, D, J, R, B, F, E, O };
+
+char EventCodeLetter(TEventCode Code);
+std::optional<TEventCode> EventCodeFromLetter(std::string_view Letter);
+bool IsTimedEvent(TEventCode Code);
+
+// A personal equation as it was applied: kept with the label, so that a later series never
+// changes an earlier report.
+struct TPersonalEquation {
+  double MeanMs = 0;
+  double SpreadMs = 0;
+  int Trials = 0;       // 0 for one the observer entered
+  std::string Measured; // the series' UTC date and time; empty for one entered
+  TReactionKind Kind = TReactionKind::Unexpected;
+  std::string Device = "mouse";
+  bool Entered = false; // a value and spread the observer gave
+
+  bool operator==(const TPersonalEquation&) const = default;
+};
+
+struct TReportEvent {
+  TEventCode Code = TEventCode::D;
+  TUtcMs Reading = 0;                        // the instant read, in UTC
+  std::optional<TPersonalEquation> Equation; // applied to a timed event; none: not applied
+  TTimeUncertainty Uncertainty;
+
+  // The event's own instant: the reading less the personal equation applied.
+  TUtcMs Corrected() const;
+};
+
+// An angle of the station as the form writes it, "W 00 21 42.1": hemisphere, degrees, minutes,
+// seconds to a tenth. Entered as text by the observer; ParseStationAngle checks it.
+struct TStationAngle {
+  char Hemisphere = 'E';
+  int Degrees = 0;
+  int Minutes = 0;
+  int TenthsOfSecond = 0;
+};
+// "W 00 21 42.1" (blanks between the parts, one or more), or none: Hemispheres holds the letters
+// allowed ("EW" or "NS"), MaxDegrees the largest degree (180 or 90, with nothing beyond it).
+std::optional<TStationAngle> ParseStationAngle(std::string_view Text, std::string_view Hemispheres,
+                                               int MaxDegrees);
+std::string StationAngleText(const TStationAngle& Angle);
+
+// The observer, entered once. Every field is the observer's own UTF-8 text; empty is missing.
+struct TObserverProfile {
+  std::string Name, Abbreviation, Email, Address;
+  std::string NearestCity, Longitude, Latitude, Altitude, Datum = "WGS84";
+  std::string Stations; // "single", "double" or "multiple"
+  std::string TelescopeType, Aperture, Magnification, FocalLength, Mount, MotorDrive;
+};
+
+enum class TEventOutcome { Positive, Negative, Uncertain };
+
+// What the observer gives for each report.
+struct TReportDetails {
+  std::string Date; // YYYY/MM/DD; empty: the UTC date of the first corrected time
+  std::string Star, Asteroid, AsteroidNumber;
+  TEventOutcome Outcome = TEventOutcome::Positive;
+  std::string Transparency, Wind, Temperature, StarImageStability, ObjectVisible;
+  std::string PredictedMidEvent, PredictedDuration, PredictedError;
+  std::string Comments; // lines separated by line breaks
+};
+
+struct TObservation {
+  std::vector<TReportEvent> Events; // in the order of their readings
+  std::string TimeSource;           // the clock's service, source and state at the readings
+  std::string Device = "mouse";     // what took the readings
+  // The clock was stepped between the first disappearance and the reappearance after it, by
+  // this many milliseconds (UTC elapsed less monotonic elapsed).
+  std::optional<double> ClockStepMs;
+};
+
+// A corrected time as the report writes it: rounded to the nearest hundredth of a second (an
+// exact half upwards), "21:40:44.56"; a boundary's S or E to the second, "21:38:00".
+std::string HundredthsTimeText(TUtcMs Instant);
+std::string WholeSecondTimeText(TUtcMs Instant);
+
+// The report's text, each line ended by LineEnd ("\r\n" on Windows, "\n" elsewhere).
+std::string ObservationReportText(const TObserverProfile& Observer, const TReportDetails& Details,
+                                  const TObservation& Observation, std::string_view LineEnd);

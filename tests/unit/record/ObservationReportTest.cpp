@@ -1,0 +1,380 @@
+// From a recorded log, its labels and the personal equations of the trainer to the report's text,
+// compared with golden files; and the parts the report is made of: the uncertainty's arithmetic,
+// the rounding to hundredths, the choice of a personal equation, the labels file, the station's
+// angles.
+#include "record/Observation.h"
+
+#include "record/EventLogTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::filesystem::path Fixtures(VARNETTO_RECORD_FIXTURES);
+
+std::string ReadFixture(const std::filesystem::path& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  std::ostringstream Bytes;
+  Bytes << File.rdbuf();
+  return Bytes.str();
+}
+
+std::vector<TLoggedReading> ReadingsOfLog(const std::string& Name) {
+  std::vector<TCsvRow> Rows = ParseCsvText(ReadFixture(Fixtures / Name));
+  const TCsvRow Header = Rows.front();
+  std::vector<TLoggedReading> Readings;
+  for (std::size_t I = 1; I < Rows.size(); ++I)
+    if (const std::optional<TLoggedReading> Reading = ReadingOfRow(Header, Rows[I]))
+      Readings.push_back(*Reading);
+  return Readings;
+}
+
+TUtcMs At(const char* Date, const char* Time) {
+  return IsoInstantMs(Date, Time).value();
+}
+
+const TPersonalEquation UnexpectedSeries{312.4, 41.0, 12, "2026-03-14 20:15:03",
+                                         TReactionKind::Unexpected};
+const TPersonalEquation ExpectedSeries{48.0, 22.0, 15, "2026-03-14 20:21:40",
+                                       TReactionKind::Expected};
+const TPersonalEquation EnteredEquation{250.0,   60.0, 0, "", TReactionKind::Unexpected,
+                                        "mouse", true};
+
+TObserverProfile Observer() {
+  TObserverProfile Profile;
+  Profile.Name = "Marta Oyelaran-Sousa";
+  Profile.Abbreviation = "MOS";
+  Profile.Email = "marta@observatory.invalid";
+  Profile.Address = "Rua das Estrelas 4, Évora";
+  Profile.NearestCity = "Évora";
+  Profile.Longitude = "W 07 54 31.2";
+  Profile.Latitude = "N 38 34 08.9";
+  Profile.Altitude = "301";
+  Profile.Stations = "single";
+  Profile.TelescopeType = "Newtonian";
+  Profile.Aperture = "20 cm";
+  Profile.Magnification = "120x";
+  Profile.FocalLength = "1200 mm";
+  Profile.Mount = "Dobsonian";
+  Profile.MotorDrive = "no";
+  return Profile;
+}
+
+struct TLabelled {
+  std::size_t Reading; // its place in the log's readings
+  TEventCode Code;
+  TReactionKind Kind;
+  std::optional<TPersonalEquation> Equation;
+};
+
+struct TReportRow {
+  const char* Name;
+  const char* Log;
+  std::size_t Selected;
+  std::vector<TLabelled> Labels;
+  TEventOutcome Outcome = TEventOutcome::Positive;
+};
+
+class GoldenReport : public testing::TestWithParam<TReportRow> {};
+
+TEST_P(GoldenReport, MatchesItsGoldenFile) {
+  const TReportRow& Row = GetParam();
+  const std::vector<TLoggedReading> Readings = ReadingsOfLog(Row.Log);
+  // The labels go through their file's text, as the window stores them.
+  std::string LabelsText = LabelsHeader() + "\r\n";
+  for (const TLabelled& Label : Row.Labels)
+    LabelsText +=
+        LabelLine(Readings.at(Label.Reading).Key, {Label.Code, Label.Kind, Label.Equation}) +
+        "\r\n";
+  const std::map<TReadingKey, TEventLabel> Labels = ParseLabels(LabelsText);
+  ASSERT_EQ(Labels.size(), Row.Labels.size());
+
+  TReportDetails Details;
+  Details.Star = "TYC 5815-00341-1";
+  Details.Asteroid = "(4179) Toutatis";
+  Details.AsteroidNumber = "4179";
+  Details.Outcome = Row.Outcome;
+  Details.Transparency = "good";
+  Details.Temperature = "9 C";
+  Details.Comments = "Timed by eye at the eyepiece.\nSecond line of a comment.";
+  const TObservation Observation =
+      BuildObservation(Readings, ObservationReadings(Readings, Row.Selected, Labels), Labels);
+  const std::string Text = ObservationReportText(Observer(), Details, Observation, "\n");
+
+  const std::filesystem::path Golden = Fixtures / "reports" / (std::string(Row.Name) + ".txt");
+  EXPECT_EQ(Text, ReadFixture(Golden)) << "the report differs from " << Golden;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, GoldenReport,
+    testing::Values(
+        // D unexpected and R expected: each its own kind's equation.
+        TReportRow{"positive",
+                   "observations.csv",
+                   1,
+                   {{0, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
+                    {1, TEventCode::R, TReactionKind::Expected, ExpectedSeries}}},
+        // S and E alone: the times to the second, no P.E., no duration.
+        TReportRow{"negative",
+                   "observations.csv",
+                   2,
+                   {{2, TEventCode::S, TReactionKind::Unexpected, std::nullopt},
+                    {3, TEventCode::E, TReactionKind::Unexpected, std::nullopt}},
+                   TEventOutcome::Negative},
+        TReportRow{"blink_and_interruption",
+                   "observations.csv",
+                   6,
+                   {{4, TEventCode::S, TReactionKind::Unexpected, std::nullopt},
+                    {5, TEventCode::I, TReactionKind::Unexpected, UnexpectedSeries},
+                    {6, TEventCode::J, TReactionKind::Unexpected, UnexpectedSeries},
+                    {7, TEventCode::B, TReactionKind::Unexpected, UnexpectedSeries},
+                    {8, TEventCode::E, TReactionKind::Unexpected, std::nullopt}},
+                   TEventOutcome::Uncertain},
+        TReportRow{"entered_equation",
+                   "observations.csv",
+                   0,
+                   {{0, TEventCode::D, TReactionKind::Unexpected, EnteredEquation},
+                    {1, TEventCode::R, TReactionKind::Unexpected, EnteredEquation}}},
+        // Not synchronised, and the equation carries the disappearance back over midnight.
+        TReportRow{"unsynchronised_clock",
+                   "observations.csv",
+                   9,
+                   {{9, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
+                    {10, TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries}}},
+        // No label at all: a Start is a D, a Stop an R, and nothing applied.
+        TReportRow{"stepped_unlabelled", "stepped.csv", 0, {}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ObservationReport, WindowsLineEndsAreTheSameTextWithCarriageReturns) {
+  const std::vector<TLoggedReading> Readings = ReadingsOfLog("observations.csv");
+  const TObservation Observation = BuildObservation(Readings, {0, 1}, {});
+  const std::string Unix = ObservationReportText(Observer(), {}, Observation, "\n");
+  std::string Windows = ObservationReportText(Observer(), {}, Observation, "\r\n");
+  EXPECT_NE(Windows.find("\r\n"), std::string::npos);
+  std::erase(Windows, '\r');
+  EXPECT_EQ(Windows, Unix);
+}
+
+TEST(ObservationReport, AnEmptyFieldStaysInTheTextEmpty) {
+  const std::string Text = ObservationReportText({}, {}, {}, "\n");
+  for (const char* Line : {"\n  Name:\n", "\n  E-mail:\n", "\n  STAR:\n", "\n  Longitude:\n",
+                           "\n  Aperture:\n", "\n  Wind:\n", "\n  Duration :\n"})
+    EXPECT_NE(Text.find(Line), std::string::npos) << Line;
+}
+
+struct TRoundingRow {
+  const char* Name;
+  const char* Date;
+  const char* Time;
+  const char* Hundredths;
+  const char* Second;
+};
+
+class HundredthsRounding : public testing::TestWithParam<TRoundingRow> {};
+
+TEST_P(HundredthsRounding, HalvesGoUpAndCarryIntoTheMinuteAndTheDay) {
+  const TUtcMs Instant = At(GetParam().Date, GetParam().Time);
+  EXPECT_EQ(HundredthsTimeText(Instant), GetParam().Hundredths);
+  EXPECT_EQ(WholeSecondTimeText(Instant), GetParam().Second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, HundredthsRounding,
+    testing::Values(
+        TRoundingRow{"Down", "2026-03-14", "21:40:44.564", "21:40:44.56", "21:40:45"},
+        TRoundingRow{"HalfUp", "2026-03-14", "21:40:44.565", "21:40:44.57", "21:40:45"},
+        TRoundingRow{"SecondHalfUp", "2026-03-14", "21:40:44.500", "21:40:44.50", "21:40:45"},
+        TRoundingRow{"SecondDown", "2026-03-14", "21:40:44.499", "21:40:44.50", "21:40:44"},
+        TRoundingRow{"IntoTheMinute", "2026-03-14", "21:40:59.995", "21:41:00.00", "21:41:00"},
+        TRoundingRow{"IntoTheNextDay", "2026-03-14", "23:59:59.996", "00:00:00.00", "00:00:00"},
+        TRoundingRow{"Midnight", "2026-03-15", "00:00:00.004", "00:00:00.00", "00:00:00"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ObservationReport, TheDateIsThatOfTheFirstCorrectedTime) {
+  // 00:00:00.100 less 312 ms is the day before.
+  TObservation Observation;
+  TReportEvent Event;
+  Event.Reading = At("2026-03-15", "00:00:00.100");
+  Event.Equation = UnexpectedSeries;
+  Observation.Events = {Event};
+  const std::string Text = ObservationReportText({}, {}, Observation, "\n");
+  EXPECT_NE(Text.find("1 DATE: 2026/03/14\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("23:59:59.79"), std::string::npos) << Text;
+}
+
+struct TClockRow {
+  const char* Name;
+  TClockErrorFigures Figures;
+  std::optional<double> Expected;
+};
+
+class ClockError : public testing::TestWithParam<TClockRow> {};
+
+TEST_P(ClockError, TheBestFigureKnownIsTaken) {
+  const std::optional<double> Error = ClockStandardErrorMs(GetParam().Figures);
+  ASSERT_EQ(Error.has_value(), GetParam().Expected.has_value());
+  if (Error) {
+    EXPECT_NEAR(*Error, *GetParam().Expected, 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, ClockError,
+    testing::Values(TClockRow{"ServiceFirst", {4.0, 1.5, 2.0, 30.0}, 3.5},
+                    TClockRow{"HalfADelayIsNotEnough", {4.0, std::nullopt, 2.0, 30.0}, 2.0},
+                    TClockRow{"KernelEstimate", {std::nullopt, std::nullopt, 2.0, 30.0}, 2.0},
+                    TClockRow{"ZeroEstimateIsNoEstimate",
+                              {std::nullopt, std::nullopt, 0.0, 30.0},
+                              30.0 / std::sqrt(3.0)},
+                    TClockRow{"MaximumAsAnEvenSpread",
+                              {std::nullopt, std::nullopt, std::nullopt, 3.0},
+                              std::sqrt(3.0)},
+                    TClockRow{"NothingKnown", {}, std::nullopt}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Uncertainty, PartsInQuadratureRoundedUpToHundredths) {
+  const TTimeUncertainty Parts{30.0, 4.0, 2.0, 3.0};
+  EXPECT_NEAR(CombinedMs(Parts), std::sqrt(900.0 + 16 + 4 + 9), 1e-9);
+  EXPECT_EQ(HundredthsUp(CombinedMs(Parts)), 4); // 30.5 ms is stated as 0.04 s
+  EXPECT_EQ(HundredthsUp(20.0), 2);              // a whole number of hundredths stays itself
+  EXPECT_EQ(HundredthsUp(20.001), 3);
+  EXPECT_EQ(HundredthsUp(0.0), 0);
+}
+
+TEST(Uncertainty, TheClockCancelsWithinADurationUnlessItWasStepped) {
+  const TTimeUncertainty First{30.0, 40.0, 2.0, 3.0};
+  const TTimeUncertainty Last{20.0, 40.0, 2.0, 3.0};
+  const double Steady = std::sqrt(900.0 + 400 + 2 * (4 + 9));
+  EXPECT_NEAR(DurationCombinedMs(First, Last, false), Steady, 1e-9);
+  EXPECT_NEAR(DurationCombinedMs(First, Last, true), std::sqrt(Steady * Steady + 2 * 1600.0), 1e-9);
+}
+
+struct TChoiceRow {
+  const char* Name;
+  TReactionKind Kind;
+  const char* Device;
+  std::optional<double> Mean;
+};
+
+class EquationChoice : public testing::TestWithParam<TChoiceRow> {};
+
+TEST_P(EquationChoice, TheNewestSeriesOfTheKindAndDevice) {
+  const std::vector<TPersonalEquation> Measured{
+      {300, 30, 12, "2026-03-01 20:00:00", TReactionKind::Unexpected, "mouse"},
+      {280, 25, 14, "2026-03-10 20:00:00", TReactionKind::Unexpected, "mouse"},
+      {290, 35, 10, "2026-03-05 20:00:00", TReactionKind::Unexpected, "mouse"},
+      {260, 20, 20, "2026-03-12 20:00:00", TReactionKind::Unexpected, "F9"},
+      {40, 15, 11, "2026-03-11 20:00:00", TReactionKind::Expected, "mouse"},
+      {999, 1, 0, "", TReactionKind::Expected, "F9", true}, // entered, never chosen
+  };
+  const std::optional<TPersonalEquation> Chosen =
+      ChooseEquation(Measured, GetParam().Kind, GetParam().Device);
+  ASSERT_EQ(Chosen.has_value(), GetParam().Mean.has_value());
+  if (Chosen) {
+    EXPECT_EQ(Chosen->MeanMs, *GetParam().Mean);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, EquationChoice,
+    testing::Values(TChoiceRow{"UnexpectedMouseNewest", TReactionKind::Unexpected, "mouse", 280},
+                    TChoiceRow{"UnexpectedKey", TReactionKind::Unexpected, "F9", 260},
+                    TChoiceRow{"ExpectedMouse", TReactionKind::Expected, "mouse", 40},
+                    TChoiceRow{"ExpectedKeyNoSeries", TReactionKind::Expected, "F9", std::nullopt},
+                    TChoiceRow{"AnotherDevice", TReactionKind::Unexpected, "Pause", std::nullopt}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(EventLabels, TheLastLineOfAReadingIsItsLabelAndBrokenLinesArePassedOver) {
+  const TReadingKey Key{"a1", 1, TEventKind::Stop, At("2026-03-14", "21:40:50.437")};
+  const TEventLabel First{TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries};
+  const TEventLabel Relabelled{TEventCode::B, TReactionKind::Expected, ExpectedSeries};
+  const std::string Text = LabelsHeader() + "\r\n" + LabelLine(Key, First) + "\r\n" +
+                           "a note typed by hand\r\n" + "a1,1,Stop,2026-03-14,bad time,R\r\n" +
+                           LabelLine(Key, Relabelled) + "\r\n";
+  const std::map<TReadingKey, TEventLabel> Labels = ParseLabels(Text);
+  ASSERT_EQ(Labels.size(), 1U);
+  EXPECT_EQ(Labels.at(Key), Relabelled);
+}
+
+TEST(EventLabels, AnEquationSurvivesItsLineWithItsFigures) {
+  const TReadingKey Key{"r,un", 7, TEventKind::Start, At("2026-03-14", "21:40:44.873")};
+  const TPersonalEquation Equation{
+      312.4, 41.0, 12, "2026-03-14 20:15:03", TReactionKind::Unexpected, "Ctrl+F9"};
+  for (const TEventLabel& Label :
+       {TEventLabel{TEventCode::D, TReactionKind::Unexpected, Equation},
+        TEventLabel{TEventCode::O, TReactionKind::Expected, EnteredEquation},
+        TEventLabel{TEventCode::S, TReactionKind::Unexpected, std::nullopt}}) {
+    const auto Labels = ParseLabels(LabelLine(Key, Label) + "\r\n");
+    ASSERT_EQ(Labels.size(), 1U);
+    EXPECT_EQ(Labels.begin()->first, Key);
+    EXPECT_EQ(Labels.begin()->second, Label);
+  }
+}
+
+TEST(Observation, AnSAndAnEWidenItToTheReadingsBetween) {
+  const std::vector<TLoggedReading> Readings = ReadingsOfLog("observations.csv");
+  const std::map<TReadingKey, TEventLabel> Labels{
+      {Readings[1].Key, {TEventCode::S, TReactionKind::Unexpected, std::nullopt}},
+      {Readings[3].Key, {TEventCode::E, TReactionKind::Unexpected, std::nullopt}}};
+  // Measurement 2's Start lies between the S (measurement 1's Stop) and the E.
+  EXPECT_EQ(ObservationReadings(Readings, 2, Labels), (std::vector<std::size_t>{1, 2, 3}));
+  // Without them an observation is one measurement.
+  EXPECT_EQ(ObservationReadings(Readings, 2, {}), (std::vector<std::size_t>{2, 3}));
+  // Measurement 1's Start lies before the S: its own measurement, which holds the S.
+  EXPECT_EQ(ObservationReadings(Readings, 0, Labels), (std::vector<std::size_t>{0, 1}));
+  // Another run's readings are never part of it.
+  EXPECT_EQ(ObservationReadings(Readings, 9, Labels), (std::vector<std::size_t>{9, 10}));
+}
+
+TEST(Observation, ARowOfAnEarlierHeaderIsReadByItsColumnNames) {
+  const TCsvRow Header{"UTC time", "run", "reading", "UTC date", "measurement"};
+  const std::optional<TLoggedReading> Reading =
+      ReadingOfRow(Header, {"21:40:44.873", "a1", "Stop", "2026-03-14", "3"});
+  ASSERT_TRUE(Reading);
+  EXPECT_EQ(Reading->Key,
+            (TReadingKey{"a1", 3, TEventKind::Stop, At("2026-03-14", "21:40:44.873")}));
+  EXPECT_EQ(Reading->Synchronised, "unknown");
+  EXPECT_FALSE(ReadingOfRow(Header, {"21:40:44.873", "a1", "Lap", "2026-03-14", "3"}));
+  EXPECT_FALSE(ReadingOfRow(Header, {"25:40:44.873", "a1", "Stop", "2026-03-14", "3"}));
+  EXPECT_FALSE(ReadingOfRow(Header, {"21:40:44.873", "a1", "Stop", "2026-03-14"}));
+}
+
+struct TAngleRow {
+  const char* Name;
+  const char* Text;
+  const char* Hemispheres;
+  int MaxDegrees;
+  const char* Shown; // nullptr: refused
+};
+
+class StationAngle : public testing::TestWithParam<TAngleRow> {};
+
+TEST_P(StationAngle, ReadAndWrittenAsTheFormHasIt) {
+  const auto Angle =
+      ParseStationAngle(GetParam().Text, GetParam().Hemispheres, GetParam().MaxDegrees);
+  ASSERT_EQ(Angle.has_value(), GetParam().Shown != nullptr);
+  if (Angle) {
+    EXPECT_EQ(StationAngleText(*Angle), GetParam().Shown);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, StationAngle,
+    testing::Values(TAngleRow{"Longitude", "W 00 21 42.1", "EW", 180, "W 00 21 42.1"},
+                    TAngleRow{"WideBlanksAndNoTenth", "E  123 4  5", "EW", 180, "E 123 04 05.0"},
+                    TAngleRow{"Latitude", "S 33 52 04.7", "NS", 90, "S 33 52 04.7"},
+                    TAngleRow{"Pole", "N 90 00 00.0", "NS", 90, "N 90 00 00.0"},
+                    TAngleRow{"BeyondThePole", "N 90 00 00.1", "NS", 90, nullptr},
+                    TAngleRow{"WrongHemisphere", "N 07 54 31.2", "EW", 180, nullptr},
+                    TAngleRow{"SixtyMinutes", "W 07 60 31.2", "EW", 180, nullptr},
+                    TAngleRow{"TwoDecimals", "W 07 54 31.25", "EW", 180, nullptr},
+                    TAngleRow{"Signed", "W -7 54 31.2", "EW", 180, nullptr},
+                    TAngleRow{"MissingPart", "W 07 54", "EW", 180, nullptr}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
