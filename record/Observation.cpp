@@ -1,6 +1,6 @@
 #include "record/Observation.h"
 
-#include "time/ClockStatus.h"
+#include "time/ClockAssessment.h"
 
 #include <algorithm>
 #include <cmath>
