@@ -1,8 +1,10 @@
 #!/bin/sh
 # The installer under Wine, in a prefix of its own: a silent install puts the program, its
 # README, licence and uninstaller in %LOCALAPPDATA%\Programs\Varnetto and the Start-menu entry
-# in place; the installed program starts and keeps running; a silent uninstall removes all of
-# that and leaves the user's settings file as it was.
+# in place; the installed program starts and keeps running. An uninstall while it runs: with the
+# program hung it stops with nothing removed and a non-zero exit code; with the program
+# answering it closes the program and removes it. A silent uninstall from a fresh install
+# removes all of it and leaves the user's settings file as it was.
 #   installer-test.sh <wine-run> <wineserver> <setup.exe>
 set -eu
 run=$1 wineserver=$2 setup=$3
@@ -33,14 +35,50 @@ wait "$warmup" || true
 xvfb-run -a -e "$work/xvfb.log" "$run" "$installed/varnetto.exe" >"$work/program.log" 2>&1 &
 program=$!
 # Wine may run the program on from a process of its own, so it is found by its Windows path.
+running() { pgrep -f 'Programs.Varnetto.varnetto\.exe'; }
 sleep 8
-if ! pgrep -f 'Programs.Varnetto.varnetto\.exe' >/dev/null; then
+if ! running >/dev/null; then
   cat "$work/xvfb.log" "$work/program.log" >&2
   fail "the installed program did not keep running"
 fi
-"$run" taskkill /f /im varnetto.exe >/dev/null 2>&1 || true
-wait "$program" || true
 
+# Run in place (_?=), the uninstaller's exit code is the uninstall's; otherwise it runs on from a
+# copy of itself and returns at once.
+in_place="_?=C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Varnetto"
+entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Varnetto'
+has_entry() { "$run" reg query "$entry" >/dev/null 2>&1; }
+
+# A hung program neither closes nor lets its file go: nothing is removed, the entry stays.
+pids=$(running)
+# shellcheck disable=SC2086
+kill -STOP $pids
+status=0
+"$run" "$installed/uninstall.exe" /S "$in_place" || status=$?
+# shellcheck disable=SC2086
+kill -CONT $pids
+[ "$status" -ne 0 ] || fail "a silent uninstall that could not finish returned 0"
+for file in varnetto.exe README.txt LICENSE.txt; do
+  [ -f "$installed/$file" ] || fail "$file went, though the uninstall stopped"
+done
+[ -f "$shortcut" ] || fail "the Start-menu entry went, though the uninstall stopped"
+has_entry || fail "the uninstall entry went, though the uninstall stopped"
+running >/dev/null || fail "the hung program ended"
+
+# The program answers now: it is asked to close, and everything goes.
+"$run" "$installed/uninstall.exe" /S "$in_place" || fail "the uninstall of a running program failed"
+for _ in $(seq 1 40); do
+  running >/dev/null || break
+  sleep 0.5
+done
+running >/dev/null && fail "the running program was not closed"
+wait "$program" || true
+for file in varnetto.exe README.txt LICENSE.txt; do
+  [ ! -e "$installed/$file" ] || fail "$file is still installed after the uninstall of a running program"
+done
+[ ! -e "$shortcut" ] || fail "the Start-menu entry is still there after the uninstall of a running program"
+has_entry && fail "the uninstall entry is still there after the uninstall of a running program"
+
+"$run" "$setup" /S || fail "the second silent install failed"
 settings="$user/AppData/Roaming/Kelsbrook.INI"
 printf '[Form]\r\nLeft=12\r\nTop=34\r\nAlways on Top=0\r\n' >"$settings"
 cp "$settings" "$work/settings-before"

@@ -33,6 +33,12 @@ LRESULT CALLBACK ApplicationWindowProc(HWND Window, UINT Message, WPARAM WParam,
     if (WParam)
       AnnounceSessionEnd();
     return 0;
+  case WM_CLOSE:
+    // Another program (the uninstaller) asks this one to end: the main window closes as if the
+    // user closed it. It stays while one of its dialogs is open.
+    if (Application && Application->MainForm())
+      Application->Dispatch([] { Application->MainForm()->Close(); });
+    return 0;
   case WM_TIMER:
     DeliverTimerTick(WParam);
     return 0;
