@@ -81,8 +81,31 @@ def rss_kb(pid):
 POINTER_PLACES = ("over", "away")
 
 
+# A wake-up is the process running again after it slept this long: the round trips to the
+# wineserver and the X server within one tick are each a context switch, not a wake-up of their own.
+WAKE_GAP = 0.050
+POLL = 0.005
+
+
+def count_wakes(pid, until):
+    """The wake-ups of the process until the monotonic time until, from its threads' voluntary
+    context switches read every POLL seconds."""
+    wakes = 0
+    last = process_counters(pid)[0]
+    last_change = time.monotonic()
+    while (now := time.monotonic()) < until:
+        time.sleep(POLL)
+        switches = process_counters(pid)[0]
+        if switches != last:
+            if now - last_change >= WAKE_GAP:
+                wakes += 1
+            last, last_change = switches, time.monotonic()
+    return wakes
+
+
 def idle_cost(args, exe, title, pointer, results, key):
-    """Wake-ups and CPU of the program's host process and of its session's wineserver."""
+    """Wake-ups, context switches and CPU of the program's host process and of its session's
+    wineserver."""
     with wine.WineSession(args.template, args.probe) as session:
         program = session.start_exe(exe)
         window = session.probe.wait_window(title, timeout=60)
@@ -95,14 +118,15 @@ def idle_cost(args, exe, title, pointer, results, key):
         server = wineserver_pid(session)
         before = process_counters(program.pid), process_counters(server), ticks_cpu_ms(program.pid)
         began = time.monotonic()
-        time.sleep(args.idle_seconds)
+        wakes = count_wakes(program.pid, began + args.idle_seconds)
         after = process_counters(program.pid), process_counters(server), ticks_cpu_ms(program.pid)
         elapsed = time.monotonic() - began
         results[key] = {
-            "wakeups": (after[0][0] - before[0][0]) / elapsed,
+            "wakes": wakes / elapsed,
+            "switches": (after[0][0] - before[0][0]) / elapsed,
             "cpu_ms": (after[0][1] - before[0][1]) / 1e6,
             "ticks_ms": after[2] - before[2],
-            "server_wakeups": (after[1][0] - before[1][0]) / elapsed,
+            "server_switches": (after[1][0] - before[1][0]) / elapsed,
             "server_cpu_ms": (after[1][1] - before[1][1]) / 1e6,
             "seconds": elapsed,
         }
@@ -220,9 +244,12 @@ def main():
         program, bare = idle[("program", pointer)], idle[("bare", pointer)]
         table += [
             (f"Idle wake-ups per second, the program's process (pointer {pointer})",
-             f"{program['wakeups']:.2f}", f"{bare['wakeups']:.2f}", ""),
-            (f"Idle wake-ups per second, its wineserver (pointer {pointer})",
-             f"{program['server_wakeups']:.2f}", f"{bare['server_wakeups']:.2f}", ""),
+             f"{program['wakes']:.2f}", f"{bare['wakes']:.2f}", ""),
+            (f"Idle voluntary context switches per second, the program's process "
+             f"(pointer {pointer})",
+             f"{program['switches']:.2f}", f"{bare['switches']:.2f}", ""),
+            (f"Idle voluntary context switches per second, its wineserver (pointer {pointer})",
+             f"{program['server_switches']:.2f}", f"{bare['server_switches']:.2f}", ""),
             (f"Idle CPU over {program['seconds']:.0f} s, schedstat; utime+stime (pointer {pointer})",
              f"{program['cpu_ms']:.1f} ms; {program['ticks_ms']:.0f} ms",
              f"{bare['cpu_ms']:.1f} ms; {bare['ticks_ms']:.0f} ms", ""),

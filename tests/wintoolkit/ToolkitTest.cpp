@@ -300,20 +300,28 @@ TEST_F(WinControls, ARefusedTimerRaisesAndCountsAsEnabled) {
 }
 
 TEST_F(WinControls, OrdinaryAndPreciseTimersTickOnTheGuiThread) {
-  for (const bool Precise : {false, true}) {
+  struct TKind {
+    const char* Name;
+    bool Precise;
+    bool FineTimerMissing;
+  };
+  for (const TKind Kind : {TKind{"ordinary", false, false}, TKind{"precise", true, false},
+                           TKind{"precise without a fine timer", true, true}}) {
     TTimer& Timer = *TestMain->Timer1;
     const DWORD Gui = GetCurrentThreadId();
     DWORD TickThread = 0;
     TestMain->Ticks = 0;
     TestMain->OnTick = [&] { TickThread = GetCurrentThreadId(); };
-    Timer.SetPrecise(Precise);
+    SetFineTimerMissing(Kind.FineTimerMissing);
+    Timer.SetPrecise(Kind.Precise);
     Timer.SetEnabled(true);
-    EXPECT_TRUE(RunUntil([] { return TestMain->Ticks >= 3; })) << "precise: " << Precise;
+    EXPECT_TRUE(RunUntil([] { return TestMain->Ticks >= 3; })) << Kind.Name;
     Timer.SetEnabled(false);
-    EXPECT_EQ(TickThread, Gui);
+    SetFineTimerMissing(false);
+    EXPECT_EQ(TickThread, Gui) << Kind.Name;
     const int Stopped = TestMain->Ticks;
     RunUntil([] { return false; }, 100);
-    EXPECT_EQ(TestMain->Ticks, Stopped) << "a tick after the timer stopped";
+    EXPECT_EQ(TestMain->Ticks, Stopped) << Kind.Name << ": a tick after the timer stopped";
     TestMain->OnTick = nullptr;
   }
 }
@@ -334,6 +342,33 @@ TEST_F(WinControls, PreciseTicksDoNotPileUpWhileTheThreadIsBusy) {
     DispatchMessageW(&Message);
   Timer.SetEnabled(false);
   EXPECT_LE(TestMain->Ticks, 3);
+  TestMain->OnTick = nullptr;
+}
+
+// A timer restarted with a longer interval ticks a whole new interval after the restart: an
+// expiry of the first start that the system already had on its way is not the new one's.
+TEST_F(WinControls, ARestartedPreciseTimerTicksAWholeNewIntervalLater) {
+  TTimer& Timer = *TestMain->Timer1;
+  const auto Now = [] {
+    LARGE_INTEGER Count, Frequency;
+    QueryPerformanceCounter(&Count);
+    QueryPerformanceFrequency(&Frequency);
+    return double(Count.QuadPart) * 1000 / double(Frequency.QuadPart);
+  };
+  double FirstTick = 0;
+  TestMain->Ticks = 0;
+  TestMain->OnTick = [&] { FirstTick = FirstTick ? FirstTick : Now(); };
+  Timer.SetPrecise(true);
+  Timer.SetEnabled(true);
+  Sleep(21); // the first start's expiry is on its way, or already queued
+  const double Restarted = Now();
+  Timer.SetEnabled(false);
+  Timer.SetInterval(300);
+  Timer.SetEnabled(true);
+  EXPECT_TRUE(RunUntil([] { return TestMain->Ticks >= 1; }));
+  Timer.SetEnabled(false);
+  Timer.SetInterval(20);
+  EXPECT_GE(FirstTick - Restarted, 295) << "the first tick came early";
   TestMain->OnTick = nullptr;
 }
 

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
-constexpr const wchar_t* PeerProperty = L"VarnettoPeer";
 // A top-level window has no control id: its id is this property's value.
 constexpr const wchar_t* IdProperty = L"VarnettoId";
 
@@ -71,8 +71,20 @@ const wchar_t* WindowClass(const wchar_t* Name, UINT Style, HBRUSH Background) {
   return Name;
 }
 
+namespace {
+
+// The peer of each of the program's windows. Every message asks for it; a window property would
+// be a call to the system (under Wine a round trip to its server) for each.
+std::unordered_map<HWND, TControlPeer*>& Peers() {
+  static std::unordered_map<HWND, TControlPeer*> Map;
+  return Map;
+}
+
+} // namespace
+
 TControlPeer* PeerOf(HWND Window) {
-  return Window ? static_cast<TControlPeer*>(GetPropW(Window, PeerProperty)) : nullptr;
+  const auto Found = Window ? Peers().find(Window) : Peers().end();
+  return Found == Peers().end() ? nullptr : Found->second;
 }
 
 namespace {
@@ -89,27 +101,27 @@ LRESULT Deliver(TControlPeer& Peer, UINT Message, WPARAM WParam, LPARAM LParam) 
 } // namespace
 
 LRESULT CALLBACK PeerWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
-  if (Message == WM_NCCREATE) {
-    auto* Peer =
+  if (Message == WM_NCCREATE)
+    Peers()[Window] =
         static_cast<TControlPeer*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
-    SetPropW(Window, PeerProperty, Peer);
-  }
   TControlPeer* Peer = PeerOf(Window);
   if (Message == WM_NCDESTROY)
-    RemovePropW(Window, PeerProperty);
+    Peers().erase(Window);
   if (!Peer || Message == WM_NCCREATE || Message == WM_NCDESTROY)
     return DefWindowProcW(Window, Message, WParam, LParam);
   return Deliver(*Peer, Message, WParam, LParam);
 }
 
-LRESULT CALLBACK TControlPeer::SubclassProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam,
-                                            UINT_PTR, DWORD_PTR Data) {
-  auto& Peer = *reinterpret_cast<TControlPeer*>(Data);
+// A system control's messages come here first. Its own procedure is put back as the window goes.
+LRESULT CALLBACK TControlPeer::SubclassProc(HWND Window, UINT Message, WPARAM WParam,
+                                            LPARAM LParam) {
+  TControlPeer& Peer = *PeerOf(Window);
   if (Message == WM_NCDESTROY) {
-    RemoveWindowSubclass(Window, SubclassProc, 1);
-    RemovePropW(Window, PeerProperty);
-    Peer.FSubclassed = false;
-    return DefSubclassProc(Window, Message, WParam, LParam);
+    const WNDPROC System = Peer.FSystemProc;
+    SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(System));
+    Peers().erase(Window);
+    Peer.FSystemProc = nullptr;
+    return CallWindowProcW(System, Window, Message, WParam, LParam);
   }
   return Deliver(Peer, Message, WParam, LParam);
 }
@@ -132,8 +144,9 @@ void TControlPeer::Create(const wchar_t* Class, DWORD Style, DWORD ExStyle, HWND
   if (!FWindow)
     throw EOutOfResources("Error creating window");
   if (!OwnClass) {
-    SetPropW(FWindow, PeerProperty, this);
-    FSubclassed = SetWindowSubclass(FWindow, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    Peers()[FWindow] = this;
+    FSystemProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(FWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
   }
 }
 
@@ -147,7 +160,7 @@ LRESULT TControlPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
 }
 
 LRESULT TControlPeer::DefaultProc(UINT Message, WPARAM WParam, LPARAM LParam) {
-  return FSubclassed ? DefSubclassProc(FWindow, Message, WParam, LParam)
+  return FSystemProc ? CallWindowProcW(FSystemProc, FWindow, Message, WParam, LParam)
                      : DefWindowProcW(FWindow, Message, WParam, LParam);
 }
 
@@ -164,6 +177,10 @@ RECT TControlPeer::DeviceRect() const {
 }
 
 void TControlPeer::SetBounds(const TUnitRect& Bounds) {
+  // Nothing moves: the system is not asked (an autosized label is measured at every text).
+  if (FWindow && Bounds.Left == FBounds.Left && Bounds.Top == FBounds.Top &&
+      Bounds.Width == FBounds.Width && Bounds.Height == FBounds.Height)
+    return;
   const bool Windowless = !FWindow;
   if (Windowless)
     SetShown(false); // the old place is drawn again without it

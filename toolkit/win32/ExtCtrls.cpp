@@ -5,14 +5,17 @@
 #include "toolkit/TimerPeer.h"
 #include "toolkit/win32/Peers.h"
 
-#include <mmsystem.h>
-
 #include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 bool TimersRefused = false;
+bool FineTimerMissing = false;
 
 // A container on its parent's colour with an edge of its own, no tab stop. Right clicks pass up
 // to the form (the system's default for a child's context menu).
@@ -67,6 +70,10 @@ void SetTimersRefused(bool Refused) {
   TimersRefused = Refused;
 }
 
+void SetFineTimerMissing(bool Missing) {
+  FineTimerMissing = Missing;
+}
+
 TPanel::TPanel(TWinControl& Parent)
     : TWinControl(&Parent, std::make_unique<TPanelPeer>(ParentWindow(&Parent))) {
   SetBevelOuter(FBevelOuter);
@@ -90,9 +97,97 @@ void TBevel::SetStyle(TBevelStyle Value) {
   static_cast<TBevelPeer&>(Peer()).SetRaised(Value == bsRaised);
 }
 
+// The system's fine timer: a waitable timer that lands within a millisecond or so of its due
+// time without raising the timer interrupt rate the way a 1 ms multimedia timer does (Windows 10
+// 1803 and later). A thread of its own waits for it and hands each expiry to Elapsed; the thread
+// lives as long as the timer and sleeps while it is not armed.
+class THighResolutionTimer {
+public:
+  // Null where the system has no such timer.
+  static std::unique_ptr<THighResolutionTimer> Make(std::function<void()> Elapsed) {
+    if (FineTimerMissing)
+      return nullptr;
+    constexpr DWORD HighResolution = 0x00000002; // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+    const HANDLE Timer = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, TIMER_ALL_ACCESS);
+    if (!Timer)
+      return nullptr;
+    return std::unique_ptr<THighResolutionTimer>(
+        new THighResolutionTimer(Timer, std::move(Elapsed)));
+  }
+
+  ~THighResolutionTimer() {
+    SetEvent(FQuit);
+    FWaiter.join();
+    CloseHandle(FQuit);
+    CloseHandle(FTimer);
+  }
+  THighResolutionTimer(const THighResolutionTimer&) = delete;
+  THighResolutionTimer& operator=(const THighResolutionTimer&) = delete;
+
+  bool Arm(int Interval) {
+    const std::lock_guard Lock(FMutex);
+    const LARGE_INTEGER Due{.QuadPart = -LONGLONG(Interval) * 10'000}; // relative, 100 ns units
+    FInterval = Counts(Interval);
+    FDue = Now() + FInterval;
+    FArmed = SetWaitableTimer(FTimer, &Due, Interval, nullptr, nullptr, FALSE) != 0;
+    return FArmed;
+  }
+
+  // No call of Elapsed follows, not even for an expiry the thread already woke for.
+  void Disarm() {
+    const std::lock_guard Lock(FMutex);
+    FArmed = false;
+    CancelWaitableTimer(FTimer);
+  }
+
+private:
+  THighResolutionTimer(HANDLE Timer, std::function<void()> Elapsed)
+      : FTimer(Timer), FQuit(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        FElapsed(std::move(Elapsed)), FWaiter([this] { Wait(); }) {}
+
+  void Wait() {
+    const HANDLE Handles[] = {FQuit, FTimer};
+    while (WaitForMultipleObjects(2, Handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+      const std::lock_guard Lock(FMutex);
+      // An expiry of an arming that was replaced while this thread woke is not the new one's:
+      // the new arming's expiry is not due for half an interval yet.
+      if (!FArmed || Now() < FDue - FInterval / 2)
+        continue;
+      FDue += FInterval;
+      FElapsed();
+    }
+  }
+
+  static LONGLONG Now() {
+    LARGE_INTEGER Count;
+    QueryPerformanceCounter(&Count);
+    return Count.QuadPart;
+  }
+  static LONGLONG Counts(int Milliseconds) {
+    static const LONGLONG PerSecond = [] {
+      LARGE_INTEGER Frequency;
+      QueryPerformanceFrequency(&Frequency);
+      return Frequency.QuadPart;
+    }();
+    return PerSecond * Milliseconds / 1000;
+  }
+
+  const HANDLE FTimer;
+  const HANDLE FQuit;
+  const std::function<void()> FElapsed;
+  std::mutex FMutex;
+  bool FArmed = false;
+  LONGLONG FInterval = 0;
+  LONGLONG FDue = 0;
+  std::thread FWaiter; // last: it starts once everything it reads is made
+};
+
 // One system timer at most. An ordinary timer is the system's WM_TIMER, which comes once however
-// late the loop gets to it. A precise one is the multimedia timer, to the millisecond; its
-// thread posts the tick to the GUI thread, and posts none while one is still waiting there.
+// late the loop gets to it. A precise one is the system's fine timer; its thread posts the tick to
+// the GUI thread, and posts none while one is still waiting there. Where the system has no fine
+// timer, a precise timer is a WM_TIMER that the system does not move to wake up for others with
+// it: it lands within the system's clock tick (15.6 ms unless a program asked for finer), and the
+// clock, which arms each tick afresh from a reading, corrects its phase every second.
 class TWin32TimerPeer final : public TTimerPeer {
 public:
   explicit TWin32TimerPeer(TTimer& Timer) : FTimer(Timer) {}
@@ -106,12 +201,13 @@ public:
     FId = ++LastId;
     FPending = false;
     bool Started = false;
-    if (!TimersRefused && Precise) {
-      FPrecise = timeSetEvent(UINT(Interval), 1, Elapsed, reinterpret_cast<DWORD_PTR>(this),
-                              TIME_PERIODIC | TIME_CALLBACK_FUNCTION | TIME_KILL_SYNCHRONOUS);
-      Started = FPrecise != 0;
+    if (!TimersRefused && Precise && !FineTimerMissing && FineTimer()) {
+      Started = FFine->Arm(Interval);
+      FFineArmed = Started;
     } else if (!TimersRefused) {
-      Started = SetTimer(ApplicationWindow(), FId, UINT(Interval), nullptr) != 0;
+      Started =
+          SetCoalescableTimer(ApplicationWindow(), FId, UINT(Interval), nullptr,
+                              Precise ? TIMERV_NO_COALESCING : TIMERV_DEFAULT_COALESCING) != 0;
     }
     if (!Started) {
       FId = 0;
@@ -123,12 +219,12 @@ public:
   void Stop() override {
     if (FId == 0)
       return;
-    if (FPrecise != 0)
-      timeKillEvent(FPrecise); // no call of Elapsed follows
+    if (FFineArmed)
+      FFine->Disarm();
     else
       KillTimer(ApplicationWindow(), FId);
     Running().erase(FId);
-    FPrecise = 0;
+    FFineArmed = false;
     FId = 0;
   }
 
@@ -144,16 +240,27 @@ public:
   }
 
 private:
-  static void CALLBACK Elapsed(UINT, UINT, DWORD_PTR User, DWORD_PTR, DWORD_PTR) {
-    auto& Peer = *reinterpret_cast<TWin32TimerPeer*>(User);
-    if (!Peer.FPending.exchange(true))
-      PostMessageW(ApplicationWindow(), WM_VARNETTO_PRECISE_TICK, 0, LPARAM(Peer.FId));
+  // Made at the first precise start, and kept: its thread sleeps while no tick is due.
+  bool FineTimer() {
+    if (!FFine && !FNoFineTimer) {
+      FFine = THighResolutionTimer::Make([this] { Elapsed(); });
+      FNoFineTimer = !FFine;
+    }
+    return FFine != nullptr;
+  }
+
+  // On the fine timer's thread, while the GUI thread cannot stop or start it.
+  void Elapsed() {
+    if (!FPending.exchange(true))
+      PostMessageW(ApplicationWindow(), WM_VARNETTO_PRECISE_TICK, 0, LPARAM(FId));
   }
 
   TTimer& FTimer;
   UINT_PTR FId = 0;
-  MMRESULT FPrecise = 0;
   std::atomic<bool> FPending = false;
+  bool FFineArmed = false;
+  bool FNoFineTimer = false;
+  std::unique_ptr<THighResolutionTimer> FFine; // last: its thread ends before the rest goes
 };
 
 // A tick posted before its timer stopped finds none and is dropped.

@@ -97,17 +97,24 @@ private:
 TMark::TMark(TWinControl& Parent)
     : TControl(&Parent, std::make_unique<TMarkPeer>(*this, ParentWindow(&Parent))) {}
 
+// The clock sets all three at every tick: what did not change is not drawn or told again.
 void TMark::SetSymbol(TMarkSymbol Value) {
+  if (Value == FSymbol)
+    return;
   FSymbol = Value;
   InvalidateRect(Peer().Window(), nullptr, FALSE);
 }
 
 void TMark::SetColor(TColor Value) {
+  if (Value == FColor)
+    return;
   FColor = Value;
   InvalidateRect(Peer().Window(), nullptr, FALSE);
 }
 
 void TMark::SetAccessibleName(const std::string& Value) {
+  if (Value == FAccessibleName)
+    return;
   FAccessibleName = Value;
   SetWindowTextW(Peer().Window(), Widen(Value).c_str());
 }

@@ -116,11 +116,12 @@ protected:
   void SetFontMessage(HFONT Font);
 
 private:
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
 
   HWND FWindow = nullptr;
   TControl* FControl = nullptr;
-  bool FSubclassed = false;
+  // A system control's own window procedure, which ours passes its messages on to.
+  WNDPROC FSystemProc = nullptr;
   bool FShown = true;
   TUnitRect FBounds;
   unsigned FAnchors = 0;
@@ -148,6 +149,8 @@ HWND ApplicationWindow();
 inline constexpr UINT WM_VARNETTO_PRECISE_TICK = WM_APP + 1;
 // A form applies its stay-on-top state once its showing is done.
 inline constexpr UINT WM_VARNETTO_APPLY_TOPMOST = WM_APP + 2;
+// For tests: while set, a precise timer is what it is where the system has no fine timer.
+void SetFineTimerMissing(bool Missing);
 // The tick of the timer with the id, if it still runs (toolkit/win32/ExtCtrls.cpp).
 void DeliverTimerTick(UINT_PTR Id);
 // A key that chooses a menu item while its form is active: chosen, and true
