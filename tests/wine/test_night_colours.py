@@ -8,6 +8,7 @@ import os
 import harness
 import wine
 from night_colours import capture_screen_rect, rule_broken_in
+from main_window import START_BUTTON, STOP_BUTTON
 from wine_case import BARE_BACKGROUND, DIALOG_CLASS, WineTestCase, application_title
 
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
@@ -241,6 +242,40 @@ class NightColoursTest(WineTestCase):
         harness.wait_until(lambda: self.capture(log["client"]).data != before.data,
                            message="the list scrolled")
         self.wait_night(log["client"], "the scrolled Event Log window")
+
+    def test_every_window_at_night_keeps_the_rule_in_its_client_area_a_selected_row_too(self):
+        """About, Instructions (its box's sunken edge) and the Event Log with a row selected."""
+        _, window = self.start_at_night()
+        window.click(START_BUTTON)
+        window.click(STOP_BUTTON)
+        for key, title in (("a", "About"), ("i", "Instructions")):
+            with self.subTest(title):
+                menu = self.open_menu(window)
+                self.probe.key(key)
+                wine.wait_gone(self.probe, menu["hwnd"])
+                shown = self.probe.wait_window(title)
+                self.wait_night(shown["client"], f"the {title} window")
+                self.probe.close(shown["hwnd"])
+                wine.wait_gone(self.probe, shown["hwnd"])
+        menu = self.open_menu(window)
+        self.probe.key("e")
+        wine.wait_gone(self.probe, menu["hwnd"])
+        log = self.probe.wait_window("Event Log")
+        listing = next(child for child in self.probe.children(log["hwnd"])
+                       if child["class"] == "SysListView32")
+        harness.wait_until(lambda: len(self.probe.ask("list-view", listing["hwnd"])["rows"]) == 2,
+                           message="the two readings listed")
+        before = self.wait_night(log["client"], "the Event Log window")
+        # The first row lies below the column headings, which are one text line high.
+        left, top, _, _ = listing["rect"]
+        self.probe.click(log["hwnd"], left + 30 - log["client"][0], top + 30 - log["client"][1])
+        harness.wait_until(lambda: self.capture(log["client"]).data != before.data,
+                           message="the selected row drawn")
+        # The focus moves on: the list's focus outline, which the system inverts over the row, goes
+        # (README); the row stays selected and drawn as a selected row.
+        self.probe.key("tab")
+        self.wait_night(log["client"], "the Event Log window with a row selected")
+        self.assertNotEqual(self.capture(log["client"]).data, before.data, "the row selected")
 
     def test_the_check_box_at_night_shows_its_mark_as_it_changes(self):
         _, window = self.start_at_night()

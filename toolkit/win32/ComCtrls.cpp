@@ -53,6 +53,10 @@ public:
   ~TListViewPeer() override { ListViews().erase(Window()); }
 
   bool Reflected(UINT Message, WPARAM, LPARAM LParam, LRESULT& Result) override {
+    if (Message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(LParam)->code == NM_CUSTOMDRAW) {
+      Result = DrawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(LParam));
+      return true;
+    }
     if (Message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(LParam)->code != LVN_GETDISPINFOW)
       return false;
     auto& Info = *reinterpret_cast<NMLVDISPINFOW*>(LParam);
@@ -99,11 +103,29 @@ public:
     }
     const LRESULT Result = DefaultProc(Message, WParam, LParam);
     if (Message != WM_DESTROY && Message != WM_NCDESTROY && IsWindowVisible(Window()))
-      PaintFrame(Message == WM_NCPAINT);
+      PaintFrame(Message == WM_NCPAINT || Message == WM_PAINT);
     return Result;
   }
 
 private:
+  // Under night colours a selected row is drawn in the scheme's selection colours: the system
+  // would draw it in the desktop's. Told that the row is not selected, the list draws it in the
+  // colours given here, focused or not.
+  LRESULT DrawRow(NMLVCUSTOMDRAW& Draw) const {
+    if (ColorScheme() != TColorScheme::Night)
+      return CDRF_DODEFAULT;
+    if (Draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+      return CDRF_NOTIFYITEMDRAW;
+    if (Draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+      return CDRF_DODEFAULT;
+    const bool Selected =
+        ListView_GetItemState(Window(), int(Draw.nmcd.dwItemSpec), LVIS_SELECTED) != 0;
+    Draw.clrText = ToColorRef(Selected ? clHighlightText : clWindowText);
+    Draw.clrTextBk = ToColorRef(Selected ? clHighlight : clWindow);
+    Draw.nmcd.uItemState &= ~UINT(CDIS_SELECTED | CDIS_FOCUS);
+    return CDRF_NEWFONT;
+  }
+
   LRESULT DrawHeader(const NMCUSTOMDRAW& Draw) const {
     const HWND Header = Draw.hdr.hwndFrom;
     switch (Draw.dwDrawStage) {
@@ -164,7 +186,7 @@ private:
       return;
     FPainted = Now;
     const HDC Device = GetWindowDC(Window());
-    PaintEdge(Device, Outer);
+    PaintClientEdge(Device, Outer);
     for (const SCROLLBARINFO& Bar : Now)
       PaintScrollBar(Device, Outer, Bar, &Bar == &Now[0]);
     if (Visible(Now[0]) && Visible(Now[1])) { // the corner between them
@@ -179,19 +201,6 @@ private:
   static bool Visible(const SCROLLBARINFO& Bar) {
     return !(Bar.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) &&
            !IsRectEmpty(&Bar.rcScrollBar);
-  }
-
-  // The client edge: the frame's ring outside the client area and the scroll bars.
-  void PaintEdge(HDC Device, const RECT& Screen) const {
-    RECT Outer = Screen;
-    OffsetRect(&Outer, -Outer.left, -Outer.top);
-    RECT Inner = Outer;
-    InflateRect(&Inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
-    const int Saved = SaveDC(Device);
-    ExcludeClipRect(Device, Inner.left, Inner.top, Inner.right, Inner.bottom);
-    FillRect(Device, &Outer, SolidBrush(clWindow));
-    DrawFrameEdge(Device, Outer, false);
-    RestoreDC(Device, Saved);
   }
 
   // The track black, the arrows and the thumb as raised buttons, each in the scheme's colours.

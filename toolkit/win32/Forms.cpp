@@ -15,6 +15,37 @@ HWND MainFormWindow(const TForm& Form) {
 TFormPeer::TFormPeer(TForm& Form) : FForm(Form) {
   Create(WindowClass(L"VarnettoForm"), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
          WS_EX_CONTROLPARENT, nullptr);
+  if (ColorScheme() == TColorScheme::Night)
+    ApplySchemeToTitleBar(Window());
+}
+
+// The title bar and the frame are the system's; under night colours they take the scheme's
+// colours where the system lets a program choose them (Windows 11: the caption, its text and the
+// border), else the system's dark title bar (Windows 10 from 1809: black, its text white). Each
+// request that the system does not know fails harmlessly; by day each goes back to the system's.
+// The system's library for it is loaded the first time night colours need it.
+void ApplySchemeToTitleBar(HWND Window) {
+  using TSetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+  static const auto SetAttribute = [] {
+    const HMODULE Dwm = LoadLibraryW(L"dwmapi.dll");
+    return Dwm ? reinterpret_cast<TSetAttribute>(
+                     reinterpret_cast<void*>(GetProcAddress(Dwm, "DwmSetWindowAttribute")))
+               : nullptr;
+  }();
+  if (!SetAttribute)
+    return;
+  constexpr DWORD DarkModeBefore20H1 = 19, DarkMode = 20; // DWMWA_USE_IMMERSIVE_DARK_MODE
+  constexpr DWORD BorderColour = 34, CaptionColour = 35, TextColour = 36;
+  constexpr COLORREF SystemColour = 0xFFFFFFFF; // DWMWA_COLOR_DEFAULT
+  const bool Night = ColorScheme() == TColorScheme::Night;
+  const auto Set = [Window](DWORD Attribute, DWORD Value) {
+    return SUCCEEDED(SetAttribute(Window, Attribute, &Value, sizeof Value));
+  };
+  if (!Set(DarkMode, Night))
+    Set(DarkModeBefore20H1, Night);
+  Set(CaptionColour, Night ? ToColorRef(clBtnFace) : SystemColour);
+  Set(TextColour, Night ? ToColorRef(clBtnText) : SystemColour);
+  Set(BorderColour, Night ? ToColorRef(clBtnShadow) : SystemColour);
 }
 
 TUnitRect TFormPeer::Bounds() const {

@@ -87,9 +87,11 @@ void SetColorScheme(TColorScheme Value) {
   ApplySchemeToHints();
   ApplySchemeToListViews();
   if (Application)
-    for (const TForm* Form : Application->Forms())
+    for (const TForm* Form : Application->Forms()) {
+      ApplySchemeToTitleBar(Form->Peer().Window());
       RedrawWindow(Form->Peer().Window(), nullptr, nullptr,
                    RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 TColor ShownColor(TColor Color) {
@@ -121,6 +123,18 @@ void DrawFrameEdge(HDC Device, const RECT& At, bool Raised) {
   LineTo(Device, At.right - 1, At.bottom - 1);
   LineTo(Device, At.left, At.bottom - 1);
   SelectObject(Device, Before);
+}
+
+void PaintClientEdge(HDC WindowDevice, const RECT& Screen) {
+  RECT Outer = Screen;
+  OffsetRect(&Outer, -Outer.left, -Outer.top);
+  RECT Inner = Outer;
+  InflateRect(&Inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+  const int Saved = SaveDC(WindowDevice);
+  ExcludeClipRect(WindowDevice, Inner.left, Inner.top, Inner.right, Inner.bottom);
+  FillRect(WindowDevice, &Outer, SolidBrush(clWindow));
+  DrawFrameEdge(WindowDevice, Outer, false);
+  RestoreDC(WindowDevice, Saved);
 }
 
 // A negative height is the character height (GDI's negative lfHeight), a positive one the cell

@@ -244,6 +244,24 @@ void PaintMenuMargin(HWND MenuWindow, HDC Device) {
     DrawFrameEdge(Device, Client, true);
 }
 
+// The menu's border, which the system (a theme) draws in the desktop's colours: a raised edge
+// on the scheme's face, on a DC of the whole window.
+void PaintMenuBorder(HWND MenuWindow, HDC WindowDevice) {
+  RECT Outer, Client;
+  GetWindowRect(MenuWindow, &Outer);
+  GetClientRect(MenuWindow, &Client);
+  MapWindowPoints(MenuWindow, nullptr, reinterpret_cast<POINT*>(&Client), 2);
+  OffsetRect(&Client, -Outer.left, -Outer.top);
+  OffsetRect(&Outer, -Outer.left, -Outer.top);
+  if (EqualRect(&Outer, &Client))
+    return;
+  const int Saved = SaveDC(WindowDevice);
+  ExcludeClipRect(WindowDevice, Client.left, Client.top, Client.right, Client.bottom);
+  FillRect(WindowDevice, &Outer, SolidBrush(clBtnFace));
+  DrawFrameEdge(WindowDevice, Outer, true);
+  RestoreDC(WindowDevice, Saved);
+}
+
 // The menu's window draws into a picture first, its margin put right there, and the picture is
 // shown whole: no frame of the desktop's colours reaches the screen.
 LRESULT CALLBACK NightMenuWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam,
@@ -266,9 +284,15 @@ LRESULT CALLBACK NightMenuWindowProc(HWND Window, UINT Message, WPARAM WParam, L
     return 0;
   }
   const LRESULT Result = DefSubclassProc(Window, Message, WParam, LParam);
-  if (Message == WM_PRINTCLIENT)
+  if (Message == WM_PRINTCLIENT) {
     PaintMenuMargin(Window, reinterpret_cast<HDC>(WParam));
-  else if (Message == WM_NCDESTROY)
+  } else if (Message == WM_NCPAINT) {
+    const HDC Device = GetWindowDC(Window);
+    PaintMenuBorder(Window, Device);
+    ReleaseDC(Window, Device);
+  } else if (Message == WM_PRINT && (LParam & PRF_NONCLIENT)) { // the opening animation's frames
+    PaintMenuBorder(Window, reinterpret_cast<HDC>(WParam));
+  } else if (Message == WM_NCDESTROY)
     RemoveWindowSubclass(Window, NightMenuWindowProc, Id);
   return Result;
 }

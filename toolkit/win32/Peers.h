@@ -21,6 +21,9 @@ std::string Narrow(const wchar_t* Text, int Length);
 COLORREF ToColorRef(TColor Color);
 // A frame's edge one pixel wide, light above and to the left when raised, in the scheme's colours.
 void DrawFrameEdge(HDC Device, const RECT& At, bool Raised);
+// A sunken client edge (WS_EX_CLIENTEDGE) in the scheme's colours, drawn over the system's: the
+// ring of the window's frame inside Screen, its window rectangle, on the window's whole DC.
+void PaintClientEdge(HDC WindowDevice, const RECT& Screen);
 // The system's check mark (a menu's) filling At, in the device's text colour on its background
 // colour.
 void DrawCheckGlyph(HDC Device, const RECT& At);
@@ -28,6 +31,9 @@ void DrawCheckGlyph(HDC Device, const RECT& At);
 // ComCtrls.cpp).
 void ApplySchemeToHints();
 void ApplySchemeToListViews();
+// The title bar of a form's window in the scheme's colours where the system offers it
+// (toolkit/win32/Forms.cpp).
+void ApplySchemeToTitleBar(HWND Window);
 // The font at a density, made once and kept for the rest of the run (a program has a handful).
 HFONT FontHandle(const TFont& Font, UINT Dpi);
 // A solid brush of the colour, made once and kept.

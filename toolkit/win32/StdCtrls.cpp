@@ -94,6 +94,8 @@ public:
 
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
     LRESULT Result = DefaultProc(Message, WParam, LParam);
+    if (ColorScheme() == TColorScheme::Night && DrawsEdge(Message))
+      PaintEdge();
     if (Message == WM_GETDLGCODE)
       Result &= ~LRESULT(DLGC_HASSETSEL);
     if (Message == WM_GETDLGCODE && LParam) {
@@ -102,6 +104,32 @@ public:
         Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
     }
     return Result;
+  }
+
+private:
+  // The system draws the client edge with the frame, and a themed edit again as it takes or
+  // loses the focus or the pointer.
+  static bool DrawsEdge(UINT Message) {
+    switch (Message) {
+    case WM_NCPAINT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_ENABLE:
+    case WM_THEMECHANGED:
+      return true;
+    default:
+      return false;
+    }
+  }
+
+  void PaintEdge() const {
+    RECT Outer;
+    GetWindowRect(Window(), &Outer);
+    const HDC Device = GetWindowDC(Window());
+    PaintClientEdge(Device, Outer);
+    ReleaseDC(Window(), Device);
   }
 };
 
