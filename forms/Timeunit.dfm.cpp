@@ -31,6 +31,7 @@ const TFormDescription<TForm1>& TForm1::Description() {
       .Hint = "Right Click for Menu",
       .ShowHint = true,
       .PopupMenu = &TForm1::PopupMenu1,
+      .KeptInReach = {&TForm1::SpeedButton1, &TForm1::SpeedButton2},
       .Visible = true,
       .OnCreate = &TForm1::FormCreate,
       .OnClose = &TForm1::FormClose,

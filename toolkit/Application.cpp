@@ -97,6 +97,12 @@ void TApplication::ApplyTopMostCovers() {
         FTopMostCovers, [&Entry](const TForm* Above) { return Above != Entry.Form; }));
 }
 
+void TApplication::ScreensChanged() {
+  for (const TFormEntry& Entry : FForms)
+    if (Entry.Form->Visible())
+      Entry.Form->KeepInReach();
+}
+
 void TApplication::Run() {
   if (FTerminated)
     return;

@@ -2,7 +2,8 @@
 // Form descriptions: a window's layout and its handler bindings as data. A window's constructor
 // hands its description to LoadDescription, which applies it in this order: the window's
 // properties, the children in their stored order, the references between them (the window's
-// PopupMenu), the event bindings, then OnCreate, then the window is shown if Visible.
+// PopupMenu and the controls kept in reach), the event bindings, then OnCreate, then the window is
+// shown if Visible.
 //
 // What a description can say is exactly the fields below. A misspelt property, a control kind the
 // toolkit lacks, a field the form does not declare or a handler of the wrong shape is a compile
@@ -56,6 +57,23 @@ public:
 
 private:
   std::function<TWinControl*(TF&)> FResolve;
+};
+
+// A control of the form, named by its field.
+template <class TF> class TControlRef {
+public:
+  template <class TC>
+  requires std::is_base_of_v<TControl, TC> TControlRef(TC* TF::*Field)
+      : FResolve([Field](TF& Form) -> TControl* { return Form.*Field; }) {}
+
+  TControl& Resolve(TF& Form) const {
+    if (TControl* Control = FResolve(Form))
+      return *Control;
+    throw EDescriptionError(Form.Name() + ": a control kept in reach is not created");
+  }
+
+private:
+  std::function<TControl*(TF&)> FResolve;
 };
 
 template <class TF> struct TLabelDescription {
@@ -223,6 +241,8 @@ template <class TF> struct TFormDescription {
   std::string Hint{};
   bool ShowHint = false;
   TPopupMenu* TF::*PopupMenu = nullptr;
+  // The controls the user must reach besides the title bar (TForm::SetKeptInReach).
+  std::vector<TControlRef<TF>> KeptInReach{};
   bool Visible = false;
   TNotifyMethod<TF> OnCreate = nullptr;
   TCloseMethod<TF> OnClose = nullptr;
@@ -408,6 +428,10 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
     Form.SetPopupMenu(Form.*D.PopupMenu);
     (Form.*D.PopupMenu)->ListenForShortCuts(Form);
   }
+  std::vector<const TControl*> KeptInReach;
+  for (const TControlRef<TF>& Control : D.KeptInReach)
+    KeptInReach.push_back(&Control.Resolve(Form));
+  Form.SetKeptInReach(std::move(KeptInReach));
   Form.SetOnCreate(Detail::Bind(Form, D.OnCreate));
   Form.SetOnClose(Detail::Bind(Form, D.OnClose));
   Form.SetOnShow(Detail::Bind(Form, D.OnShow));

@@ -5,6 +5,7 @@
 
 #include "toolkit/Dispatch.h"
 #include "toolkit/ModalPeer.h"
+#include "toolkit/Placement.h"
 
 namespace {
 
@@ -79,6 +80,23 @@ void TForm::Close() {
     Hide();
 }
 
+// The title bar is the frame above the client area; the controls are taken where they stand in it.
+void TForm::KeepInReach() {
+  TScreenRect Frame;
+  TScreenRect Client;
+  FrameOnDesktop(Frame, Client);
+  std::vector<TScreenRect> Parts{{Frame.Left, Frame.Top, Frame.Width, Client.Top - Frame.Top}};
+  for (const TControl* Control : FKeptInReach) {
+    TScreenRect Part = PlaceInClient(*Control);
+    Part.Left += Client.Left;
+    Part.Top += Client.Top;
+    Parts.push_back(Part);
+  }
+  const TScreenPoint Place = PlaceInReach(Frame, Parts, ScreenWorkAreas());
+  if (Place != TScreenPoint{Frame.Left, Frame.Top})
+    SetBounds(Place.X, Place.Y, Width(), Height());
+}
+
 void TForm::DoCreate() {
   DispatchEvent(FOnCreate, this);
 }
@@ -95,8 +113,11 @@ void TForm::SetModalResult(TModalResult Value) {
 TModalResult TForm::ShowModal() {
   const std::unique_ptr<TModalPeer> Modal = BeginModal();
   Application->SuspendTopMost(this);
-  if (!FPlaced && FPosition == poMainFormCenter)
-    PlaceOverMainForm();
+  if (!FPlaced) {
+    if (FPosition == poMainFormCenter)
+      PlaceOverMainForm();
+    KeepInReach();
+  }
   FPlaced = true;
   Modal->DisableOthers();
   Show();

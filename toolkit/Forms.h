@@ -13,6 +13,7 @@
 class TPopupMenu;
 class TApplicationPeer;
 class TModalPeer;
+struct TScreenRect;
 
 enum TFormStyle { fsNormal, fsStayOnTop };
 
@@ -87,6 +88,12 @@ public:
   // The smallest client area the user can size a sizeable window to (0: no limit).
   void SetMinClientSize(int Width, int Height);
 
+  // The controls the user must be able to reach besides the title bar. A window that, as it first
+  // shows or when the screens change, leaves its title bar or one of these wholly off every
+  // screen's work area is moved the least distance onto the nearest one; every other place is
+  // kept as it stands, partly off a screen or not.
+  void SetKeptInReach(std::vector<const TControl*> Controls) { FKeptInReach = std::move(Controls); }
+
   // Switches a shown window in place; on a hidden one it applies from the next showing.
   TFormStyle FormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle Value);
@@ -133,7 +140,9 @@ public:
   bool OwnedModalShowing() const { return FOwnedModal > 0; }
 
 private:
-  friend class TApplication; // which alone suspends stay-on-top (TApplication::SuspendTopMost)
+  // which alone suspends stay-on-top (TApplication::SuspendTopMost) and brings the shown forms back
+  // into reach (TApplication::ScreensChanged)
+  friend class TApplication;
   void SetTopMostSuspended(bool Suspended);
 
   // What the window's frame shows, by the rules of UpdateWindowFlags; the backend's
@@ -152,6 +161,8 @@ private:
   void UpdateWindowFlags();
   void PlaceOverMainForm();
   void PlaceBesideMainForm();
+  // The rule of SetKeptInReach, applied to the window as it stands.
+  void KeepInReach();
 
   // The backend's halves of the shared members (toolkit/Forms.cpp): each puts what the form
   // decided on the system's window.
@@ -163,6 +174,11 @@ private:
   void Minimize();
   // The system's half of one modal showing (toolkit/ModalPeer.h), made first of all.
   std::unique_ptr<TModalPeer> BeginModal();
+  // The outer frame and the client area on the desktop, in desktop pixels: as the system will
+  // frame the window where it has not framed it yet.
+  void FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const;
+  // A control's place in the client area, in desktop pixels.
+  TScreenRect PlaceInClient(const TControl& Control) const;
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
@@ -177,6 +193,7 @@ private:
   TFormStyle FFormStyle = fsNormal;
   bool FTopMostSuspended = false;
   TPopupMenu* FPopupMenu = nullptr;
+  std::vector<const TControl*> FKeptInReach;
   TNotifyEvent FOnCreate;
   TCloseEvent FOnClose;
   TNotifyEvent FOnShow;
@@ -244,6 +261,10 @@ public:
   // and a form is on top again once nothing but itself covers it.
   void SuspendTopMost(const TForm* Above);
   void RestoreTopMost();
+
+  // For the backend: a screen came or went, or a work area changed; each shown form is brought
+  // back into reach where it no longer is (TForm::SetKeptInReach).
+  void ScreensChanged();
 
 private:
   struct TFormEntry {

@@ -6,6 +6,7 @@ import configparser
 import csv
 import io
 import os
+import re
 
 import harness
 from e2e_case import START_BUTTON, STOP_BUTTON, SessionTestCase, result_line
@@ -226,6 +227,33 @@ class EventLogWindowTest(SessionTestCase):
         self.assertEqual(records[1:3], EARLIER_RUN)
         self.assertEqual(records[3][2], "Start", "the Start taken meanwhile is listed and saved")
 
+    def test_a_stored_place_off_every_screen_opens_on_the_screen(self):
+        """The place in [Event Log] is asked for as stored where the title bar shows on the screen
+        (openbox itself then pulls a dialog partly off the screen onto it), and moved onto the
+        screen by the program where it lies off it."""
+        rows = (("partly off the screen", 1000, 900), ("beyond the bottom right corner", 3000, 3000))
+        for name, left, top in rows:
+            with self.subTest(name):
+                self.write_settings(f"[Event Log]\nLeft={left}\nTop={top}\nWidth=500\n"
+                                    "Height=300\n")
+                program, window = self.start_program()
+                log_window = self.open_log_window(program, window)
+                hints = self.session.run(["xprop", "-id", str(log_window.id), "WM_NORMAL_HINTS"])
+                asked = re.search(r"user specified location: (-?\d+), (-?\d+)", hints)
+                self.assertIsNotNone(asked, hints)
+                asked = tuple(map(int, asked.groups()))
+                if left < 1280:
+                    self.assertEqual(asked, (left, top))
+                else:
+                    # Its frame taken to be the main window's: its title bar and client area.
+                    _, _, width, height = log_window.client_geometry()
+                    _, _, frame_top, _ = log_window.frame_extents()
+                    self.assertTrue(0 <= asked[0] and 0 <= asked[1]
+                                    and asked[0] + width <= 1280
+                                    and asked[1] + frame_top + height <= 1024,
+                                    f"asked for {asked}, {width}x{height}")
+                window.close_by_keyboard()
+                self.assertEqual(program.wait_exit(), 0, program.output())
 
 if __name__ == "__main__":
     import unittest

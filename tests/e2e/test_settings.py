@@ -8,7 +8,7 @@ import time
 import unittest
 
 import harness
-from e2e_case import SessionTestCase, parse_settings
+from e2e_case import START_BUTTON, STOP_BUTTON, SessionTestCase, parse_settings
 
 ABOVE = "_NET_WM_STATE_ABOVE"
 
@@ -37,6 +37,7 @@ class SettingsTest(SessionTestCase):
             ("negative position, normal window", -50, -20, 0),
             ("positive position, normal window", 64, 48, 0),
             ("positive position, on top", 321, 123, 1),
+            ("partly off the screen, title bar and both buttons on it", 1100, 900, 0),
         )
         for name, left, top, on_top in rows:
             with self.subTest(name):
@@ -50,28 +51,45 @@ class SettingsTest(SessionTestCase):
                                  ["[Form]", f"Left={left}", f"Top={top}",
                                   f"Always on Top={on_top}"])
 
-    def test_positions_beyond_the_coordinate_range_are_asked_for_at_its_edge(self):
-        """X11 carries positions as 16-bit numbers: for a stored position beyond them the program
-        asks for the edge of that range, the whole window inside it, never a number wrapped
-        round to the far side. Openbox then keeps the window partly on the screen, and the close
-        writes where it stood."""
-        low, high = -32768, 32767
+    def test_a_place_off_every_screen_is_moved_onto_the_screen_the_file_kept_until_the_close(self):
+        """A stored place that leaves the title bar or Start or Stop off the screen (a laptop
+        undocked from the monitor the window was left on) is moved the least distance onto the
+        screen by the program itself: it asks the window manager for the place it then has, and
+        the settings file keeps the stored text until the close writes where the window stood.
+        Places beyond X11's 16-bit coordinates are such places too."""
+        screen_width, screen_height = 1280, 1024
         rows = (
+            ("beyond the right edge", 1900, 300),
+            ("beyond the bottom right corner", 3000, 3000),
+            ("title bar above the screen", 400, -200),
+            ("Stop off the right edge", 1200, 300),
             ("largest numbers", 2147483647, 2147483647),
             ("just beyond sixteen bits", 32768, 40000),
             ("smallest numbers", -2147483648, -2147483648),
         )
         for name, left, top in rows:
             with self.subTest(name):
-                self.write_settings(self.settings_text(left, top, 0))
+                stored = self.settings_text(left, top, 0)
+                self.write_settings(stored)
                 program, window = self.start_program()
+                x, y, width, height = window.client_geometry()
+                frame_left, frame_right, frame_top, frame_bottom = window.frame_extents()
+                self.assertGreaterEqual(x - frame_left, 0)
+                self.assertGreaterEqual(y - frame_top, 0)
+                self.assertLessEqual(x + width + frame_right, screen_width)
+                self.assertLessEqual(y + height + frame_bottom, screen_height)
+                if 0 <= top < screen_height - height:
+                    self.assertEqual(y - frame_top, top, "moved the least: the top is kept")
                 hints = self.session.run(["xprop", "-id", str(window.id), "WM_NORMAL_HINTS"])
                 asked = re.search(r"user specified location: (-?\d+), (-?\d+)", hints)
                 self.assertIsNotNone(asked, hints)
-                _, _, width, height = window.client_geometry()
-                for stored, edge, size in zip((left, top), map(int, asked.groups()),
-                                              (width, height)):
-                    self.assertEqual(edge, high + 1 - size if stored > 0 else low)
+                self.assertEqual(tuple(map(int, asked.groups())), window.frame_position(),
+                                 "the program asked for the place on the screen")
+                for button in (START_BUTTON, STOP_BUTTON):
+                    window.move_pointer(*button)
+                    self.assertEqual(self.session.pointer(), (x + button[0], y + button[1]))
+                self.assertEqual(self.read_settings_bytes().decode("ascii"), stored,
+                                 "the file is written at the close, not before")
                 position = self.close_and_wait(program, window)
                 self.assertEqual(self.settings_lines(),
                                  ["[Form]", f"Left={position[0]}", f"Top={position[1]}",

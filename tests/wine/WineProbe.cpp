@@ -514,6 +514,13 @@ private:
         throw TCommandError{"SetWindowPos failed: " + std::to_string(GetLastError())};
       return Ok.Json();
     }
+    if (Command == "display-change") { // what every top-level window hears when a monitor changes
+      DWORD_PTR Answer = 0;
+      SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
+                          MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
+                          SMTO_ABORTIFHUNG, 5000, &Answer);
+      return Ok.Json();
+    }
     if (Command == "close") { // what the close button, Alt+F4 and the system menu's Close send
       Need(1);
       PostMessageW(HandleOf(Args[0]), WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -56,9 +56,11 @@ class DialogTest(WineTestCase):
         self.close_and_wait(program, window)
 
     def test_a_main_window_past_the_screens_corner_puts_the_dialog_at_0_0(self):
-        self.write_settings("[Form]\nLeft=-250\nTop=-200\nAlways on Top=1\n")
+        # Moved there once it shows: a stored place that puts the title bar off the screen would
+        # be brought onto it.
         _, window = self.start_program()
-        self.assertEqual(window.position(), (-250, -200))
+        self.probe.ask("place", window.hwnd, -250, -200)
+        harness.wait_until(lambda: window.position() == (-250, -200), message="the window moved")
         for title, key in DIALOGS:
             with self.subTest(title):
                 dialog = self.open_dialog(window, key, title)

@@ -5,10 +5,11 @@ import os
 import shutil
 
 import harness
-from wine_case import (BARE_BACKGROUND, DIALOG_CLASS, WineTestCase, application_title,
-                       parse_settings)
+from wine_case import (BARE_BACKGROUND, DIALOG_CLASS, START_BUTTON, STOP_BUTTON, WineTestCase,
+                       application_title, parse_settings)
 
 ERROR_TEXT = "Unable to write to Kelsbrook.INI."
+SCREEN = (0, 0, 1280, 1024)  # the session's one screen, l t r b, without panels
 
 
 class SettingsTest(WineTestCase):
@@ -29,6 +30,7 @@ class SettingsTest(WineTestCase):
             ("negative position, normal window", -50, -20, 0),
             ("positive position, normal window", 64, 48, 0),
             ("positive position, on top", 321, 123, 1),
+            ("partly off the screen, title bar and both buttons on it", 1100, 900, 0),
         )
         for name, left, top, on_top in rows:
             with self.subTest(name):
@@ -39,6 +41,63 @@ class SettingsTest(WineTestCase):
                 self.close_and_wait(program, window)
                 self.assertEqual(self.stored(), {"Left": str(left), "Top": str(top),
                                                  "Always on Top": str(on_top)})
+
+    def assert_on_screen(self, rect):
+        left, top, right, bottom = rect
+        self.assertTrue(SCREEN[0] <= left and SCREEN[1] <= top and right <= SCREEN[2]
+                        and bottom <= SCREEN[3], f"{rect} lies on the screen {SCREEN}")
+
+    def assert_in_reach(self, window):
+        """The window's frame lies on the screen, the X server has mapped it, and Start and Stop
+        are where a click reaches them."""
+        state = window.state()
+        self.assert_on_screen(state["rect"])
+        harness.wait_until(lambda: self.session.find_windows("^Varnetto$"),
+                           message="the window mapped on the X server")
+        for button in (START_BUTTON, STOP_BUTTON):
+            child = self.probe.child_at(window.hwnd, *button)
+            self.assertEqual(self.probe.ask("window-at", *self.probe.screen_point(
+                window.hwnd, *button))["hwnd"], child["hwnd"])
+
+    def test_a_place_off_every_screen_is_moved_onto_it_and_the_file_kept_until_the_close(self):
+        rows = (
+            ("beyond the bottom right corner", 3000, 3000),
+            ("beyond the right edge", 1900, 300),
+            ("title bar above the screen", 400, -200),
+        )
+        for name, left, top in rows:
+            with self.subTest(name):
+                stored = f"[Form]\nLeft={left}\nTop={top}\nAlways on Top=0\n"
+                self.write_settings(stored)
+                program, window = self.start_program()
+                self.assert_in_reach(window)
+                if 0 <= top <= 600:
+                    self.assertEqual(window.position()[1], top, "moved the least: the top kept")
+                self.assertEqual(self.read_settings(), stored.replace("\n", "\r\n").encode(),
+                                 "the file is written at the close, not before")
+                left, top = self.close_and_wait(program, window)
+                self.assertEqual(self.stored(), {"Left": str(left), "Top": str(top),
+                                                 "Always on Top": "0"})
+
+    def test_the_event_logs_place_off_every_screen_is_moved_onto_it(self):
+        self.write_settings("[Event Log]\nLeft=3000\nTop=3000\nWidth=500\nHeight=300\n")
+        program, window = self.start_program()
+        window.click(BARE_BACKGROUND, "right")
+        self.wait_menu()
+        self.probe.key("e")
+        log_window = self.probe.wait_window("Event Log")
+        self.assert_on_screen(log_window["rect"])
+        self.probe.close(log_window["hwnd"])
+        self.close_and_wait(program, window)
+
+    def test_a_window_left_off_the_screen_comes_back_when_the_screens_change(self):
+        program, window = self.start_program()
+        self.probe.ask("place", window.hwnd, 3000, 3000)
+        harness.wait_until(lambda: window.position() == (3000, 3000), message="the window moved off")
+        self.probe.ask("display-change")
+        harness.wait_until(lambda: window.position()[0] < 3000, message="the window back")
+        self.assert_in_reach(window)
+        self.close_and_wait(program, window)
 
     def test_stay_on_top_switched_off_is_kept_for_the_next_start(self):
         program, window = self.start_program()

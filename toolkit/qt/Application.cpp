@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +110,7 @@ public:
     // With X session management, the end of the session is asked for here first.
     FSessionManagerEnd = QObject::connect(qApp, &QGuiApplication::commitDataRequest,
                                           [&Application] { Application.EndSession(); });
+    WatchScreens(Application);
   }
 
   ~TQtApplicationPeer() override { QObject::disconnect(FSessionManagerEnd); }
@@ -127,6 +130,29 @@ public:
   }
 
 private:
+  // A screen that comes or goes, or a work area that changes, is looked at once Qt has settled
+  // its list of screens.
+  void WatchScreens(TApplication& Application) {
+    FScreensWatch = std::make_unique<QObject>();
+    QObject* const Watch = FScreensWatch.get();
+    const auto Changed = [Watch, &Application] {
+      QTimer::singleShot(0, Watch, [&Application] {
+        Application.Dispatch([&Application] { Application.ScreensChanged(); });
+      });
+    };
+    const auto WatchScreen = [Watch, Changed](const QScreen* Screen) {
+      QObject::connect(Screen, &QScreen::availableGeometryChanged, Watch, Changed);
+    };
+    for (const QScreen* Screen : QGuiApplication::screens())
+      WatchScreen(Screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, Watch,
+                     [WatchScreen, Changed](const QScreen* Screen) {
+                       WatchScreen(Screen);
+                       Changed();
+                     });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, Watch, Changed);
+  }
+
   void OpenDisplay() {
     OpeningEnvironment = DisplayEnvironment();
     const TDisplayKind Kind = ChooseDisplay(OpeningEnvironment);
@@ -154,6 +180,7 @@ private:
   std::unique_ptr<TSettingsChangeWatch> FSettingsWatch;
   std::unique_ptr<TSessionEndWatch> FSessionEndWatch;
   QMetaObject::Connection FSessionManagerEnd;
+  std::unique_ptr<QObject> FScreensWatch; // the context of the screens' connections
   std::unique_ptr<THintFilter> FHints;
   std::unique_ptr<TTextCursorPainter> FTextCursors;
 };

@@ -3,6 +3,7 @@
 #include "toolkit/Dispatch.h"
 #include "toolkit/Menus.h"
 #include "toolkit/ModalPeer.h"
+#include "toolkit/Placement.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/X11Window.h"
 
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -243,8 +245,11 @@ void TForm::Show() {
   if (Owned)
     FormPeer().BelongTo(*Main);
   if (!Widget.isVisible()) {
-    if (!FPlaced && FPosition == poMainFormBeside)
-      PlaceBesideMainForm();
+    if (!FPlaced) {
+      if (FPosition == poMainFormBeside)
+        PlaceBesideMainForm();
+      KeepInReach();
+    }
     FPlaced = true;
     DispatchEvent(FOnShow, this);
   }
@@ -256,6 +261,52 @@ void TForm::Show() {
 
 void TForm::Hide() {
   Peer().Widget().hide();
+}
+
+namespace {
+
+TScreenRect ToScreenRect(const QRect& Rect) {
+  return {Rect.left(), Rect.top(), Rect.width(), Rect.height()};
+}
+
+} // namespace
+
+// Before the window manager has framed the window, its frame is taken to be the main form's, which
+// the same window manager frames the same way; before the main form is framed too, the style's
+// title bar and frame width.
+void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
+  const QWidget& Widget = Peer().Widget();
+  const auto FrameMargins = [](const QWidget& Window) {
+    const QRect Outer = Window.frameGeometry();
+    const QRect Inner = Window.geometry();
+    return QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(),
+                    Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom());
+  };
+  QMargins Margins = FrameMargins(Widget);
+  if (Margins.isNull()) {
+    const TForm* Main = Application ? Application->MainForm() : nullptr;
+    Margins = Main ? FrameMargins(Main->Peer().Widget()) : QMargins();
+  }
+  if (Margins.isNull()) {
+    const int Border = Widget.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    Margins =
+        QMargins(Border, Widget.style()->pixelMetric(QStyle::PM_TitleBarHeight), Border, Border);
+  }
+  const QPoint Corner = Widget.frameGeometry().topLeft();
+  Frame = ToScreenRect(QRect(Corner, Widget.size().grownBy(Margins)));
+  Client = ToScreenRect(QRect(Corner + QPoint(Margins.left(), Margins.top()), Widget.size()));
+}
+
+TScreenRect TForm::PlaceInClient(const TControl& Control) const {
+  const QWidget& Widget = Control.Peer().Widget();
+  return ToScreenRect(QRect(Widget.mapTo(&Peer().Widget(), QPoint(0, 0)), Widget.size()));
+}
+
+std::vector<TScreenRect> ScreenWorkAreas() {
+  std::vector<TScreenRect> Areas;
+  for (const QScreen* Screen : QGuiApplication::screens())
+    Areas.push_back(ToScreenRect(Screen->availableGeometry()));
+  return Areas;
 }
 
 void TForm::Minimize() {

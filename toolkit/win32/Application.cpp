@@ -16,13 +16,25 @@ namespace {
 
 HWND TheApplicationWindow = nullptr;
 
+// A monitor came or went, changed its size, or a work area changed: the forms come back into
+// reach where they no longer are.
+void AnnounceScreensChange() {
+  if (Application)
+    Application->Dispatch([] { Application->ScreensChanged(); });
+}
+
 // The hidden top-level window of the application: the system's broadcasts reach top-level
 // windows only, so a message-only window would not hear them.
 LRESULT CALLBACK ApplicationWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
   case WM_SETTINGCHANGE:
+    if (WParam == SPI_SETWORKAREA)
+      AnnounceScreensChange();
     // Every one is the announcement that the user's settings changed, whatever it names.
     AnnounceSettingsChange();
+    return 0;
+  case WM_DISPLAYCHANGE:
+    AnnounceScreensChange();
     return 0;
   case WM_QUERYENDSESSION:
     return TRUE;

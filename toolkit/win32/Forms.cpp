@@ -2,6 +2,7 @@
 
 #include "toolkit/Dispatch.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Placement.h"
 #include "toolkit/win32/FormPeer.h"
 
 #include <utility>
@@ -386,8 +387,11 @@ void TForm::Show() {
   if (Owned)
     FormPeer().SetOwner(Main);
   if (!IsWindowVisible(Window)) {
-    if (!FPlaced && FPosition == poMainFormBeside)
-      PlaceBesideMainForm();
+    if (!FPlaced) {
+      if (FPosition == poMainFormBeside)
+        PlaceBesideMainForm();
+      KeepInReach();
+    }
     FPlaced = true;
     DispatchEvent(FOnShow, this);
   }
@@ -400,6 +404,62 @@ void TForm::Show() {
 void TForm::Hide() {
   FormPeer().KeepFocus();
   ShowWindow(Peer().Window(), SW_HIDE);
+}
+
+namespace {
+
+TScreenRect ToScreenRect(const RECT& Rect) {
+  return {Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top};
+}
+
+// The place in Form's client area of a control's window, or of a windowless control drawn by its
+// parent, in device pixels.
+RECT PlaceInForm(const TControlPeer& Peer, HWND Form) {
+  if (const HWND Window = Peer.Window()) {
+    RECT Place;
+    GetWindowRect(Window, &Place);
+    MapWindowPoints(HWND_DESKTOP, Form, reinterpret_cast<POINT*>(&Place), 2);
+    return Place;
+  }
+  RECT Place = Peer.DeviceRect();
+  if (const TWinControl* Parent = Peer.Control().Parent(); Parent && Parent->Parent()) {
+    const RECT Container = PlaceInForm(Parent->Peer(), Form);
+    OffsetRect(&Place, Container.left, Container.top);
+  }
+  return Place;
+}
+
+} // namespace
+
+// The system frames a window as it makes it: the frame is known before the first showing.
+void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
+  const HWND Window = Peer().Window();
+  RECT Outer;
+  GetWindowRect(Window, &Outer);
+  RECT Inner;
+  GetClientRect(Window, &Inner);
+  MapWindowPoints(Window, HWND_DESKTOP, reinterpret_cast<POINT*>(&Inner), 2);
+  Frame = ToScreenRect(Outer);
+  Client = ToScreenRect(Inner);
+}
+
+TScreenRect TForm::PlaceInClient(const TControl& Control) const {
+  return ToScreenRect(PlaceInForm(Control.Peer(), Peer().Window()));
+}
+
+std::vector<TScreenRect> ScreenWorkAreas() {
+  std::vector<TScreenRect> Areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR Monitor, HDC, LPRECT, LPARAM Data) {
+        MONITORINFO Info{};
+        Info.cbSize = sizeof Info;
+        if (GetMonitorInfoW(Monitor, &Info))
+          reinterpret_cast<std::vector<TScreenRect>*>(Data)->push_back(ToScreenRect(Info.rcWork));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&Areas));
+  return Areas;
 }
 
 void TForm::Minimize() {
