@@ -53,12 +53,19 @@ std::size_t LinesEndingText(const std::string& Text, const std::vector<std::stri
   return 0;
 }
 
+std::string_view WithoutLineEnd(std::string_view Line) {
+  if (Line.ends_with(EventLogLineEnd))
+    Line.remove_suffix(std::string_view(EventLogLineEnd).size());
+  return Line;
+}
+
 } // namespace
 
 // Each opening reads the file anew, so the lines of other copies of the program show too. The
 // lines this copy has handed over and the writer has not yet finished follow, unless the file
-// already has them; nothing waits for the writer, so a Start or Stop is never held up. A file
-// that cannot be read is said so; the window still opens.
+// already has them; nothing waits for the writer, so a Start or Stop is never held up. They are
+// in the current columns whatever the file's header, as the writer begins a fresh log for them
+// when the header is another. A file that cannot be read is said so; the window still opens.
 void TEventlogform::FormShow(TObject*) {
   FShown = true;
   ReactionResultsChanged();
@@ -68,18 +75,15 @@ void TEventlogform::FormShow(TObject*) {
   std::optional<TFileText> File = ReadRegularFile(ProgramEventLog().Path(), NoSizeLimit, &Why);
   if (!File)
     throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " + Why);
-  const std::size_t Written = LinesEndingText(File->Bytes, Unwritten);
-  if (Written < Unwritten.size() && !File->Bytes.empty() && File->Bytes.back() != '\n')
-    File->Bytes += EventLogLineEnd;
-  for (std::size_t Line = Written; Line < Unwritten.size(); ++Line)
-    File->Bytes += Unwritten[Line];
-  std::vector<TCsvRow> Rows = ParseCsvText(File->Bytes);
-  if (!Rows.empty() && Rows.front() == EventLogColumns())
-    Rows.erase(Rows.begin());
+  std::vector<TLogRow> Rows = ReadEventLogText(File->Bytes);
+  const TEventLogLines Current;
+  for (std::size_t Line = LinesEndingText(File->Bytes, Unwritten); Line < Unwritten.size(); ++Line)
+    if (std::optional<TLogRow> Row = Current.Row(WithoutLineEnd(Unwritten[Line])))
+      Rows.push_back(std::move(*Row));
   ShowLines(std::move(Rows));
 }
 
-void TEventlogform::ShowLines(std::vector<TCsvRow> Rows) {
+void TEventlogform::ShowLines(std::vector<TLogRow> Rows) {
   FRows = std::move(Rows);
   ShowCorrected();
 }
@@ -87,10 +91,11 @@ void TEventlogform::ShowLines(std::vector<TCsvRow> Rows) {
 void TEventlogform::LineLogged(const std::string& Line) {
   if (!Visible())
     return;
-  for (TCsvRow& Row : ParseCsvText(Line)) {
-    ListView1->AddItem(ShownRow(Row));
-    FRows.push_back(std::move(Row));
-  }
+  std::optional<TLogRow> Row = TEventLogLines().Row(Line);
+  if (!Row)
+    return;
+  ListView1->AddItem(ShownRow(*Row));
+  FRows.push_back(std::move(*Row));
   ListView1->MakeVisible(int(ListView1->Items().size()) - 1);
 }
 
@@ -126,8 +131,7 @@ void TEventlogform::BitBtn3Click(TObject*) {
                  "named after this moment, beside the new log.",
                  mtConfirmation, mbYes | mbNo, mbNo) != mrYes)
     return;
-  const std::string Stamp = FormatTimeValue("yyyy\"-\"mm\"-\"dd\"-\"hhnnss", CurrentDateTime());
-  const TArchiveResult Result = ArchiveFile(ProgramEventLog().Path(), Stamp);
+  const TArchiveResult Result = ArchiveFile(ProgramEventLog().Path(), ArchiveStampNow());
   if (!Result.Error.empty())
     throw Exception("Unable to clear the event log " + ProgramEventLog().Path() + ": " +
                     Result.Error);
@@ -208,14 +212,16 @@ constexpr int CorrectedColumnWidth = 170;
 
 } // namespace
 
-TCsvRow TEventlogform::ShownRow(const TCsvRow& Row) const {
+// A line that is no record of the log is listed as it stands in the first column, where its
+// beginning shows, and marked in the second.
+TCsvRow TEventlogform::ShownRow(const TLogRow& Row) const {
+  if (Row.Broken)
+    return {Row.Fields.front(), BrokenLineMark};
   const std::optional<double> Correction = CorrectionMs();
   if (!Correction)
-    return Row;
-  TCsvRow Shown = Row;
+    return Row.Fields;
+  TCsvRow Shown = Row.Fields;
   const std::size_t Index = CorrectedColumnIndex();
-  if (Shown.size() < Index)
-    Shown.resize(Index);
   Shown.insert(Shown.begin() + std::ptrdiff_t(Index),
                CorrectedDateTimeText(Shown[Index - 2], Shown[Index - 1], *Correction));
   return Shown;
@@ -237,7 +243,7 @@ void TEventlogform::ShowCorrected() {
   if (Columns.size() != ListView1->Columns().size())
     ListView1->SetColumns(std::move(Columns));
   std::vector<TCsvRow> Shown;
-  for (const TCsvRow& Row : FRows)
+  for (const TLogRow& Row : FRows)
     Shown.push_back(ShownRow(Row));
   ListView1->SetItems(std::move(Shown));
   ListView1->MakeVisible(int(ListView1->Items().size()) - 1);

@@ -13,6 +13,11 @@
 #include <optional>
 #include <string>
 
+// What the list shows beside the text of a line that is no record of the log (broken quoting, a
+// line cut short, a note typed into the file): the line stands in the first column, this in the
+// second.
+inline constexpr const char* BrokenLineMark = "not a record";
+
 template <class TF> struct TFormDescription;
 class TIniChanges;
 
@@ -56,14 +61,14 @@ public:
   static const TFormDescription<TEventlogform>& Description();
 
 private:
-  void ShowLines(std::vector<TCsvRow> Rows);
+  void ShowLines(std::vector<TLogRow> Rows);
   std::vector<TCsvRow> SelectedOrAllRows() const;
   void ShowCorrected();
   std::optional<double> CorrectionMs() const;
-  TCsvRow ShownRow(const TCsvRow& Row) const;
+  TCsvRow ShownRow(const TLogRow& Row) const;
   TCsvRow ShownHeader() const;
 
-  std::vector<TCsvRow> FRows;           // the log's records as listed, without the corrected column
+  std::vector<TLogRow> FRows;           // the log's lines as listed, without the corrected column
   std::vector<TListColumn> FLogColumns; // the log's own columns
 
   bool FShown = false;             // shown in this run: its place and size are kept

@@ -22,30 +22,28 @@ std::string NewRunId() {
   return Id;
 }
 
-std::optional<std::string> EndingBeforeNewLines(std::string Tail, const std::string& Header) {
-  if (Tail.empty())
-    return std::nullopt;
-  const bool EndsInCarriageReturn = Tail.back() == '\r';
-  if (EndsInCarriageReturn)
-    Tail.pop_back();
-  if (CsvFieldCount(Tail) != CsvFieldCount(Header))
-    return std::nullopt;
-  return EndsInCarriageReturn ? std::string("\n") : std::string(EventLogLineEnd);
+std::string_view EndingBeforeNewLines(char LastByte) {
+  if (LastByte == '\n')
+    return {};
+  return LastByte == '\r' ? "\n" : EventLogLineEnd;
 }
 
-int CsvFieldCount(std::string_view Record) {
-  int Fields = 1;
-  bool Quoted = false;
-  for (const char C : Record)
-    if (C == '"')
-      Quoted = !Quoted;
-    else if (C == ',' && !Quoted)
-      ++Fields;
-  return Quoted ? -1 : Fields;
+std::size_t HeaderBytesNeeded(const std::string& Header) {
+  return Utf8ByteOrderMark.size() + Header.size() + std::string_view(EventLogLineEnd).size();
 }
 
-TEventLog::TEventLog(std::string Path, std::string Header)
-    : FPath(std::move(Path)), FHeader(std::move(Header)), FWriter([this] { Run(); }) {}
+bool HasHeader(std::string_view Start, const std::string& Header) {
+  if (Start.starts_with(Utf8ByteOrderMark))
+    Start.remove_prefix(Utf8ByteOrderMark.size());
+  if (!Start.starts_with(Header))
+    return false;
+  Start.remove_prefix(Header.size());
+  return Start.empty() || Start == "\r" || Start.starts_with("\n") || Start.starts_with("\r\n");
+}
+
+TEventLog::TEventLog(std::string Path, std::string Header, TArchiveStamp ArchiveStamp)
+    : FPath(std::move(Path)), FHeader(std::move(Header)), FArchiveStamp(std::move(ArchiveStamp)),
+      FWriter([this] { Run(); }) {}
 
 TEventLog::~TEventLog() {
   {
@@ -123,7 +121,7 @@ void TEventLog::Run() {
     for (const std::string& Line : FInFlight)
       Bytes += Line;
     Lock.unlock();
-    const std::string Failure = AppendWholeLines(FPath, FHeader, Bytes);
+    const std::string Failure = AppendWholeLines(FPath, FHeader, Bytes, FArchiveStamp);
     Lock.lock();
     std::deque<std::string> Batch;
     Batch.swap(FInFlight);

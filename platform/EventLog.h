@@ -4,15 +4,20 @@
 // program's business (record/EventRecord.h); this layer only makes each line durable.
 //
 // Every batch of lines is appended as one change: the file is opened by its path (so a log that
-// another copy cleared or moved away is followed at once), locked against the other copies
-// (flock), written with O_APPEND in whole lines, fsync'ed and closed. A write that fails part way
-// is cut back, so the file never holds a torn line of ours; a line left torn by a process killed
-// inside its write is cut off by the next append, before anything is added.
+// another copy cleared or moved away is followed at once), refused unless it is a regular file of
+// the user's own (a link to one is followed, a link into another user's file is not), locked
+// against the other copies (flock), written with O_APPEND in whole lines, fsync'ed and closed.
+// No byte that was in the file before is changed or cut: a last line without its line ending (a
+// line cut short by a process killed inside its write, a note typed in by hand) gets its ending
+// first, so it stays a line of its own, and a log whose header is another's is moved aside under
+// a dated name and a fresh one begun. Only the batch's own bytes are cut back when its write
+// fails part way, so the file is then as it was.
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +41,10 @@ TRunIdBytes RunIdBytes();
 // The ending of every line in the file (CSV records end in CR LF).
 inline constexpr const char* EventLogLineEnd = "\r\n";
 
+// The stamp that a log of another header is moved aside under, as Clear moves the log
+// (platform/EventLogArchive.h); asked for only when one is moved.
+using TArchiveStamp = std::function<std::string()>;
+
 enum class TEventLogState {
   Saving,  // on; every line handed over so far is on disk or on its way
   Off,     // switched off: lines handed over are dropped
@@ -45,8 +54,9 @@ enum class TEventLogState {
 class TEventLog {
 public:
   // Path: the file (its folders are made with mode 0700 when missing). Header: the line written
-  // first into a file that is new or empty. Both without a line ending. Starts on.
-  TEventLog(std::string Path, std::string Header);
+  // first into a file that is new or empty, and the one a file must begin with to be appended to.
+  // Both without a line ending. Starts on.
+  TEventLog(std::string Path, std::string Header, TArchiveStamp ArchiveStamp);
   // Writes what is still waiting (one more try when failing), then ends the writer thread.
   ~TEventLog();
   TEventLog(const TEventLog&) = delete;
@@ -89,6 +99,7 @@ private:
 
   const std::string FPath;
   const std::string FHeader;
+  const TArchiveStamp FArchiveStamp;
   mutable std::mutex FMutex;
   mutable TClockCondition FWake;     // the writer waits on it for lines, the end or its next try
   mutable TClockCondition FSettled;  // WaitUntilSettled waits on it
@@ -104,8 +115,12 @@ private:
 };
 
 // Appends Lines (each with its ending) to the file at Path as one change, as described at the
-// top, writing Header first when the file is new or empty. Empty on success, else the system's
-// error text; on failure the file is as it was. The writer thread's one operation, also for
-// tests.
+// top, writing Header first when the file is new or empty; a file that does not begin with Header
+// is first moved aside under ArchiveStamp(). Empty on success, else the system's error text (or
+// why the file was refused); on failure the file is as it was. The writer thread's one
+// operation, also for tests.
 std::string AppendWholeLines(const std::string& Path, const std::string& Header,
-                             const std::string& Lines);
+                             const std::string& Lines, const TArchiveStamp& ArchiveStamp);
+
+// Why a file at the log's path was refused: it is no regular file of the user's own.
+inline constexpr const char* NotOwnFileText = "not a file of your own";

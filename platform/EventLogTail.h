@@ -1,15 +1,24 @@
 #pragma once
-// The rule for a log whose last line lacks its ending, shared by every system's append.
-#include <optional>
+// The rules every system's append follows for what a log already holds: no byte that was in the
+// file before an append is ever changed or cut, and no row goes into a file of another shape.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// The fields of one CSV record, counted outside quotes; -1 while a quote is still open.
-int CsvFieldCount(std::string_view Record);
+// What a spreadsheet may put before the header of a log it saved.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// Tail: what follows the last line ending of a log whose header is Header (not empty). A record
-// with the header's fields lacks only its ending (a file saved by an editor, or a write that ended
-// just before it): it is kept, and gets its ending. Anything else, a header included, is what a
-// process killed inside its write left, and is cut. Returns the ending that goes before the new
-// lines, or nothing when the tail is to be cut.
-std::optional<std::string> EndingBeforeNewLines(std::string Tail, const std::string& Header);
+// The ending that goes before the new lines in a log whose last byte is LastByte, so that what
+// the file holds stays a line of its own: none after a line feed, a line feed after a carriage
+// return, else CR LF (after a line cut short by a process killed while writing it, or a note
+// typed in without a line break).
+std::string_view EndingBeforeNewLines(char LastByte);
+
+// How many of a log's first bytes HasHeader needs: a byte order mark, the header and its line
+// ending.
+std::size_t HeaderBytesNeeded(const std::string& Header);
+
+// Whether a log whose first bytes are Start (HeaderBytesNeeded of them, or the whole file when it
+// is shorter) has Header as its first line: a UTF-8 byte order mark (a spreadsheet's) may stand
+// before it, and a line ending or the end of the file follows it.
+bool HasHeader(std::string_view Start, const std::string& Header);

@@ -25,13 +25,6 @@ std::vector<std::string> ClockFields(const TKernelClockState& Clock) {
           Clock.EstimatedErrorUs > 0 ? MillisecondsField(Clock.EstimatedErrorUs) : ""};
 }
 
-std::string JoinRecord(const std::vector<std::string>& Fields) {
-  std::string Line;
-  for (std::size_t I = 0; I < Fields.size(); ++I)
-    Line += (I ? "," : "") + CsvField(Fields[I]);
-  return Line;
-}
-
 } // namespace
 
 const std::vector<std::string>& EventLogColumns() {
@@ -50,8 +43,14 @@ const std::vector<std::string>& EventLogColumns() {
   return Columns;
 }
 
+const std::vector<std::vector<std::string>>& EventLogHeaders() {
+  // The earlier headers go before the current one, spelled out as they were written.
+  static const std::vector<std::vector<std::string>> Headers{EventLogColumns()};
+  return Headers;
+}
+
 std::string EventLogHeader() {
-  return JoinRecord(EventLogColumns());
+  return CsvRecord(EventLogColumns());
 }
 
 std::string EventLogLine(const TEventRecord& Record) {
@@ -67,7 +66,7 @@ std::string EventLogLine(const TEventRecord& Record) {
                                   Record.Elapsed ? FormatTimeValue(IsoTime, *Record.Elapsed) : ""};
   for (std::string& Field : ClockFields(Record.Clock))
     Fields.push_back(std::move(Field));
-  return JoinRecord(Fields);
+  return CsvRecord(Fields);
 }
 
 std::string CsvField(std::string_view Text) {
@@ -77,6 +76,13 @@ std::string CsvField(std::string_view Text) {
   for (const char C : Text)
     Quoted += C == '"' ? std::string("\"\"") : std::string(1, C);
   return Quoted + "\"";
+}
+
+std::string CsvRecord(const std::vector<std::string>& Fields) {
+  std::string Line;
+  for (std::size_t I = 0; I < Fields.size(); ++I)
+    Line += (I ? "," : "") + CsvField(Fields[I]);
+  return Line;
 }
 
 std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view Line) {

@@ -15,6 +15,15 @@ const std::vector<std::string>& EventLogColumns();
 // The header line: the column names as one record, without the line ending.
 std::string EventLogHeader();
 
+// How the log grows columns. A new column goes at the end of EventLogColumns(), and the header
+// it replaces stays in EventLogHeaders(), so that every file an earlier version wrote is still
+// read (its rows map to the columns by name). The writer never appends rows of one shape to a
+// file whose header is another's: a log whose first line is not the current header is moved
+// aside, as Clear moves it, and a fresh log begins with the current header.
+//
+// Every header the program has written, oldest first; the last is EventLogColumns().
+const std::vector<std::vector<std::string>>& EventLogHeaders();
+
 enum class TEventKind { Start, Stop };
 
 struct TEventRecord {
@@ -36,5 +45,7 @@ std::string EventLogLine(const TEventRecord& Record);
 // A field as RFC 4180 writes it: in double quotes, with each quote doubled, when it holds a
 // comma, a quote, CR or LF; else as it is.
 std::string CsvField(std::string_view Text);
+// Fields as one record, each as CsvField writes it, without the line ending.
+std::string CsvRecord(const std::vector<std::string>& Fields);
 // The fields of one record (a line without its ending), or nothing when its quoting is broken.
 std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view Line);

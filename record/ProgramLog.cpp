@@ -1,10 +1,15 @@
 #include "record/ProgramLog.h"
 
 #include "record/EventRecord.h"
+#include "time/TimeValue.h"
 
 TEventLog& ProgramEventLog() {
-  static TEventLog Log(EventLogPath(), EventLogHeader());
+  static TEventLog Log(EventLogPath(), EventLogHeader(), ArchiveStampNow);
   return Log;
+}
+
+std::string ArchiveStampNow() {
+  return FormatTimeValue("yyyy\"-\"mm\"-\"dd\"-\"hhnnss", CurrentDateTime());
 }
 
 void SettleProgramEventLog() {

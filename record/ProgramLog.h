@@ -6,6 +6,10 @@
 #include <string>
 
 TEventLog& ProgramEventLog();
+
+// The stamp of this moment, local time, that a log moved aside is named after (Clear, or a log of
+// another header): 2024-01-05-130509.
+std::string ArchiveStampNow();
 const std::string& ProgramRunId();
 
 // Waits, a few seconds at most, until the lines handed over are on disk (or the log is failing):

@@ -1,6 +1,7 @@
 #include "platform/EventLog.h"
 
 #include "platform/ConfigFolder.h"
+#include "platform/EventLogArchive.h"
 #include "platform/EventLogTail.h"
 #include "platform/PathSyntax.h"
 #include "platform/posix/FileIo.h"
@@ -11,86 +12,61 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <optional>
 #include <random>
-#include <string_view>
-#include <utility>
 
 namespace {
 
 // An open, locked log file; closing it releases the lock.
 class TLockedFile {
 public:
-  explicit TLockedFile(int Fd) : FFd(Fd) {}
-  ~TLockedFile() {
+  TLockedFile() = default;
+  ~TLockedFile() { Reset(-1); }
+  void Reset(int Fd) {
     if (FFd >= 0)
       close(FFd);
+    FFd = Fd;
   }
   TLockedFile(const TLockedFile&) = delete;
   TLockedFile& operator=(const TLockedFile&) = delete;
   int Fd() const { return FFd; }
 
 private:
-  int FFd;
+  int FFd = -1;
 };
-
-// The size of the file up to the end of its last line ending; -1 when the file cannot be read.
-off_t SizeOfWholeLines(int Fd, off_t Size) {
-  std::array<char, 4096> Chunk{};
-  for (off_t End = Size; End > 0;) {
-    const off_t Start = End > off_t(Chunk.size()) ? End - off_t(Chunk.size()) : 0;
-    const ssize_t Count = pread(Fd, Chunk.data(), std::size_t(End - Start), Start);
-    if (Count < 0 && errno == EINTR)
-      continue;
-    if (Count != End - Start)
-      return -1;
-    for (ssize_t I = Count; I > 0; --I)
-      if (Chunk[std::size_t(I - 1)] == '\n')
-        return Start + I;
-    End = Start;
-  }
-  return 0;
-}
-
-// What follows the last line ending, read and judged by EndingBeforeNewLines.
-std::optional<std::string> CompletedTail(int Fd, off_t Whole, off_t Size,
-                                         const std::string& Header) {
-  std::string Tail(std::size_t(Size - Whole), '\0');
-  if (Whole == 0 || pread(Fd, Tail.data(), Tail.size(), Whole) != ssize_t(Tail.size()))
-    return std::nullopt;
-  return EndingBeforeNewLines(std::move(Tail), Header);
-}
 
 // Opens the file at Path and locks it. A file moved away or replaced between the open and the
 // lock (another copy cleared the log) is let go and the path opened again, so every line lands
-// in the file that the path names.
-int OpenLocked(const std::string& Path, bool& Created) {
+// in the file that the path names. Empty on success, else why not.
+std::string OpenLocked(const std::string& Path, TLockedFile& File) {
   for (int Attempt = 0; Attempt < 8; ++Attempt) {
-    const int Fd = open(Path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (Fd < 0)
-      return -1;
+    File.Reset(open(Path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+    if (File.Fd() < 0)
+      return ErrorText(errno);
+    if (!IsOwnRegularFile(File.Fd()))
+      return NotOwnFileText;
+    int Locked;
+    while ((Locked = flock(File.Fd(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (Locked != 0)
+      return ErrorText(errno);
     struct stat Opened {};
     struct stat Named {};
-    int Locked;
-    while ((Locked = flock(Fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (Locked == 0 && fstat(Fd, &Opened) == 0 && stat(Path.c_str(), &Named) == 0 &&
-        Opened.st_dev == Named.st_dev && Opened.st_ino == Named.st_ino) {
-      Created = Opened.st_size == 0;
-      return Fd;
-    }
-    const int Error = errno;
-    close(Fd);
-    if (Locked != 0) {
-      errno = Error;
-      return -1;
-    }
+    if (fstat(File.Fd(), &Opened) == 0 && stat(Path.c_str(), &Named) == 0 &&
+        Opened.st_dev == Named.st_dev && Opened.st_ino == Named.st_ino)
+      return {};
   }
-  errno = EAGAIN;
-  return -1;
+  return ErrorText(EAGAIN);
+}
+
+bool ReadAt(int Fd, off_t Offset, std::string& Into) {
+  ssize_t Count;
+  while ((Count = pread(Fd, Into.data(), Into.size(), Offset)) < 0 && errno == EINTR) {
+  }
+  if (Count >= 0 && std::size_t(Count) != Into.size())
+    errno = EIO;
+  return Count >= 0 && std::size_t(Count) == Into.size();
 }
 
 } // namespace
@@ -115,40 +91,53 @@ TRunIdBytes RunIdBytes() {
 }
 
 std::string AppendWholeLines(const std::string& Path, const std::string& Header,
-                             const std::string& Lines) {
+                             const std::string& Lines, const TArchiveStamp& ArchiveStamp) {
   if (Path.empty())
     return "no home folder to keep the log in";
   const std::string Folder = FolderOf(Path);
   if (!MakePrivateFolder(Folder))
     return ErrorText(errno);
-  bool Created = false;
-  const TLockedFile File(OpenLocked(Path, Created));
-  if (File.Fd() < 0)
-    return ErrorText(errno);
+  TLockedFile File;
   struct stat Info {};
-  if (fstat(File.Fd(), &Info) != 0)
-    return ErrorText(errno);
-  off_t Whole = Info.st_size > 0 ? SizeOfWholeLines(File.Fd(), Info.st_size) : 0;
-  if (Whole < 0)
-    return ErrorText(errno ? errno : EIO);
-  std::string Bytes = Whole == 0 ? Header + EventLogLineEnd + Lines : Lines;
-  if (Whole < Info.st_size) {
-    if (const std::optional<std::string> Ending =
-            CompletedTail(File.Fd(), Whole, Info.st_size, Header)) {
-      Bytes.insert(0, *Ending);
-      Whole = Info.st_size;
-    } else if (ftruncate(File.Fd(), Whole) != 0) {
+  // A log of another header is moved aside, and the path opened again for a fresh one; another
+  // copy may have begun that meanwhile.
+  for (int Moved = 0;; ++Moved) {
+    if (const std::string Failure = OpenLocked(Path, File); !Failure.empty())
+      return Failure;
+    if (fstat(File.Fd(), &Info) != 0)
       return ErrorText(errno);
-    }
+    if (Info.st_size == 0)
+      break;
+    std::string Start(std::min<std::size_t>(HeaderBytesNeeded(Header), std::size_t(Info.st_size)),
+                      '\0');
+    if (!ReadAt(File.Fd(), 0, Start))
+      return ErrorText(errno);
+    if (HasHeader(Start, Header))
+      break;
+    if (Moved == 2)
+      return "the log keeps being begun with another header";
+    const TArchiveResult Archived = ArchiveFile(Path, ArchiveStamp());
+    if (!Archived.Error.empty())
+      return Archived.Error;
   }
+  std::string Bytes;
+  if (Info.st_size == 0) {
+    Bytes = Header + EventLogLineEnd;
+  } else {
+    std::string Last(1, '\0');
+    if (!ReadAt(File.Fd(), Info.st_size - 1, Last))
+      return ErrorText(errno);
+    Bytes = EndingBeforeNewLines(Last[0]);
+  }
+  Bytes += Lines;
   if (!WriteAll(File.Fd(), Bytes) || fdatasync(File.Fd()) != 0) {
     const int Error = errno;
-    // Cut back what got in, so the file is as it was and the batch is tried again.
-    if (ftruncate(File.Fd(), Whole) == 0)
+    // Cut back what got in of this batch, so the file is as it was and the batch is tried again.
+    if (ftruncate(File.Fd(), Info.st_size) == 0)
       fdatasync(File.Fd());
     return ErrorText(Error);
   }
-  if (Created)
+  if (Info.st_size == 0)
     SyncFolder(Folder);
   return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/PathSyntax.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +43,11 @@ void SyncFolder(const std::string& Folder) {
     fsync(Fd);
     close(Fd);
   }
+}
+
+bool IsOwnRegularFile(int Fd) {
+  struct stat Info {};
+  return fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_uid == geteuid();
 }
 
 std::string ErrorText(int Error) {

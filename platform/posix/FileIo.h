@@ -14,5 +14,10 @@ bool WriteAll(int Fd, std::string_view Bytes);
 // crash of the machine. Best effort: a folder that cannot be opened is left as it is.
 void SyncFolder(const std::string& Folder);
 
+// Whether the open file Fd is a regular file that this process's user owns: a file reached by a
+// name that someone else controls (a shared folder, a link) is used only when it passes, and
+// checking the open file leaves no gap between the check and the use.
+bool IsOwnRegularFile(int Fd);
+
 // The system's words for an errno value.
 std::string ErrorText(int Error);

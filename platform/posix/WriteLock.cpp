@@ -1,10 +1,10 @@
 #include "platform/WriteLock.h"
 
 #include "platform/SteadyClock.h"
+#include "platform/posix/FileIo.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,8 +28,7 @@ int OpenLockFile(const std::string& LockPath) {
   const int Fd = open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (Fd < 0)
     return -1;
-  struct stat Info {};
-  if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_uid != geteuid()) {
+  if (!IsOwnRegularFile(Fd)) {
     close(Fd);
     return -1;
   }

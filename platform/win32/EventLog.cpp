@@ -4,12 +4,13 @@
 #include "platform/EventLog.h"
 
 #include "platform/ConfigFolder.h"
+#include "platform/EventLogArchive.h"
 #include "platform/EventLogTail.h"
 #include "platform/PathSyntax.h"
 #include "platform/win32/FileIo.h"
 #include "platform/win32/WideText.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -31,54 +32,36 @@ bool SameFile(HANDLE Opened, const std::wstring& Path) {
          A.nFileIndexLow == B.nFileIndexLow;
 }
 
-// Opens the file at Path and locks it; a file moved away between the open and the lock (another
-// copy cleared the log) is let go and the path opened again. The lock goes with the handle.
-HANDLE OpenLocked(const std::wstring& Path) {
+// Opens the file at Path, refuses it unless it is the user's own, and locks it; a file moved
+// away between the open and the lock (another copy cleared the log) is let go and the path opened
+// again. The lock goes with the handle. Empty on success, else why not.
+std::string OpenLocked(const std::wstring& Path, THandle& File) {
   for (int Attempt = 0; Attempt < 8; ++Attempt) {
-    const HANDLE File = CreateFileW(Path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (File == INVALID_HANDLE_VALUE)
-      return File;
+    File.Reset(CreateFileW(Path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!File.Valid())
+      return ErrorText(GetLastError());
+    if (!IsOwnRegularFile(File.Get()))
+      return NotOwnFileText;
     OVERLAPPED At{};
     At.Offset = static_cast<DWORD>(LockOffset);
     At.OffsetHigh = static_cast<DWORD>(LockOffset >> 32);
-    if (!LockFileEx(File, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &At)) {
-      const DWORD Error = GetLastError();
-      CloseHandle(File);
-      SetLastError(Error);
-      return INVALID_HANDLE_VALUE;
-    }
-    if (SameFile(File, Path))
-      return File;
-    CloseHandle(File);
+    if (!LockFileEx(File.Get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &At))
+      return ErrorText(GetLastError());
+    if (SameFile(File.Get(), Path))
+      return {};
   }
-  SetLastError(ERROR_SHARING_VIOLATION);
-  return INVALID_HANDLE_VALUE;
+  return ErrorText(ERROR_SHARING_VIOLATION);
 }
 
-bool ReadAt(HANDLE File, std::uint64_t Offset, char* Into, DWORD Count) {
+bool ReadAt(HANDLE File, std::uint64_t Offset, std::string& Into) {
   OVERLAPPED At{};
   At.Offset = static_cast<DWORD>(Offset);
   At.OffsetHigh = static_cast<DWORD>(Offset >> 32);
   DWORD Read = 0;
-  return ReadFile(File, Into, Count, &Read, &At) && Read == Count;
-}
-
-// The size of the file up to the end of its last line ending; nothing when it cannot be read.
-std::optional<std::uint64_t> SizeOfWholeLines(HANDLE File, std::uint64_t Size) {
-  std::array<char, 4096> Chunk{};
-  for (std::uint64_t End = Size; End > 0;) {
-    const std::uint64_t Start = End > Chunk.size() ? End - Chunk.size() : 0;
-    const auto Count = static_cast<DWORD>(End - Start);
-    if (!ReadAt(File, Start, Chunk.data(), Count))
-      return std::nullopt;
-    for (DWORD I = Count; I > 0; --I)
-      if (Chunk[I - 1] == '\n')
-        return Start + I;
-    End = Start;
-  }
-  return 0;
+  const auto Count = static_cast<DWORD>(Into.size());
+  return ReadFile(File, Into.data(), Count, &Read, &At) && Read == Count;
 }
 
 bool CutTo(HANDLE File, std::uint64_t Size) {
@@ -103,44 +86,53 @@ TRunIdBytes RunIdBytes() {
 }
 
 std::string AppendWholeLines(const std::string& Path, const std::string& Header,
-                             const std::string& Lines) {
+                             const std::string& Lines, const TArchiveStamp& ArchiveStamp) {
   if (Path.empty())
     return "no profile folder to keep the log in";
   if (!MakePrivateFolder(FolderOf(Path)))
     return ErrorText(GetLastError());
-  const THandle File(OpenLocked(Widen(Path)));
-  if (!File.Valid())
-    return ErrorText(GetLastError());
-  LARGE_INTEGER Size{};
-  if (!GetFileSizeEx(File.Get(), &Size))
-    return ErrorText(GetLastError());
-  const auto Total = static_cast<std::uint64_t>(Size.QuadPart);
-  const std::optional<std::uint64_t> WholeLines =
-      Total > 0 ? SizeOfWholeLines(File.Get(), Total) : 0;
-  if (!WholeLines)
-    return ErrorText(GetLastError());
-  std::uint64_t Whole = *WholeLines;
-  std::string Bytes = Whole == 0 ? Header + EventLogLineEnd + Lines : Lines;
-  if (Whole < Total) {
-    std::string Tail(static_cast<std::size_t>(Total - Whole), '\0');
-    const std::optional<std::string> Ending =
-        Whole > 0 && ReadAt(File.Get(), Whole, Tail.data(), static_cast<DWORD>(Tail.size()))
-            ? EndingBeforeNewLines(std::move(Tail), Header)
-            : std::nullopt;
-    if (Ending) {
-      Bytes.insert(0, *Ending);
-      Whole = Total;
-    } else if (!CutTo(File.Get(), Whole)) {
+  THandle File;
+  std::uint64_t Size = 0;
+  // A log of another header is moved aside, and the path opened again for a fresh one; another
+  // copy may have begun that meanwhile.
+  for (int Moved = 0;; ++Moved) {
+    if (const std::string Failure = OpenLocked(Widen(Path), File); !Failure.empty())
+      return Failure;
+    LARGE_INTEGER Total{};
+    if (!GetFileSizeEx(File.Get(), &Total))
       return ErrorText(GetLastError());
-    }
+    Size = static_cast<std::uint64_t>(Total.QuadPart);
+    if (Size == 0)
+      break;
+    std::string Start(
+        static_cast<std::size_t>(std::min<std::uint64_t>(HeaderBytesNeeded(Header), Size)), '\0');
+    if (!ReadAt(File.Get(), 0, Start))
+      return ErrorText(GetLastError());
+    if (HasHeader(Start, Header))
+      break;
+    if (Moved == 2)
+      return "the log keeps being begun with another header";
+    const TArchiveResult Archived = ArchiveFile(Path, ArchiveStamp());
+    if (!Archived.Error.empty())
+      return Archived.Error;
   }
+  std::string Bytes;
+  if (Size == 0) {
+    Bytes = Header + EventLogLineEnd;
+  } else {
+    std::string Last(1, '\0');
+    if (!ReadAt(File.Get(), Size - 1, Last))
+      return ErrorText(GetLastError());
+    Bytes = EndingBeforeNewLines(Last[0]);
+  }
+  Bytes += Lines;
   LARGE_INTEGER End{};
-  End.QuadPart = static_cast<LONGLONG>(Whole);
+  End.QuadPart = static_cast<LONGLONG>(Size);
   if (!SetFilePointerEx(File.Get(), End, nullptr, FILE_BEGIN) || !WriteAll(File.Get(), Bytes) ||
       !FlushFileBuffers(File.Get())) {
     const DWORD Error = GetLastError();
-    // Cut back what got in, so the file is as it was and the batch is tried again.
-    if (CutTo(File.Get(), Whole))
+    // Cut back what got in of this batch, so the file is as it was and the batch is tried again.
+    if (CutTo(File.Get(), Size))
       FlushFileBuffers(File.Get());
     return ErrorText(Error);
   }

@@ -3,6 +3,10 @@
 #include "platform/PathSyntax.h"
 #include "platform/win32/WideText.h"
 
+#include <aclapi.h>
+
+#include <vector>
+
 std::string InFolder(const std::string& Folder, const std::string& Name) {
   return Folder.empty() ? Folder : Folder + "\\" + Name;
 }
@@ -19,6 +23,45 @@ std::string FolderOf(const std::string& Path) {
 std::string NameOf(const std::string& Path) {
   const std::size_t Separator = LastFolderSeparator(Path);
   return Separator == std::string::npos ? Path : Path.substr(Separator + 1);
+}
+
+namespace {
+
+// Whether Owner is the token's user, or the owner that the token gives the objects it makes.
+bool IsProcessOwner(PSID Owner) {
+  HANDLE Token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &Token))
+    return false;
+  const THandle Held(Token);
+  for (const TOKEN_INFORMATION_CLASS Class : {TokenUser, TokenOwner}) {
+    DWORD Size = 0;
+    GetTokenInformation(Token, Class, nullptr, 0, &Size);
+    std::vector<unsigned char> Buffer(Size);
+    if (Size == 0 || !GetTokenInformation(Token, Class, Buffer.data(), Size, &Size))
+      continue;
+    const PSID Sid = Class == TokenUser ? reinterpret_cast<TOKEN_USER*>(Buffer.data())->User.Sid
+                                        : reinterpret_cast<TOKEN_OWNER*>(Buffer.data())->Owner;
+    if (EqualSid(Sid, Owner))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool IsOwnRegularFile(HANDLE File) {
+  BY_HANDLE_FILE_INFORMATION Info{};
+  if (GetFileType(File) != FILE_TYPE_DISK || !GetFileInformationByHandle(File, &Info) ||
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  PSID Owner = nullptr;
+  PSECURITY_DESCRIPTOR Descriptor = nullptr;
+  if (GetSecurityInfo(File, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &Owner, nullptr, nullptr,
+                      nullptr, &Descriptor) != ERROR_SUCCESS)
+    return false;
+  const bool Own = Owner != nullptr && IsProcessOwner(Owner);
+  LocalFree(Descriptor);
+  return Own;
 }
 
 bool THandle::Close() {

@@ -22,6 +22,11 @@ public:
   bool Valid() const { return FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr; }
   // Closes now; false when the close failed (GetLastError says why).
   bool Close();
+  // Closes the handle held, and holds Handle instead.
+  void Reset(HANDLE Handle) {
+    Close();
+    FHandle = Handle;
+  }
 
 private:
   HANDLE FHandle;
@@ -29,6 +34,13 @@ private:
 
 // Writes all of Bytes; false when a write fails, GetLastError then saying why.
 bool WriteAll(HANDLE File, std::string_view Bytes);
+
+// Whether the open File (opened with READ_CONTROL, as GENERIC_READ gives) is a file on a disk,
+// no folder, owned by this process's user or by the owner its token gives what it makes (an
+// administrator's files may belong to the Administrators group): a file reached by a path that
+// someone else controls is used only when it passes, and checking the open file leaves no gap
+// between the check and the use.
+bool IsOwnRegularFile(HANDLE File);
 
 // The system's words for a GetLastError value, in the user's language, without the line break
 // the system puts at the end.

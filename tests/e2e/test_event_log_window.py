@@ -1,6 +1,7 @@
 """The Event Log window on the real desktop: opened from the menu, above the main window and
 modeless (Start and Stop go on while it is open), its lines read over the accessibility bus, its
-Clear question and its file dialog held to it alone, Save As writing a CSV file."""
+Clear question and its file dialog held to it alone, Save As writing a CSV file, and a line that is
+no record (a stray quote, a note typed in) listed on its own and kept in the file."""
 
 import configparser
 import csv
@@ -121,6 +122,31 @@ class EventLogWindowTest(SessionTestCase):
         harness.wait_until(lambda: log_window.frame_position() == place,
                            message="the Event Log window at its stored place")
         self.assertEqual(log_window.client_geometry()[2:], size)
+
+    def test_a_stray_quote_or_a_note_hides_no_later_line_and_stays_in_the_file(self):
+        header = ",".join(LOG_COLUMNS)
+        stray = 'a0a0a0a0a0a0,1,"Start,2024-01-05'
+        note = "checked the clock against the radio"
+        before = (header + "\r\n" + stray + "\r\n" + csv_text(EARLIER_RUN[1:]) + note)
+        os.makedirs(os.path.dirname(self.session.event_log_path), exist_ok=True)
+        with open(self.session.event_log_path, "wb") as log:
+            log.write(before.encode("utf-8"))
+        program, window = self.start_program()
+        window.click(*START_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Start"), message="the Start line")
+        self.open_log_window(program, window)
+        cells = self.wait_cells(program, 2)  # the earlier Stop and the Start just taken
+        self.assertEqual(cells.count("not a record"), 2, cells)
+        self.assertIn(stray, cells)
+        self.assertIn(note, cells)
+        self.assertIn("21:14:09.377", cells, "the line after the stray quote is read")
+        def read_log():
+            with open(self.session.event_log_path, "rb") as log:
+                return log.read().decode("utf-8")
+        after = harness.wait_until(lambda: (lambda text: text if text.endswith("\r\n") else None)(
+            read_log()), message="the Start's line in the log")
+        self.assertTrue(after.startswith(before + "\r\n"), "the note stays, a line of its own")
+        self.assertEqual(next(csv.reader([after[len(before) + 2:]]))[2], "Start")
 
     def test_the_clear_question_holds_the_log_window_alone(self):
         self.write_log(EARLIER_RUN)

@@ -1,10 +1,13 @@
 """The Event Log window and Copy Results under Wine, on the test clock, in a time zone an hour
 east of UTC: the rows the window lists after a Start and a Stop, the log file under
 %LOCALAPPDATA%\\Varnetto that holds the same lines, and the texts that Copy Results and the
-window's Copy put on the Windows clipboard."""
+window's Copy put on the Windows clipboard; what a log may hold besides the program's lines (a
+stray quote, a line without its break, an older header, a link into another user's file) kept
+byte for byte and listed line by line."""
 
 import csv
 import datetime
+import os
 
 import harness
 import wine
@@ -25,17 +28,13 @@ READINGS = [
 ]
 
 
-class EventLogTest(WineTestCase):
+class LogWindowCase(WineTestCase):
+    """The program on the test clock, and the Event Log window as the menu opens it."""
     session_options = {"tz": "Europe/Berlin"}
 
     def setUp(self):
         super().setUp()
         self.program, self.window = self.start_program(test_clock=True)
-        for button, moment, expected in ((START_BUTTON, START, RESULT_LINES[:1] + (None, None)),
-                                         (STOP_BUTTON, STOP, RESULT_LINES)):
-            self.probe.freeze_clock(moment)
-            self.window.click(button)
-            wait_for(self, self.window.result_lines, expected)
 
     def choose(self, access_key):
         self.window.click(BARE_BACKGROUND, "right")
@@ -71,6 +70,16 @@ class EventLogTest(WineTestCase):
 
     def clipboard(self):
         return self.probe.ask("clipboard")["text"]
+
+
+class EventLogTest(LogWindowCase):
+    def setUp(self):
+        super().setUp()
+        for button, moment, expected in ((START_BUTTON, START, RESULT_LINES[:1] + (None, None)),
+                                         (STOP_BUTTON, STOP, RESULT_LINES)):
+            self.probe.freeze_clock(moment)
+            self.window.click(button)
+            wait_for(self, self.window.result_lines, expected)
 
     def test_the_window_lists_the_readings_the_log_file_holds(self):
         log_window, listing = self.open_event_log()
@@ -111,3 +120,121 @@ class EventLogTest(WineTestCase):
         harness.wait_until(lambda: self.clipboard() is not None, message="text on the clipboard")
         self.assertEqual(self.clipboard(),
                          "".join("\t".join(row) + "\r\n" for row in [LOG_COLUMNS, *rows]))
+
+
+HEADER = ",".join(LOG_COLUMNS)
+EARLIER = "a0a0a0a0a0a0,1,Stop,2024-01-05,21:00:00.000,2024-01-05,20:00:00.000,+01:00,,,,"
+NOTE = "checked the clock against the radio"
+MARK = "not a record"
+NOBODY = 65534
+
+
+def marked(line):
+    """The row of a line that is no record: its text, the mark beside it, the other cells empty."""
+    return [line, MARK] + [""] * (len(LOG_COLUMNS) - 2)
+
+
+class LeftInTheLogTest(LogWindowCase):
+    """Each case puts a log in place and takes a Start: the bytes that were there stay, the Start
+    goes after them (or into a fresh log when the header is another's, or nowhere when the file
+    is another user's), and the window lists every line on its own."""
+
+    def start_at(self, moment):
+        self.probe.freeze_clock(moment)
+        self.window.click(START_BUTTON)
+        wait_for(self, lambda: self.window.result_line("Start"),
+                 f"Start time = {moment + datetime.timedelta(hours=1):%H:%M:%S.%f}"[:-3])
+
+    def read_log(self, path=None):
+        try:
+            with open(path or self.session.event_log_path, "rb") as log:
+                return log.read().decode("utf-8")
+        except FileNotFoundError:
+            return None
+
+    def write_log(self, text, path=None):
+        path = path or self.session.event_log_path
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as log:
+            log.write(text.encode("utf-8"))
+
+    def shown_rows(self, count):
+        log_window, listing = self.open_event_log()
+        rows = self.listed(listing, count)["rows"]
+        self.probe.close(log_window["hwnd"])
+        wine.wait_gone(self.probe, log_window["hwnd"])
+        return rows
+
+    def title(self):
+        return self.window.state()["title"]
+
+    def test_what_the_log_held_stays_and_every_line_is_listed_on_its_own(self):
+        folder = os.path.dirname(self.session.event_log_path)
+        cases = [
+            # name, the file before, what goes before the Start's line, the rows listed before it
+            ("stray quote", HEADER + "\r\n" + 'a0a0a0a0a0a0,1,"Start,2024-01-05\r\n' + EARLIER
+             + "\r\n", "", [marked('a0a0a0a0a0a0,1,"Start,2024-01-05'), EARLIER.split(",")]),
+            ("line without its break", HEADER + "\r\n" + EARLIER + "\r\n" + NOTE, "\r\n",
+             [EARLIER.split(","), marked(NOTE)]),
+        ]
+        moment = START
+        for name, before, ending, listed in cases:
+            with self.subTest(name):
+                self.write_log(before)
+                moment += datetime.timedelta(seconds=10)
+                self.start_at(moment)
+                harness.wait_until(lambda: len(self.read_log()) > len(before),
+                                   message="the Start's line in the log")
+                after = self.read_log()
+                self.assertEqual(after[:len(before) + len(ending)], before + ending,
+                                 "every byte that was there stays")
+                start_line = after[len(before) + len(ending):]
+                self.assertTrue(start_line.endswith("\r\n"), start_line)
+                rows = self.shown_rows(len(listed) + 1)
+                self.assertEqual(rows[:-1], listed)
+                self.assertEqual(rows[-1], next(csv.reader([start_line.strip()])))
+                self.assertEqual(rows[-1][2:8], ["Start", "2024-01-05",
+                                                 f"{moment + datetime.timedelta(hours=1):%H:%M:%S}"
+                                                 f".{moment.microsecond // 1000:03}",
+                                                 "2024-01-05", f"{moment:%H:%M:%S}."
+                                                 f"{moment.microsecond // 1000:03}", "+01:00"])
+
+        with self.subTest("older header"):
+            older = "run,reading\r\na0a0a0a0a0a0,Start\r\n"
+            self.write_log(older)
+            moment += datetime.timedelta(seconds=10)
+            self.start_at(moment)
+            archive = os.path.join(folder,
+                                   f"events-{moment + datetime.timedelta(hours=1):%Y-%m-%d-%H%M%S}"
+                                   ".csv")
+            harness.wait_until(lambda: self.read_log(archive) == older,
+                               message="the older log kept aside whole")
+            fresh = harness.wait_until(
+                lambda: (lambda text: text if text and text.count("\r\n") == 2 else None)(
+                    self.read_log()), message="a fresh log with the Start")
+            self.assertTrue(fresh.startswith(HEADER + "\r\n"), fresh)
+            self.assertEqual([row[2] for row in self.shown_rows(1)], ["Start"])
+
+        with self.subTest("link to another user's file"):
+            if os.geteuid() != 0:
+                if os.environ.get("CI") == "true":
+                    self.fail("giving a file to another user needs root, and CI runs as root")
+                self.skipTest("giving a file to another user needs root")
+            others = os.path.join(os.path.dirname(folder), "others-events.csv")
+            theirs = HEADER + "\r\n" + EARLIER + "\r\n"
+            self.write_log(theirs, others)
+            os.chown(others, NOBODY, NOBODY)
+            os.chmod(others, 0o666)
+            os.remove(self.session.event_log_path)
+            os.symlink(others, self.session.event_log_path)
+            moment += datetime.timedelta(seconds=10)
+            self.start_at(moment)
+            harness.wait_until(lambda: self.title() == "Varnetto - event log not saved",
+                               message="the refusal shown as a failure of the log")
+            self.assertEqual(self.read_log(others), theirs, "nothing written into their file")
+            # Once the link is gone the waiting Start is written, into a log of the user's own.
+            os.remove(self.session.event_log_path)
+            harness.wait_until(lambda: self.title() == "Varnetto", message="the log saved again")
+            self.assertEqual(self.read_log(others), theirs)
+            self.assertTrue(self.read_log().startswith(HEADER + "\r\n"))
+            self.assertEqual(self.read_log().count("\r\n"), 2)

@@ -13,6 +13,7 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
+#include "tests/support/SkipOrFailInCi.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/qt/Peers.h"
 
@@ -37,6 +38,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -146,8 +150,11 @@ TEST_F(EventLogWindow, ListsTheFileWithoutItsHeaderNewestLastAndInView) {
     Rows.push_back(LogRow(Measurement, "Start", "12:00:00.000"));
     Rows.push_back(LogRow(Measurement, "Stop", "12:00:01.250"));
   }
-  Rows.push_back({"with,comma", "2", "two\r\nlines", "\"quoted\""});
-  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  TCsvRow Quoted = LogRow(151, "Start", "12:00:02.000");
+  Quoted[0] = "with,comma";
+  Quoted[8] = "\"quoted\"";
+  Rows.push_back(Quoted);
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows)));
   Create();
   Open();
 
@@ -184,18 +191,18 @@ TEST_F(EventLogWindow, NoLogFileListsNothingAndAnUnreadableOneIsSaid) {
 }
 
 TEST_F(EventLogWindow, OpeningAgainShowsWhatOtherCopiesWroteMeanwhile) {
-  WriteFile(LogPath(), QByteArray::fromStdString(
-                           CsvText(EventLogColumns(), {LogRow(1, "Start", "11:00:00.000")})));
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText({LogRow(1, "Start", "11:00:00.000")})));
   Create();
   Open();
   ASSERT_EQ(Listed().size(), 1u);
   Eventlogform->Close();
   ASSERT_FALSE(Log().isVisible());
 
-  const TCsvRow Other = {"a0a0a0a0a0a0", "1", "Stop", "2024-01-05", "11:00:02.000"};
+  TCsvRow Other = LogRow(1, "Stop", "11:00:02.000");
+  Other[0] = "a0a0a0a0a0a0";
   QFile File(LogPath());
   ASSERT_TRUE(File.open(QIODevice::Append));
-  File.write(QByteArray::fromStdString(CsvText({}, {Other}).substr(2)));
+  File.write(QByteArray::fromStdString(CsvRecord(Other) + "\r\n"));
   File.close();
   Open();
   ASSERT_EQ(Listed().size(), 2u);
@@ -206,7 +213,7 @@ TEST_F(EventLogWindow, FollowsTheReadingsOfThisCopyAtOnce) {
   std::vector<TCsvRow> Rows;
   for (int Measurement = 1; Measurement <= 100; ++Measurement)
     Rows.push_back(LogRow(Measurement, "Start", "11:00:00.000"));
-  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows)));
   Create();
   Open();
   ClickStart();
@@ -231,13 +238,138 @@ TEST_F(EventLogWindow, FollowsTheReadingsOfThisCopyAtOnce) {
   EXPECT_EQ(Listed().size(), 103u);
 }
 
+// ----- what else a log may hold -----------------------------------------------------------
+
+// A line of the log as a run writes it, without its ending.
+std::string LogLine(int Measurement, const char* Reading, const char* Time) {
+  return CsvRecord(LogRow(Measurement, Reading, Time));
+}
+
+TCsvRow Marked(const std::string& Line) {
+  return {Line, BrokenLineMark};
+}
+
+const std::string Note = "checked the clock against the radio";
+
+struct TLogContentRow {
+  const char* Name;
+  std::string Before;          // the file as it was left
+  std::vector<TCsvRow> Listed; // what the window lists
+  std::string Kept;            // what the file begins with once a Start is logged
+  std::string Archived = {};   // what the log moved aside holds; empty when none was
+  bool OtherUsersFile = false; // the log's path is a link to a file of another user's
+};
+
+class LogContentTable : public EventLogWindow, public testing::WithParamInterface<TLogContentRow> {
+protected:
+  // Where Before is put: the log itself, or the other user's file that it links to.
+  static QString Place() {
+    return GetParam().OtherUsersFile ? QDir::homePath() + "/others-events.csv" : LogPath();
+  }
+};
+
+// What was in the file stays byte for byte, every line is listed on its own, and the next reading
+// goes after it: into a fresh log when the header is another's, nowhere when the file is not the
+// user's own.
+TEST_P(LogContentTable, EveryLineIsKeptAndListedOnItsOwn) {
+  const TLogContentRow& Row = GetParam();
+  if (Row.OtherUsersFile && geteuid() != 0)
+    VARNETTO_SKIP_OR_FAIL_IN_CI("giving a file to another user needs root");
+  WriteFile(Place(), QByteArray::fromStdString(Row.Before));
+  if (Row.OtherUsersFile) {
+    constexpr uid_t Nobody = 65534;
+    ASSERT_EQ(chown(Place().toLocal8Bit().constData(), Nobody, Nobody), 0);
+    ASSERT_EQ(chmod(Place().toLocal8Bit().constData(), 0666), 0);
+    QDir().mkpath(QFileInfo(LogPath()).path());
+    ASSERT_TRUE(QFile::link(Place(), LogPath()));
+  }
+  Create();
+  Open();
+  EXPECT_EQ(Listed(), Row.Listed);
+
+  ClickStart();
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5000ms));
+  ASSERT_EQ(Listed().size(), Row.Listed.size() + 1);
+  EXPECT_EQ(Listed().back()[2], "Start") << "listed at once, saved or not";
+  const std::string After = ReadFile(LogPath()).toStdString();
+  const QString Archive = QFileInfo(LogPath()).path() + "/events-2024-01-05-120000.csv";
+  EXPECT_EQ(ReadFile(Archive).toStdString(), Row.Archived);
+  Form1->Timer1->Tick(); // the caption follows the log's state on the clock's tick
+  if (Row.OtherUsersFile) {
+    EXPECT_EQ(ProgramEventLog().FailureText(), NotOwnFileText);
+    EXPECT_EQ(Main().windowTitle(), "Varnetto - event log not saved");
+    EXPECT_EQ(After, Row.Before) << "nothing written into their file";
+    QFile::remove(LogPath());
+    QFile::remove(Place());
+    return;
+  }
+  EXPECT_EQ(Main().windowTitle(), "Varnetto");
+  ASSERT_EQ(After.substr(0, Row.Kept.size()), Row.Kept);
+  EXPECT_EQ(ParseCsvText(After.substr(Row.Kept.size())), std::vector<TCsvRow>{Listed().back()});
+  Eventlogform->Close();
+  Open();
+  EXPECT_EQ(Listed().size(), ParseCsvText(After).size() - 1)
+      << "the file's lines, its header aside";
+  EXPECT_EQ(Listed().back()[2], "Start");
+}
+
+const std::string HeaderLine = EventLogHeader() + "\r\n";
+const std::string StrayQuote = "5d0c9e2a71b4,1,\"Start,2024-01-05";
+// A header of other columns than the program's: its file is kept aside whole.
+const std::string OtherHeader = "run,reading\r\n5d0c9e2a71b4,Start\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LogContentTable,
+    testing::Values(
+        TLogContentRow{
+            "StrayQuote",
+            HeaderLine + StrayQuote + "\r\n" + LogLine(1, "Stop", "12:00:01.250") + "\r\n",
+            {Marked(StrayQuote), LogRow(1, "Stop", "12:00:01.250")},
+            HeaderLine + StrayQuote + "\r\n" + LogLine(1, "Stop", "12:00:01.250") + "\r\n"},
+        TLogContentRow{"LineWithoutItsBreak",
+                       HeaderLine + LogLine(1, "Start", "11:00:00.000") + "\r\n" + Note,
+                       {LogRow(1, "Start", "11:00:00.000"), Marked(Note)},
+                       HeaderLine + LogLine(1, "Start", "11:00:00.000") + "\r\n" + Note + "\r\n"},
+        TLogContentRow{"OtherHeader",
+                       OtherHeader,
+                       {Marked("run,reading"), Marked("5d0c9e2a71b4,Start")},
+                       HeaderLine,
+                       OtherHeader},
+        TLogContentRow{"LinkToAnotherUsersFile",
+                       HeaderLine + LogLine(1, "Start", "11:00:00.000") + "\r\n",
+                       {LogRow(1, "Start", "11:00:00.000")},
+                       {},
+                       {},
+                       true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(EventLogWindow, SaveAsWritesALineThatIsNoRecordAsItStood) {
+  const std::string Text = EventLogHeader() + "\r\n" + LogLine(1, "Start", "12:00:00.000") +
+                           "\r\na,\"torn\r\n" + LogLine(1, "Stop", "12:00:01.250") + "\r\n";
+  WriteFile(LogPath(), QByteArray::fromStdString(Text));
+  Create();
+  Open();
+  const QString Target = QDir::homePath() + "/saved-broken.csv";
+  QFile::remove(Target);
+  ASSERT_TRUE(
+      TScript()
+          .When(Shows<QFileDialog>(),
+                [&Target] {
+                  QFileDialog& Dialog = *Showing<QFileDialog>();
+                  Dialog.findChild<QLineEdit*>("fileNameEdit")->setText(Target);
+                  static_cast<QDialog&>(Dialog).accept();
+                })
+          .Run([] { QTest::mouseClick(&LogChild<QPushButton>("BitBtn2"), Qt::LeftButton); }));
+  EXPECT_EQ(ReadFile(Target).toStdString(), Text);
+}
+
 // ----- Copy ---------------------------------------------------------------------------------
 
 TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadings) {
   const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"),
                                      LogRow(1, "Stop", "12:00:01.250"),
                                      LogRow(2, "Start", "12:00:05.000")};
-  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows)));
   Create();
   Open();
   QPushButton& Copy = LogChild<QPushButton>("BitBtn1");
@@ -282,9 +414,11 @@ TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadin
 // ----- Save As... ---------------------------------------------------------------------------
 
 TEST_F(EventLogWindow, SaveAsWritesTheListedLinesAsCsvAndAsksBeforeReplacingAFile) {
-  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"),
-                                     {"with,comma", "1", "Stop", "say \"hi\""}};
-  WriteFile(LogPath(), QByteArray::fromStdString(CsvText(EventLogColumns(), Rows)));
+  TCsvRow Quoted = LogRow(1, "Stop", "12:00:01.000");
+  Quoted[0] = "with,comma";
+  Quoted[8] = "say \"hi\"";
+  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"), Quoted};
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows)));
   Create();
   Open();
   const QString Target = QDir::homePath() + "/saved-log";
@@ -309,7 +443,7 @@ TEST_F(EventLogWindow, SaveAsWritesTheListedLinesAsCsvAndAsksBeforeReplacingAFil
                         })
                   .Run(ClickSaveAs));
   EXPECT_TRUE(MainTookInput) << "the dialog holds the Event Log window alone";
-  EXPECT_EQ(ReadFile(Target + ".csv").toStdString(), CsvText(EventLogColumns(), Rows))
+  EXPECT_EQ(ReadFile(Target + ".csv").toStdString(), LogText(Rows))
       << "the default extension is added";
 
   // Replacing asks; No goes back to the dialog, which is then cancelled: the file stays.
@@ -333,7 +467,7 @@ TEST_F(EventLogWindow, SaveAsWritesTheListedLinesAsCsvAndAsksBeforeReplacingAFil
 
 TEST_F(EventLogWindow, ClearAsksFirstAndNoLeavesTheLogAsItWas) {
   const QByteArray Before =
-      QByteArray::fromStdString(CsvText(EventLogColumns(), {LogRow(1, "Start", "12:00:00.000")}));
+      QByteArray::fromStdString(LogText({LogRow(1, "Start", "12:00:00.000")}));
   WriteFile(LogPath(), Before);
   Create();
   Open();
@@ -353,7 +487,7 @@ TEST_F(EventLogWindow, ClearAsksFirstAndNoLeavesTheLogAsItWas) {
 
 TEST_F(EventLogWindow, ClearKeepsTheOldLogUnderItsDateWhileStartAndStopGoOn) {
   const QByteArray Before =
-      QByteArray::fromStdString(CsvText(EventLogColumns(), {LogRow(1, "Start", "11:00:00.000")}));
+      QByteArray::fromStdString(LogText({LogRow(1, "Start", "11:00:00.000")}));
   WriteFile(LogPath(), Before);
   Create();
   Open();

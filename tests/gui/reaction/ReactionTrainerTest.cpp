@@ -490,10 +490,9 @@ TEST_F(Trainer, ReadsBackTheWidestResultsASeriesCanGive) {
 
 TEST_F(Trainer, TheEventLogWindowShowsTheResultsAndACorrectedColumnOnRequest) {
   WriteFile(SettingsPath(), StoredResults);
-  WriteFile(
-      QString::fromStdString(ProgramEventLog().Path()),
-      QByteArray::fromStdString(CsvText(EventLogColumns(), {LogRow(1, "Start", "12:00:05.250"),
-                                                            LogRow(1, "Stop", "00:00:00.100")})));
+  WriteFile(QString::fromStdString(ProgramEventLog().Path()),
+            QByteArray::fromStdString(
+                LogText({LogRow(1, "Start", "12:00:05.250"), LogRow(1, "Stop", "00:00:00.100")})));
   Create();
   Form1->EventLog1->Click();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Eventlogform->Peer().Widget()));

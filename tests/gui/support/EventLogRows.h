@@ -1,9 +1,12 @@
 #pragma once
-// A record of the event log as a run of the program writes it, for the suites that put a log in
-// place before the Event Log window reads it: a reading at Time on 2024-01-05, in UTC.
+// Records of the event log as a run of the program writes them, for the suites that put a log in
+// place before the Event Log window reads it: a reading at Time on 2024-01-05, in UTC, and the text
+// of a log file that holds such rows.
 #include "record/EventLogTable.h"
+#include "record/EventRecord.h"
 
 #include <string>
+#include <vector>
 
 inline TCsvRow LogRow(int Measurement, const char* Reading, const char* Time) {
   return {"5d0c9e2a71b4",
@@ -18,4 +21,12 @@ inline TCsvRow LogRow(int Measurement, const char* Reading, const char* Time) {
           "",
           "",
           ""};
+}
+
+// The current header, then Rows, each a record of the log.
+inline std::string LogText(const std::vector<TCsvRow>& Rows) {
+  std::vector<TLogRow> Records;
+  for (const TCsvRow& Row : Rows)
+    Records.push_back({Row});
+  return CsvText(EventLogColumns(), Records);
 }

@@ -1,6 +1,6 @@
-// The Event Log window's side of the log file: the whole file read back as records (RFC 4180,
-// line breaks inside quotes, broken quoting kept), the texts it copies and saves, and clearing by
-// moving the file aside under a dated name.
+// The Event Log window's side of the log file: its lines read back one at a time (a broken one
+// listed as it stands, hiding nothing after it; an older header's rows mapped by column name), the
+// texts it copies and saves, and clearing by moving the file aside under a dated name.
 #include "record/EventLogTable.h"
 #include "platform/EventLogArchive.h"
 #include "platform/RegularFile.h"
@@ -22,46 +22,140 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TParseRow {
+// A small log of three columns, written first with two of them.
+const std::vector<TCsvRow> Headers{{"run", "reading"}, {"run", "reading", "time"}};
+
+TLogRow Record(TCsvRow Fields) {
+  return {std::move(Fields), false};
+}
+TLogRow Broken(const char* Text) {
+  return {{Text}, true};
+}
+
+struct TReadRow {
   const char* Name;
   const char* Text;
-  std::vector<TCsvRow> Records;
+  std::vector<TLogRow> Rows;
 };
 
-class ParseCsvTextTable : public testing::TestWithParam<TParseRow> {};
+class ReadEventLogTextTable : public testing::TestWithParam<TReadRow> {};
 
-TEST_P(ParseCsvTextTable, ReadsTheRecords) {
-  EXPECT_EQ(ParseCsvText(GetParam().Text), GetParam().Records);
+TEST_P(ReadEventLogTextTable, ReadsEachLineOnItsOwn) {
+  EXPECT_EQ(ReadEventLogText(GetParam().Text, Headers), GetParam().Rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseCsvTextTable,
+    Texts, ReadEventLogTextTable,
     testing::Values(
-        TParseRow{"Empty", "", {}},
-        TParseRow{"CrLfRecords", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
-        TParseRow{"LfRecordsAndNoFinalLineEnd", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
-        TParseRow{"EmptyFieldsKept", "a,,\r\n,b,\r\n", {{"a", "", ""}, {"", "b", ""}}},
-        TParseRow{"BlankLinesAreNoRecords", "a\r\n\r\n\nb\r\n", {{"a"}, {"b"}}},
-        TParseRow{"QuotedCommaQuoteAndLineBreak",
-                  "\"x,y\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\nz\r\n",
-                  {{"x,y", "say \"hi\"", "two\r\nlines"}, {"z"}}},
-        TParseRow{"ByteOrderMarkSkipped", "\xEF\xBB\xBFrun,reading\r\n", {{"run", "reading"}}},
-        TParseRow{"Utf8KeptAsItIs", "Zürich,東京\r\n", {{"Zürich", "東京"}}},
-        TParseRow{"QuoteInsideUnquotedFieldKept", "ab\"c,d\r\n", {{"ab\"c", "d"}}},
-        TParseRow{"TextAfterClosingQuoteKept", "\"ab\"cd,e\r\n", {{"abcd", "e"}}},
-        TParseRow{"QuoteOpenAtTheEndHoldsTheRest", "a,\"b,c\r\nd", {{"a", "b,c\r\nd"}}},
-        TParseRow{"LoneCarriageReturnStaysInTheField", "a\rb,c\n", {{"a\rb", "c"}}}),
-    [](const testing::TestParamInfo<TParseRow>& Info) { return std::string(Info.param.Name); });
+        TReadRow{"Empty", "", {}}, TReadRow{"HeaderAlone", "run,reading,time\r\n", {}},
+        TReadRow{"CrLfRecords",
+                 "run,reading,time\r\na,Start,1\r\na,Stop,2\r\n",
+                 {Record({"a", "Start", "1"}), Record({"a", "Stop", "2"})}},
+        TReadRow{"LfRecordsAndNoFinalLineEnd",
+                 "run,reading,time\na,Start,1\na,Stop,2",
+                 {Record({"a", "Start", "1"}), Record({"a", "Stop", "2"})}},
+        TReadRow{"EmptyFieldsKept", "run,reading,time\r\n,,\r\n", {Record({"", "", ""})}},
+        TReadRow{"BlankLinesAreNoRows",
+                 "run,reading,time\r\n\r\n\na,Start,1\r\n",
+                 {Record({"a", "Start", "1"})}},
+        TReadRow{"QuotedCommaAndQuote",
+                 "run,reading,time\r\n\"x,y\",\"say \"\"hi\"\"\",1\r\n",
+                 {Record({"x,y", "say \"hi\"", "1"})}},
+        TReadRow{"ByteOrderMarkBeforeTheHeader",
+                 "\xEF\xBB\xBFrun,reading,time\r\na,Start,1\r\n",
+                 {Record({"a", "Start", "1"})}},
+        TReadRow{"Utf8KeptAsItIs",
+                 "run,reading,time\r\nZürich,東京,1\r\n",
+                 {Record({"Zürich", "東京", "1"})}},
+        // A quote that never closes spoils its own line alone: the readings after it are read.
+        TReadRow{"StrayQuoteHidesNoLaterLine",
+                 "run,reading,time\r\na,\"Start,1\r\na,Stop,2\r\nb,Start,3\r\n",
+                 {Broken("a,\"Start,1"), Record({"a", "Stop", "2"}), Record({"b", "Start", "3"})}},
+        TReadRow{"QuotedLineBreakIsTwoBrokenLines",
+                 "run,reading,time\r\na,\"two\r\nlines\",1\r\n",
+                 {Broken("a,\"two"), Broken("lines\",1")}},
+        TReadRow{"QuoteInsidePlainFieldIsBroken",
+                 "run,reading,time\r\nab\"c,d,1\r\n",
+                 {Broken("ab\"c,d,1")}},
+        TReadRow{"TextAfterClosingQuoteIsBroken",
+                 "run,reading,time\r\n\"ab\"cd,e,1\r\n",
+                 {Broken("\"ab\"cd,e,1")}},
+        TReadRow{"LineWithoutItsBreakAfterANote",
+                 "run,reading,time\r\na,Start,1\r\nchecked the clock against the radio\r\n"
+                 "a,Stop,2\r\n",
+                 {Record({"a", "Start", "1"}), Broken("checked the clock against the radio"),
+                  Record({"a", "Stop", "2"})}},
+        TReadRow{"LineCutShortIsBroken",
+                 "run,reading,time\r\na,Sta\r\na,Stop,2\r\n",
+                 {Broken("a,Sta"), Record({"a", "Stop", "2"})}},
+        TReadRow{"TooManyFieldsIsBroken", "run,reading,time\r\na,b,c,d\r\n", {Broken("a,b,c,d")}},
+        TReadRow{"LoneCarriageReturnStaysInTheField",
+                 "run,reading,time\r\na\rb,c,1\n",
+                 {Record({"a\rb", "c", "1"})}},
+        // The rows of an older header map to the columns by name; what it lacks stays empty.
+        TReadRow{"OlderHeader",
+                 "run,reading\r\na,Start\r\na,Stop\r\n",
+                 {Record({"a", "Start", ""}), Record({"a", "Stop", ""})}},
+        TReadRow{"OlderHeaderAfterAByteOrderMark",
+                 "\xEF\xBB\xBFrun,reading\r\na,Start\r\n",
+                 {Record({"a", "Start", ""})}},
+        TReadRow{"OlderHeadersRowOfTheCurrentShapeIsBroken",
+                 "run,reading\r\na,Start,1\r\n",
+                 {Broken("a,Start,1")}},
+        // A later version adds columns at the end: the known ones are read.
+        TReadRow{"LaterHeader",
+                 "run,reading,time,step\r\na,Start,1,0.5\r\n",
+                 {Record({"a", "Start", "1"})}},
+        // A first line that is no header the program wrote is a line like the others.
+        TReadRow{"NoHeader",
+                 "a,Start,1\r\na,Stop,2\r\n",
+                 {Record({"a", "Start", "1"}), Record({"a", "Stop", "2"})}},
+        TReadRow{"ForeignHeaderIsBroken",
+                 "name,value\r\na,Start,1\r\n",
+                 {Broken("name,value"), Record({"a", "Start", "1"})}},
+        TReadRow{"HeaderOfReorderedColumnsIsNone",
+                 "reading,run,time\r\na,Start,1\r\n",
+                 {Record({"reading", "run", "time"}), Record({"a", "Start", "1"})}}),
+    [](const testing::TestParamInfo<TReadRow>& Info) { return std::string(Info.param.Name); });
+
+// The window reads a line at a time from any place in the file once it has the header.
+TEST(EventLogTableText, LinesAreReadOneAtATimeInAnyOrder) {
+  TEventLogLines Lines(Headers);
+  EXPECT_TRUE(Lines.TakeHeader("\xEF\xBB\xBFrun,reading\r"));
+  EXPECT_EQ(Lines.Row("a,Stop\r"), Record({"a", "Stop", ""}));
+  EXPECT_EQ(Lines.Row("a,Start"), Record({"a", "Start", ""}));
+  EXPECT_EQ(Lines.Row("\r"), std::nullopt);
+  EXPECT_EQ(Lines.Row("a,\"St"), Broken("a,\"St"));
+  TEventLogLines Unheaded(Headers);
+  EXPECT_FALSE(Unheaded.TakeHeader("a,Start,1"));
+  EXPECT_EQ(Unheaded.Row("a,Start,1"), Record({"a", "Start", "1"}));
+}
+
+// The program's other CSV files are read line by line alike, their header kept for the caller.
+TEST(EventLogTableText, ParseCsvTextGivesEachLinesFields) {
+  EXPECT_EQ(ParseCsvText("\xEF\xBB\xBF"
+                         "a,b\r\n\"x,y\",\r\n\r\nc,\"d\nz,\"z\"\n"),
+            (std::vector<TCsvRow>{{"a", "b"}, {"x,y", ""}, {"c,\"d"}, {"z", "z"}}));
+  EXPECT_EQ(ParseCsvText(""), std::vector<TCsvRow>{});
+}
+
+TEST(EventLogTableText, TheProgramsOwnHeaderIsKnown) {
+  EXPECT_EQ(EventLogHeaders().back(), EventLogColumns());
+  TEventLogLines Lines;
+  EXPECT_TRUE(Lines.TakeHeader(EventLogHeader()));
+  for (const TCsvRow& Header : EventLogHeaders())
+    EXPECT_TRUE(TEventLogLines().TakeHeader(CsvRecord(Header)));
+}
 
 TEST(EventLogTableText, CsvTextReadsBackAsItWasWritten) {
-  const TCsvRow Header = EventLogColumns();
-  const std::vector<TCsvRow> Rows{{"r", "1", "Start", "2024-01-05", "13:05:09.007"},
-                                  {"with,comma", "\"quoted\"", "line\r\nbreak", "", ""}};
-  const std::string Text = CsvText(Header, Rows);
+  const std::vector<TLogRow> Rows{
+      Record({"r", "1", "Start", "2024-01-05", "13:05:09.007", "", "", "", "", "", "", ""}),
+      Record({"with,comma", "\"quoted\"", "", "", "", "", "", "", "", "", "", ""}),
+      Broken("a,\"St")};
+  const std::string Text = CsvText(EventLogColumns(), Rows);
   EXPECT_EQ(Text.substr(0, EventLogHeader().size() + 2), EventLogHeader() + "\r\n");
-  std::vector<TCsvRow> Expected{Header};
-  Expected.insert(Expected.end(), Rows.begin(), Rows.end());
-  EXPECT_EQ(ParseCsvText(Text), Expected);
+  EXPECT_NE(Text.find("\r\na,\"St\r\n"), std::string::npos) << "a broken line as it stood";
+  EXPECT_EQ(ReadEventLogText(Text), Rows);
 }
 
 TEST(EventLogTableText, TabSeparatedTextIsOneCellPerFieldAndOneLinePerRow) {

@@ -34,6 +34,8 @@ namespace {
 
 const std::string Header = "run,reading";
 const std::string HeaderLine = Header + "\r\n";
+const TArchiveStamp Stamp = [] { return std::string("2024-01-05-130509"); };
+constexpr uid_t NobodyId = 65534;
 
 std::string ReadBytes(const fs::path& File) {
   std::ifstream In(File, std::ios::binary);
@@ -108,8 +110,8 @@ TEST_F(EventLogTest, RunIdsAreTwelveHexDigitsAndDiffer) {
 }
 
 TEST_F(EventLogTest, NewFileGetsPrivateFoldersAndTheHeaderFirst) {
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "");
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Stop\r\n"), "");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n", Stamp), "");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Stop\r\n", Stamp), "");
   EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Start\r\na,Stop\r\n");
   for (const fs::path& Folder : {Root / "state", Root / "state" / "varnetto"}) {
     struct stat Info {};
@@ -121,76 +123,143 @@ TEST_F(EventLogTest, NewFileGetsPrivateFoldersAndTheHeaderFirst) {
   EXPECT_EQ(Info.st_mode & 0777, 0600u);
 }
 
-struct TTornRow {
-  const char* Name;
-  const char* Before;
-  const char* After;
+// Where the log's path leads.
+enum class TPlace {
+  File,                 // a file of the user's own
+  LinkToOwnFile,        // a link to one elsewhere (a memory stick, say)
+  LinkToOtherUsersFile, // a link to a file of another user's, writable to us
+  Fifo,                 // no regular file
 };
 
-class TornTailTable : public EventLogTest, public testing::WithParamInterface<TTornRow> {};
+struct TLeftRow {
+  TLeftRow(const char* Name, std::string Before, std::string After, std::string Archived = {},
+           TPlace Place = TPlace::File, std::string Failure = {})
+      : Name(Name), Before(std::move(Before)), After(std::move(After)),
+        Archived(std::move(Archived)), Place(Place), Failure(std::move(Failure)) {}
+  const char* Name;
+  std::string Before;   // what the file held
+  std::string After;    // what it holds after one more line, b,Stop
+  std::string Archived; // what the log moved aside holds; empty when none was
+  TPlace Place;
+  std::string Failure; // what the append says
+};
 
-TEST_P(TornTailTable, IsCutOrCompletedBeforeTheNextLine) {
-  fs::create_directories(fs::path(LogFile()).parent_path());
-  WriteBytes(LogFile(), GetParam().Before);
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "b,Stop\r\n"), "");
-  EXPECT_EQ(ReadBytes(LogFile()), GetParam().After);
+class LeftInTheLogTable : public EventLogTest, public testing::WithParamInterface<TLeftRow> {
+protected:
+  // The file that the log's path leads to, made as the row's place says.
+  fs::path MakePlace() {
+    const fs::path Log = LogFile();
+    fs::create_directories(Log.parent_path());
+    if (GetParam().Place == TPlace::File) {
+      WriteBytes(Log, GetParam().Before);
+      return Log;
+    }
+    if (GetParam().Place == TPlace::Fifo) {
+      EXPECT_EQ(mkfifo(Log.c_str(), 0600), 0);
+      return Log;
+    }
+    const fs::path Target = Root / "elsewhere.csv";
+    WriteBytes(Target, GetParam().Before);
+    fs::create_symlink(Target, Log);
+    return Target;
+  }
+};
+
+TEST_P(LeftInTheLogTable, IsKeptByteForByte) {
+  if (GetParam().Place == TPlace::LinkToOtherUsersFile && geteuid() != 0)
+    VARNETTO_SKIP_OR_FAIL_IN_CI("giving a file to another user needs root");
+  const fs::path Target = MakePlace();
+  if (GetParam().Place == TPlace::LinkToOtherUsersFile) {
+    ASSERT_EQ(chown(Target.c_str(), NobodyId, NobodyId), 0);
+    ASSERT_EQ(chmod(Target.c_str(), 0666), 0);
+  }
+  EXPECT_EQ(AppendWholeLines(LogFile(), Header, "b,Stop\r\n", Stamp), GetParam().Failure);
+  if (GetParam().Place != TPlace::Fifo) {
+    EXPECT_EQ(ReadBytes(Target), GetParam().After);
+  }
+  const fs::path Archive = Root / "state" / "varnetto" / "events-2024-01-05-130509.csv";
+  EXPECT_EQ(fs::exists(Archive) ? ReadBytes(Archive) : "", GetParam().Archived);
 }
 
+const std::string TornAfterAWholeLine = HeaderLine + "a,Start\r\na";
+const std::string Note = "checked the clock against the radio";
+const std::string LongLine(10'000, 'x');
+
 INSTANTIATE_TEST_SUITE_P(
-    Tails, TornTailTable,
-    testing::Values(TTornRow{"WholeLinesStay", "run,reading\r\na,Start\r\n",
-                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
-                    TTornRow{"TornLineIsCut", "run,reading\r\na,Start\r\na",
-                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
-                    TTornRow{"TornQuotedFieldIsCut", "run,reading\r\na,Start\r\na,\"St",
-                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
-                    TTornRow{"TornHeaderStartsAgain", "run,rea", "run,reading\r\nb,Stop\r\n"},
-                    TTornRow{"WholeRecordWithoutItsEndingIsKept", "run,reading\r\na,Start",
-                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
-                    TTornRow{"WholeRecordWithoutItsLineFeedIsKept", "run,reading\r\na,Start\r",
-                             "run,reading\r\na,Start\r\nb,Stop\r\n"},
-                    TTornRow{
-                        "TornLineLongerThanOneChunk",
-                        "run,reading\r\n"
-                        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
-                        "run,reading\r\nb,Stop\r\n"}),
+    Tails, LeftInTheLogTable,
+    testing::Values(
+        TLeftRow{"WholeLinesStay", HeaderLine + "a,Start\r\n", HeaderLine + "a,Start\r\nb,Stop\r\n",
+                 ""},
+        TLeftRow{"EmptyFileGetsTheHeader", "", HeaderLine + "b,Stop\r\n"},
+        TLeftRow{"TornLineStaysALineOfItsOwn", TornAfterAWholeLine,
+                 TornAfterAWholeLine + "\r\nb,Stop\r\n"},
+        TLeftRow{"StrayQuoteStaysALineOfItsOwn", HeaderLine + "a,\"St",
+                 HeaderLine + "a,\"St\r\nb,Stop\r\n"},
+        TLeftRow{"LineWithoutItsBreakStays", HeaderLine + "a,Start\r\n" + Note,
+                 HeaderLine + "a,Start\r\n" + Note + "\r\nb,Stop\r\n"},
+        TLeftRow{"RecordWithoutItsLineFeedGetsIt", HeaderLine + "a,Start\r",
+                 HeaderLine + "a,Start\r\nb,Stop\r\n"},
+        TLeftRow{"LongTornLineStays", HeaderLine + LongLine,
+                 HeaderLine + LongLine + "\r\nb,Stop\r\n"},
+        TLeftRow{"HeaderWithoutItsEnding", Header, HeaderLine + "b,Stop\r\n"},
+        TLeftRow{"HeaderAfterAByteOrderMark", "\xEF\xBB\xBF" + HeaderLine,
+                 "\xEF\xBB\xBF" + HeaderLine + "b,Stop\r\n"},
+        TLeftRow{"HeaderWithLineFeedsAlone", Header + "\na,Start\n",
+                 Header + "\na,Start\nb,Stop\r\n"},
+        // A log of other columns is never appended to: it is moved aside whole.
+        TLeftRow{"OlderHeaderIsMovedAside", "run\r\na\r\n", HeaderLine + "b,Stop\r\n",
+                 "run\r\na\r\n"},
+        TLeftRow{"LaterHeaderIsMovedAside", "run,reading,step\r\na,Start,1\r\n",
+                 HeaderLine + "b,Stop\r\n", "run,reading,step\r\na,Start,1\r\n"},
+        TLeftRow{"TornHeaderIsMovedAside", "run,rea", HeaderLine + "b,Stop\r\n", "run,rea"},
+        TLeftRow{"NoteAloneIsMovedAside", Note, HeaderLine + "b,Stop\r\n", Note},
+        TLeftRow{"LinkToOwnFileIsFollowed", HeaderLine + "a,Start\r\n",
+                 HeaderLine + "a,Start\r\nb,Stop\r\n", "", TPlace::LinkToOwnFile},
+        TLeftRow{"LinkToAnotherUsersFileIsRefused", HeaderLine + "a,Start\r\n",
+                 HeaderLine + "a,Start\r\n", "", TPlace::LinkToOtherUsersFile, NotOwnFileText},
+        TLeftRow{"FifoIsRefused", "", "", "", TPlace::Fifo, NotOwnFileText}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(EventLogTest, TornTailOfManyChunksIsCut) {
+// The log moved aside keeps its name free for the next one of the same second.
+TEST_F(EventLogTest, LogsOfOtherHeadersMovedAsideInOneSecondAreAllKept) {
   fs::create_directories(fs::path(LogFile()).parent_path());
-  WriteBytes(LogFile(), HeaderLine + "a,Start\r\n" + std::string(10'000, 'x'));
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "b,Stop\r\n"), "");
-  EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Start\r\nb,Stop\r\n");
+  WriteBytes(LogFile(), "first\r\n");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "b,Start\r\n", Stamp), "");
+  WriteBytes(LogFile(), "second\r\n");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "b,Stop\r\n", Stamp), "");
+  const fs::path Folder = fs::path(LogFile()).parent_path();
+  EXPECT_EQ(ReadBytes(Folder / "events-2024-01-05-130509.csv"), "first\r\n");
+  EXPECT_EQ(ReadBytes(Folder / "events-2024-01-05-130509-2.csv"), "second\r\n");
+  EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "b,Stop\r\n");
 }
 
 // Another copy cleared the log by moving it away: the next line starts a fresh file.
 TEST_F(EventLogTest, ClearedLogIsFollowed) {
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n", Stamp), "");
   fs::rename(LogFile(), LogFile() + ".old");
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Stop\r\n"), "");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Stop\r\n", Stamp), "");
   EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Stop\r\n");
   EXPECT_EQ(ReadBytes(LogFile() + ".old"), HeaderLine + "a,Start\r\n");
 }
 
 TEST_F(EventLogTest, FolderWhereTheFileGoesFails) {
   fs::create_directories(LogFile());
-  EXPECT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "Is a directory");
+  EXPECT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n", Stamp), "Is a directory");
   EXPECT_TRUE(fs::is_empty(LogFile()));
 }
 
 TEST_F(EventLogTest, FileWhereTheFolderGoesFails) {
   WriteBytes(Root / "state", "not a folder\n");
-  EXPECT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "Not a directory");
+  EXPECT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n", Stamp), "Not a directory");
   EXPECT_EQ(ReadBytes(Root / "state"), "not a folder\n");
 }
 
 TEST_F(EventLogTest, NoHomeFails) {
-  EXPECT_NE(AppendWholeLines("", Header, "a,Start\r\n"), "");
+  EXPECT_NE(AppendWholeLines("", Header, "a,Start\r\n", Stamp), "");
 }
 
 // The full disk takes part of a batch: what got in is cut back, and the batch goes in whole once
-// there is room.
+// there is room. Only the batch's own bytes are cut: a line without its ending before it stays.
 TEST_F(EventLogTest, FullDiskLeavesTheFileAsItWas) {
   if (geteuid() != 0)
     VARNETTO_SKIP_OR_FAIL_IN_CI("mounting the small tmpfs that this case fills up needs root");
@@ -198,20 +267,21 @@ TEST_F(EventLogTest, FullDiskLeavesTheFileAsItWas) {
   const TSmallTmpfs Tmpfs(Root / "state");
   if (!Tmpfs.Error().empty())
     VARNETTO_SKIP_OR_FAIL_IN_CI(Tmpfs.Error());
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n", Stamp), "");
+  std::ofstream(LogFile(), std::ios::binary | std::ios::app) << Note;
   ASSERT_TRUE(FillUp(Root / "state" / "filler"));
   std::string Batch;
   for (int I = 0; I < 1000; ++I)
     Batch += "a,Stop " + std::to_string(I) + "\r\n";
-  EXPECT_EQ(AppendWholeLines(LogFile(), Header, Batch), "No space left on device");
-  EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Start\r\n");
+  EXPECT_EQ(AppendWholeLines(LogFile(), Header, Batch, Stamp), "No space left on device");
+  EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Start\r\n" + Note);
   fs::remove(Root / "state" / "filler");
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, Batch), "");
-  EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Start\r\n" + Batch);
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, Batch, Stamp), "");
+  EXPECT_EQ(ReadBytes(LogFile()), HeaderLine + "a,Start\r\n" + Note + "\r\n" + Batch);
 }
 
 TEST_F(EventLogTest, WriterKeepsTheOrderAndCounts) {
-  TEventLog Log(LogFile(), Header);
+  TEventLog Log(LogFile(), Header, Stamp);
   EXPECT_EQ(Log.Path(), LogFile());
   std::string Expected = HeaderLine;
   for (int I = 0; I < 50; ++I) {
@@ -227,11 +297,11 @@ TEST_F(EventLogTest, WriterKeepsTheOrderAndCounts) {
 
 // The caller hands over its line and goes on while the file is held by another copy.
 TEST_F(EventLogTest, AppendDoesNotWaitForTheFile) {
-  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n"), "");
+  ASSERT_EQ(AppendWholeLines(LogFile(), Header, "a,Start\r\n", Stamp), "");
   const int Held = open(LogFile().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(Held, LOCK_EX), 0);
   TFakeSteadyClock Clock;
-  TEventLog Log(LogFile(), Header);
+  TEventLog Log(LogFile(), Header, Stamp);
   Log.Append("b,Start");
   Log.Append("b,Stop");
   auto Settled = std::async(std::launch::async, [&] { return Log.WaitUntilSettled(100ms); });
@@ -248,7 +318,7 @@ TEST_F(EventLogTest, AppendDoesNotWaitForTheFile) {
 TEST_F(EventLogTest, FailingKeepsTheLinesAndResumesWhenTheCauseIsGone) {
   WriteBytes(Root / "state", "in the way\n");
   TFakeSteadyClock Clock;
-  TEventLog Log(LogFile(), Header);
+  TEventLog Log(LogFile(), Header, Stamp);
   Log.Append("a,Start");
   ASSERT_TRUE(Log.WaitUntilSettled(5s));
   EXPECT_EQ(Log.State(), TEventLogState::Failing);
@@ -270,7 +340,7 @@ TEST_F(EventLogTest, FailingKeepsTheLinesAndResumesWhenTheCauseIsGone) {
 }
 
 TEST_F(EventLogTest, OffWritesNothingUntilOnAgain) {
-  TEventLog Log(LogFile(), Header);
+  TEventLog Log(LogFile(), Header, Stamp);
   Log.SetEnabled(false);
   EXPECT_FALSE(Log.Enabled());
   EXPECT_EQ(Log.State(), TEventLogState::Off);
@@ -287,7 +357,7 @@ TEST_F(EventLogTest, OffWritesNothingUntilOnAgain) {
 TEST_F(EventLogTest, OffWhileFailingDropsTheWaitingLines) {
   WriteBytes(Root / "state", "in the way\n");
   TFakeSteadyClock Clock;
-  TEventLog Log(LogFile(), Header);
+  TEventLog Log(LogFile(), Header, Stamp);
   Log.Append("a,Start");
   ASSERT_TRUE(Log.WaitUntilSettled(5s));
   ASSERT_EQ(Log.State(), TEventLogState::Failing);
@@ -304,7 +374,7 @@ TEST_F(EventLogTest, OffWhileFailingDropsTheWaitingLines) {
 
 TEST_F(EventLogTest, EndingWritesWhatIsWaiting) {
   {
-    TEventLog Log(LogFile(), Header);
+    TEventLog Log(LogFile(), Header, Stamp);
     for (int I = 0; I < 200; ++I)
       Log.Append("a," + std::to_string(I));
   }
@@ -326,7 +396,7 @@ TEST_F(EventLogTest, CopiesNeverInterleave) {
     ASSERT_GE(Child, 0);
     if (Child == 0) {
       {
-        TEventLog Log(LogFile(), Header);
+        TEventLog Log(LogFile(), Header, Stamp);
         for (int I = 0; I < LinesEach; ++I) {
           Log.Append("copy" + std::to_string(Copy) + "," + std::to_string(I) +
                      std::string(std::size_t(40 + I % 90), 'x'));
@@ -373,7 +443,7 @@ TEST_F(EventLogTest, LineOutlivesAKillOneSecondLater) {
   ASSERT_GE(Child, 0);
   if (Child == 0) {
     close(Pipe[0]);
-    static TEventLog Log(LogFile(), Header); // never destroyed: the kill ends the process
+    static TEventLog Log(LogFile(), Header, Stamp); // never destroyed: the kill ends the process
     Log.Append("a,Stop");
     const char Ready = 'r';
     if (write(Pipe[1], &Ready, 1) != 1)

@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
+#include "platform/win32/FileIo.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -23,32 +24,56 @@ std::string ReadBytes(const std::filesystem::path& File) {
   return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
+const TArchiveStamp Stamp = [] { return std::string("2024-01-05-130509"); };
+
 class EventLogFileTest : public testing::Test, protected TTemporaryHome {};
 
 TEST_F(EventLogFileTest, NewLogGetsItsHeaderThenWholeLines) {
-  EXPECT_EQ(AppendWholeLines(EventLogPath(), "a,b", "1,2\r\n"), "");
-  EXPECT_EQ(AppendWholeLines(EventLogPath(), "a,b", "3,4\r\n"), "");
+  EXPECT_EQ(AppendWholeLines(EventLogPath(), "a,b", "1,2\r\n", Stamp), "");
+  EXPECT_EQ(AppendWholeLines(EventLogPath(), "a,b", "3,4\r\n", Stamp), "");
   EXPECT_EQ(ReadBytes(EventLogPath()), "a,b\r\n1,2\r\n3,4\r\n");
 }
 
-TEST_F(EventLogFileTest, TornLineIsCutAndARecordWithoutItsEndingKept) {
+// What the file held stays byte for byte: a line without its ending gets one, a log of another
+// header is moved aside whole.
+TEST_F(EventLogFileTest, NoByteOfTheLogIsCutOrChanged) {
   const std::filesystem::path Log = EventLogPath();
   std::filesystem::create_directories(Log.parent_path());
   std::ofstream(Log, std::ios::binary) << "a,b\r\n1,2\r\n\"torn";
-  EXPECT_EQ(AppendWholeLines(Log.string(), "a,b", "3,4\r\n"), "");
-  EXPECT_EQ(ReadBytes(Log), "a,b\r\n1,2\r\n3,4\r\n");
-  std::ofstream(Log, std::ios::binary | std::ios::app) << "5,6";
-  EXPECT_EQ(AppendWholeLines(Log.string(), "a,b", "7,8\r\n"), "");
-  EXPECT_EQ(ReadBytes(Log), "a,b\r\n1,2\r\n3,4\r\n5,6\r\n7,8\r\n");
+  EXPECT_EQ(AppendWholeLines(Log.string(), "a,b", "3,4\r\n", Stamp), "");
+  EXPECT_EQ(ReadBytes(Log), "a,b\r\n1,2\r\n\"torn\r\n3,4\r\n");
+  std::ofstream(Log, std::ios::binary | std::ios::app) << "a note\r";
+  EXPECT_EQ(AppendWholeLines(Log.string(), "a,b", "7,8\r\n", Stamp), "");
+  EXPECT_EQ(ReadBytes(Log), "a,b\r\n1,2\r\n\"torn\r\n3,4\r\na note\r\n7,8\r\n");
+
+  std::ofstream(Log, std::ios::binary) << "a\r\n1\r\n";
+  EXPECT_EQ(AppendWholeLines(Log.string(), "a,b", "9,9\r\n", Stamp), "");
+  EXPECT_EQ(ReadBytes(Log), "a,b\r\n9,9\r\n");
+  EXPECT_EQ(ReadBytes(Log.parent_path() / "events-2024-01-05-130509.csv"), "a\r\n1\r\n");
+}
+
+// The log is refused unless it is a file of the user's own; the files the program makes are.
+TEST_F(EventLogFileTest, AFolderAtTheLogsPlaceIsRefusedAndOwnFilesAreTaken) {
+  ASSERT_EQ(AppendWholeLines(EventLogPath(), "a,b", "1,2\r\n", Stamp), "");
+  const THandle File(CreateFileW(std::filesystem::path(EventLogPath()).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(File.Valid());
+  EXPECT_TRUE(IsOwnRegularFile(File.Get()));
+  const THandle Folder(CreateFileW(std::filesystem::path(EventLogPath()).parent_path().c_str(),
+                                   GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  ASSERT_TRUE(Folder.Valid());
+  EXPECT_FALSE(IsOwnRegularFile(Folder.Get()));
 }
 
 TEST_F(EventLogFileTest, LogReadableAndMovableWhileAnotherHoldsItOpen) {
-  ASSERT_EQ(AppendWholeLines(EventLogPath(), "a,b", "1,2\r\n"), "");
+  ASSERT_EQ(AppendWholeLines(EventLogPath(), "a,b", "1,2\r\n", Stamp), "");
   const HANDLE Reader = CreateFileW(std::filesystem::path(EventLogPath()).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(Reader, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(AppendWholeLines(EventLogPath(), "a,b", "3,4\r\n"), "");
+  EXPECT_EQ(AppendWholeLines(EventLogPath(), "a,b", "3,4\r\n", Stamp), "");
   const TArchiveResult Archived = ArchiveFile(EventLogPath(), "2024-01-05-130509");
   CloseHandle(Reader);
   EXPECT_EQ(Archived.Error, "");
@@ -60,7 +85,7 @@ TEST_F(EventLogFileTest, LogReadableAndMovableWhileAnotherHoldsItOpen) {
 TEST_F(EventLogFileTest, AnArchiveOfTheSameSecondIsNeverReplaced) {
   std::vector<std::string> Archived;
   for (const char* Line : {"1,2\r\n", "3,4\r\n"}) {
-    ASSERT_EQ(AppendWholeLines(EventLogPath(), "a,b", Line), "");
+    ASSERT_EQ(AppendWholeLines(EventLogPath(), "a,b", Line, Stamp), "");
     const TArchiveResult Result = ArchiveFile(EventLogPath(), "2024-01-05-130509");
     ASSERT_EQ(Result.Error, "");
     Archived.push_back(Result.ArchivedPath);
@@ -73,7 +98,7 @@ TEST_F(EventLogFileTest, AnArchiveOfTheSameSecondIsNeverReplaced) {
 
 TEST_F(EventLogFileTest, WriterThreadPutsEveryLineOnDisk) {
   {
-    TEventLog Log(EventLogPath(), "a,b");
+    TEventLog Log(EventLogPath(), "a,b", Stamp);
     for (int I = 0; I < 50; ++I)
       Log.Append(std::to_string(I) + ",x");
     EXPECT_TRUE(Log.WaitUntilSettled(std::chrono::seconds(10)));
@@ -87,7 +112,7 @@ TEST_F(EventLogFileTest, WriterThreadPutsEveryLineOnDisk) {
 TEST_F(EventLogFileTest, LogFolderThatIsAFileGivesTheSystemsReason) {
   std::filesystem::create_directories(State);
   std::ofstream(State / "Varnetto") << "x";
-  EXPECT_NE(AppendWholeLines(EventLogPath(), "a,b", "1,2\r\n"), "");
+  EXPECT_NE(AppendWholeLines(EventLogPath(), "a,b", "1,2\r\n", Stamp), "");
 }
 
 TEST(ToolkitSeams, SettingsChangeReachesTheLiveWatchOnly) {
@@ -114,7 +139,7 @@ TEST(ToolkitSeams, SessionEndReachesTheLiveWatchOnly) {
 // Windows may end the process as soon as WM_ENDSESSION is answered: a line the end hands to the
 // log is on disk when the announcement returns.
 TEST_F(EventLogFileTest, SessionEndPutsTheLogOnDiskBeforeTheAnnouncementReturns) {
-  TEventLog Log(EventLogPath(), "a,b");
+  TEventLog Log(EventLogPath(), "a,b", Stamp);
   struct TFinish {
     explicit TFinish(TEventLog& Log) {
       SetSessionEndFinish([&Log] { Log.WaitUntilSettled(std::chrono::seconds(10)); });
