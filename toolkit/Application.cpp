@@ -5,7 +5,7 @@
 
 #include "base/Exception.h"
 #include "time/LocaleFormats.h"
-#include "toolkit/ApplicationPeer.h"
+#include "toolkit/backend/ApplicationPeer.h"
 
 #include <algorithm>
 #include <iostream>

@@ -2,8 +2,8 @@
 // the tick through the application's dispatch. The backend's TTimerPeer holds the system timer.
 #include "toolkit/ExtCtrls.h"
 
-#include "toolkit/Dispatch.h"
-#include "toolkit/TimerPeer.h"
+#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/TimerPeer.h"
 
 TTimer::~TTimer() = default;
 

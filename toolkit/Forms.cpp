@@ -3,9 +3,9 @@
 // and BeginModal) put what these decide on the system's windows.
 #include "toolkit/Forms.h"
 
-#include "toolkit/Dispatch.h"
-#include "toolkit/ModalPeer.h"
-#include "toolkit/Placement.h"
+#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/ModalPeer.h"
+#include "toolkit/backend/Screens.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void TForm::SetModalResult(TModalResult Value) {
 
 // The window is placed and shown in front while the others take no input, and the loop runs until
 // ModalResult is set; afterwards the others take input again and the window that was active is
-// active again. The system's part of each step is the modal peer's (toolkit/ModalPeer.h).
+// active again. The system's part of each step is the modal peer's (toolkit/backend/ModalPeer.h).
 TModalResult TForm::ShowModal() {
   const std::unique_ptr<TModalPeer> Modal = BeginModal();
   Application->SuspendTopMost(this);

@@ -172,7 +172,7 @@ private:
   void ApplyMinClientSize(int Width, int Height);
   void ResizeClient(int Width, int Height);
   void Minimize();
-  // The system's half of one modal showing (toolkit/ModalPeer.h), made first of all.
+  // The system's half of one modal showing (toolkit/backend/ModalPeer.h), made first of all.
   std::unique_ptr<TModalPeer> BeginModal();
   // The outer frame and the client area on the desktop, in desktop pixels: as the system will
   // frame the window where it has not framed it yet.

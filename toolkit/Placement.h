@@ -29,7 +29,3 @@ struct TScreenPoint {
 // inside where it is larger. With no work area known the frame stays where it is.
 TScreenPoint PlaceInReach(const TScreenRect& Frame, const std::vector<TScreenRect>& Parts,
                           const std::vector<TScreenRect>& WorkAreas);
-
-// The work areas of the screens attached now (each screen less the panels and docks that hold an
-// edge of it), in desktop pixels. Each backend defines it from the system's screens.
-std::vector<TScreenRect> ScreenWorkAreas();

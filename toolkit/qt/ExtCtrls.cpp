@@ -1,8 +1,8 @@
 #include "toolkit/ExtCtrls.h"
 
 #include "base/Exception.h"
-#include "toolkit/Dispatch.h"
-#include "toolkit/TimerPeer.h"
+#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/TimerPeer.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/X11Window.h"
 

@@ -1,9 +1,9 @@
 #include "toolkit/Forms.h"
 
-#include "toolkit/Dispatch.h"
 #include "toolkit/Menus.h"
-#include "toolkit/ModalPeer.h"
-#include "toolkit/Placement.h"
+#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/ModalPeer.h"
+#include "toolkit/backend/Screens.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/X11Window.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/Menus.h"
 
-#include "toolkit/Dispatch.h"
+#include "toolkit/backend/Dispatch.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QAction>

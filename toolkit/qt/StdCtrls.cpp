@@ -1,7 +1,7 @@
 #include "toolkit/StdCtrls.h"
 
-#include "toolkit/Dispatch.h"
 #include "toolkit/Forms.h"
+#include "toolkit/backend/Dispatch.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
 #include "time/LocaleFormats.h"
-#include "toolkit/ApplicationPeer.h"
 #include "toolkit/EventLoop.h"
+#include "toolkit/backend/ApplicationPeer.h"
 #include "toolkit/win32/FormPeer.h"
 #include "toolkit/win32/ProgramTitle.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/Buttons.h"
 
-#include "toolkit/Dispatch.h"
+#include "toolkit/backend/Dispatch.h"
 #include "toolkit/win32/ButtonFace.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "toolkit/Forms.h"
 
-#include "toolkit/Dispatch.h"
 #include "toolkit/Menus.h"
-#include "toolkit/Placement.h"
+#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/Screens.h"
 #include "toolkit/win32/FormPeer.h"
 
 #include <utility>

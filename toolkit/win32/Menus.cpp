@@ -1,8 +1,8 @@
 #include "toolkit/Menus.h"
 
 #include "base/Exception.h"
-#include "toolkit/Dispatch.h"
 #include "toolkit/Forms.h"
+#include "toolkit/backend/Dispatch.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>

@@ -1,7 +1,7 @@
 // Showing a form modally, and where a form shows first.
 #include "toolkit/Forms.h"
 
-#include "toolkit/ModalPeer.h"
+#include "toolkit/backend/ModalPeer.h"
 #include "toolkit/win32/FormPeer.h"
 
 #include <algorithm>

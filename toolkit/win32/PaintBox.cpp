@@ -2,7 +2,7 @@
 #include "toolkit/ExtCtrls.h"
 
 #include "base/Exception.h"
-#include "toolkit/Dispatch.h"
+#include "toolkit/backend/Dispatch.h"
 #include "toolkit/win32/Peers.h"
 
 // The device context of the paint in progress, mapped so that one unit is one pixel at 96 dpi;

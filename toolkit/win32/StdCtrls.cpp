@@ -1,6 +1,6 @@
 #include "toolkit/StdCtrls.h"
 
-#include "toolkit/Dispatch.h"
+#include "toolkit/backend/Dispatch.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
