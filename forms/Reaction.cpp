@@ -50,6 +50,11 @@ TTimeReading Later(TTimeReading Reading, int Ms) {
   return Reading;
 }
 
+// The marker's leading edge as a frame draws it: rounded to the field's pixel.
+int ShownLead(double Lead) {
+  return static_cast<int>(std::lround(Lead));
+}
+
 int KindIndex(TReactionKind Kind) {
   return Kind == TReactionKind::Unexpected ? 0 : 1;
 }
@@ -117,7 +122,7 @@ void TReactionform::PaintBox1Paint(TObject*) {
     Canvas.SetPenColor(LineColor);
     Canvas.MoveTo(LineX, 0);
     Canvas.LineTo(LineX, Height);
-    const int Lead = static_cast<int>(std::lround(FMarkerLead));
+    const int Lead = ShownLead(FMarkerLead);
     const int Top = (Height - MarkerHeight) / 2;
     Canvas.SetBrushColor(MarkerColor);
     Canvas.FillRect(Lead - MarkerWidth, Top, Lead, Top + MarkerHeight);
@@ -163,11 +168,12 @@ void TReactionform::Timer1Timer(TObject*) {
 }
 
 // Each frame's place comes from the clock, so a late tick draws the marker where it is by then;
-// the first tick that finds the edge at or past the line shows it on the line instead. The
-// animation stops once the marker has left the field.
+// the first frame that would draw the edge at or past the line, rounded to the pixel as drawn,
+// shows it on the line instead and is the event. The animation stops once the marker has left
+// the field.
 void TReactionform::Timer2Timer(TObject*) {
   FMarkerLead = MarkerLead(CurrentReading());
-  if (!FEdgeShown && FMarkerLead >= PaintBox1->Width() - LineFromRight)
+  if (!FEdgeShown && ShownLead(FMarkerLead) >= PaintBox1->Width() - LineFromRight)
     return ShowEdgeOnLine();
   PaintBox1->Invalidate();
   if (FMarkerLead > PaintBox1->Width() + MarkerWidth)

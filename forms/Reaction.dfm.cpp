@@ -1,4 +1,4 @@
-// The reaction-time trainer's form description: 480 by 421 client pixels at 96 dpi. The dark field
+// The reaction-time trainer's form description: 480 by 437 client pixels at 96 dpi. The dark field
 // fills the top, the large release button lies under it, then the lines of text and the row of
 // buttons.
 #include "forms/Reaction.h"
@@ -22,7 +22,7 @@ TBitBtnDescription<TReactionform> Button(TBitBtn* TReactionform::*Field, const c
                                          TNotifyMethod<TReactionform> OnClick) {
   return {.Field = Field,
           .Name = Name,
-          .Bounds = {Left, 388, Width, 25},
+          .Bounds = {Left, 404, Width, 25},
           .Caption = Caption,
           .TabOrder = TabOrder,
           .OnClick = OnClick};
@@ -38,7 +38,7 @@ const TFormDescription<TReactionform>& TReactionform::Description() {
       .Left = 0,
       .Top = 0,
       .ClientWidth = 480,
-      .ClientHeight = 421,
+      .ClientHeight = 437,
       .BorderStyle = bsDialog,
       .Color = clBtnFace,
       .Position = poMainFormCenter,
@@ -71,6 +71,7 @@ const TFormDescription<TReactionform>& TReactionform::Description() {
                "Each time counts from the moment the display server has the frame;"),
           Line(&F::Label6, "Label6", 364,
                "the screen adds up to one refresh on top (about 17 ms at 60 Hz)."),
+          Line(&F::Label7, "Label7", 380, LapseRuleText),
           Button(&F::BitBtn1, "BitBtn1", 8, 112, "Unexpected Event", 0, &F::BitBtn1Click),
           Button(&F::BitBtn2, "BitBtn2", 128, 112, "Expected Event", 1, &F::BitBtn2Click),
           Button(&F::BitBtn3, "BitBtn3", 248, 80, "Finish", 2, &F::BitBtn3Click),

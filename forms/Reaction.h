@@ -33,6 +33,7 @@ public:
   TLabel* Label4 = nullptr;             // the rest of them, or the last expected result
   TLabel* Label5 = nullptr;             // where the times count from
   TLabel* Label6 = nullptr;
+  TLabel* Label7 = nullptr;   // which trials are left out as lapses
   TBitBtn* BitBtn1 = nullptr; // Unexpected Event: a new series
   TBitBtn* BitBtn2 = nullptr; // Expected Event: a new series
   TBitBtn* BitBtn3 = nullptr; // Finish: shows once the series has its 10 trials

@@ -51,7 +51,8 @@ std::optional<TReactionFigures> TReactionSeries::Figures() const {
   std::vector<double> Distances;
   for (const double Ms : InTime)
     Distances.push_back(std::abs(Ms - Centre));
-  const double Limit = LapseDeviations * std::max(Median(Distances), 1.0);
+  const double Limit =
+      std::max(LapseDeviations * MadScale * Median(Distances), double(LapseFromMedianMs));
   std::vector<double> Kept;
   for (const double Ms : InTime)
     if (std::abs(Ms - Centre) <= Limit)

@@ -23,10 +23,17 @@ static_assert((2 * DeviationLimitMs - 1) * (2 * DeviationLimitMs - 1) <=
                   8 * LapseAfterMs * LapseAfterMs &&
               8 * LapseAfterMs * LapseAfterMs <
                   (2 * DeviationLimitMs + 1) * (2 * DeviationLimitMs + 1));
-// A reaction further than this many median absolute deviations from the series' median is a
-// lapse too. The deviation counts as at least one millisecond, the clock's resolution, so that a
-// series of equal readings does not turn a one-millisecond difference into a lapse.
+// A reaction far from the series' median is a lapse too: further than LapseDeviations of its
+// scaled median absolute deviations (the MAD times MadScale, which estimates the standard
+// deviation of a normal spread) and further than LapseFromMedianMs. The second holds the rule to
+// a human scale: a steady series, whose MAD is a few milliseconds, keeps a trial that a frame or
+// a busy moment put some milliseconds off.
 inline constexpr double LapseDeviations = 3.0;
+inline constexpr double MadScale = 1.4826;
+inline constexpr int LapseFromMedianMs = 100;
+// The rule as the trainer states it.
+inline constexpr const char* LapseRuleText =
+    "Lapses: over 1.5 s from the event, or over 100 ms and 3 deviations from the median.";
 
 enum class TTrialVerdict {
   Reaction, // a reaction time of the series (the median's test comes with the figures)
@@ -64,7 +71,8 @@ public:
 
   // The figures of the reaction times kept, once the series has its SeriesTrialsMin trials; none
   // before, or when every trial was a lapse. The median and its absolute deviation are taken over
-  // the trials within LapseAfterMs; the figures over those within LapseDeviations of it.
+  // the trials within LapseAfterMs; the figures over those of them that are no lapse by the
+  // median's rule.
   std::optional<TReactionFigures> Figures() const;
 
 private:

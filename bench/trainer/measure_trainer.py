@@ -1,16 +1,19 @@
 """Benchmark of the reaction-time trainer: how far the reported reaction times are from the true
-ones.
+ones, for both kinds of series.
 
 The real program runs in a private session of the end-to-end harness (Xvfb, D-Bus, openbox). For
-each trial of unexpected-event series, this client holds the mouse button down on the field
-(XTest), waits for the X server's damage report of the field (the star's change reaching the
-server: seen here through the DAMAGE extension, not taken from the program), sleeps a known delay
-from that report's arrival, and sends the release through XTest. The program's trial line (read
-over the accessibility bus) minus the injected delay is the error of the measurement: the
-program's stimulus reading against the server's frame, plus the release's way to the reading.
+each trial, this client holds the mouse button down on the field (XTest) and waits for the frame
+of the event to reach the X server, seen here through the DAMAGE extension, not taken from the
+program: for an unexpected event the field's damage report (the star's change), for an expected
+one the report of the first frame whose pixels show the marker's edge on the line. It then spins
+a known delay from that report's arrival and sends the release through XTest. The program's trial
+line (read over the accessibility bus) minus the injected delay is the error of the measurement:
+the program's stimulus reading against the server's frame, plus the release's way to the reading.
 The screen's refresh, which no X server reports, comes on top for a person (up to one frame).
 
   /usr/bin/python3 bench/trainer/measure_trainer.py --program P [--trials 200]
+
+--trials is per kind.
 """
 
 import argparse
@@ -20,8 +23,8 @@ import sys
 import time
 
 import harness
-from trainer_window import (CLOSE_BUTTON, FIELD_CENTRE, TRAINER_WINDOW, UNEXPECTED_BUTTON,
-                            FieldDamage, trial_line)
+from trainer_window import (CLOSE_BUTTON, EXPECTED_BUTTON, FIELD_CENTRE, TRAINER_WINDOW,
+                            UNEXPECTED_BUTTON, FieldDamage, trial_line)
 from main_window import MAIN_WINDOW
 
 SERIES = 30  # the trainer ends a series at its 30th trial
@@ -42,11 +45,49 @@ def open_trainer(session, program, window):
     return program.wait_window(TRAINER_WINDOW)
 
 
-def measure(path, trials, seed):
-    from Xlib import X, display  # pylint: disable=import-outside-toplevel
+KINDS = (
+    # name, the button that starts its series, how the event's frame is seen
+    ("unexpected event, XTest release after the field's damage report", UNEXPECTED_BUTTON,
+     lambda damage: damage.wait(timeout=15)),
+    ("expected event, XTest release after the report of the edge on the line", EXPECTED_BUTTON,
+     lambda damage: damage.wait_edge_on_line(timeout=15)),
+)
+
+
+def measure_kind(program, trainer, damage, pointer, button, event_seen, trials, rng):
+    from Xlib import X  # pylint: disable=import-outside-toplevel
     from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
-    rng = random.Random(seed)
     errors = []
+    done = 0
+    while done < trials:
+        trainer.click(*button)
+        time.sleep(0.3)
+        for trial in range(1, min(SERIES, trials - done) + 1):
+            trainer.move_pointer(*FIELD_CENTRE)
+            damage.drain()
+            xtest.fake_input(pointer, X.ButtonPress, 1)
+            pointer.sync()
+            seen = event_seen(damage)
+            if seen is None:
+                raise harness.HarnessError("no event's frame within 15 s")
+            delay = rng.uniform(0.15, 0.45)
+            while time.monotonic() < seen + delay:
+                pass  # the last stretch spun: a sleep could wake late
+            xtest.fake_input(pointer, X.ButtonRelease, 1)
+            pointer.sync()
+            reported = harness.wait_until(
+                lambda t=trial: (lambda line: line if line and line[0] == t else None)(
+                    trial_line(program)),
+                message=f"trial {trial} reported")[1]
+            errors.append(reported - delay * 1000)
+        done += min(SERIES, trials - done)
+    return errors
+
+
+def measure(path, trials, seed):
+    from Xlib import display  # pylint: disable=import-outside-toplevel
+    rng = random.Random(seed)
+    errors = {}
     with harness.Session(accessibility=True) as session:
         program = session.start(path)
         window = program.wait_window(MAIN_WINDOW, timeout=60)
@@ -54,29 +95,9 @@ def measure(path, trials, seed):
         trainer = open_trainer(session, program, window)
         damage = FieldDamage(session.env["DISPLAY"], trainer.id)
         pointer = display.Display(session.env["DISPLAY"])
-        done = 0
-        while done < trials:
-            trainer.click(*UNEXPECTED_BUTTON)
-            time.sleep(0.3)
-            for trial in range(1, min(SERIES, trials - done) + 1):
-                trainer.move_pointer(*FIELD_CENTRE)
-                damage.drain()
-                xtest.fake_input(pointer, X.ButtonPress, 1)
-                pointer.sync()
-                seen = damage.wait(timeout=15)
-                if seen is None:
-                    raise harness.HarnessError("no change of the star within 15 s")
-                delay = rng.uniform(0.15, 0.45)
-                while time.monotonic() < seen + delay:
-                    pass  # the last stretch spun: a sleep could wake late
-                xtest.fake_input(pointer, X.ButtonRelease, 1)
-                pointer.sync()
-                reported = harness.wait_until(
-                    lambda t=trial: (lambda line: line if line and line[0] == t else None)(
-                        trial_line(program)),
-                    message=f"trial {trial} reported")[1]
-                errors.append(reported - delay * 1000)
-            done += min(SERIES, trials - done)
+        for name, button, event_seen in KINDS:
+            errors[name] = measure_kind(program, trainer, damage, pointer, button, event_seen,
+                                        trials, rng)
         trainer.click(*CLOSE_BUTTON)
         damage.close()
         pointer.close()
@@ -91,12 +112,13 @@ def main():
     args = parser.parse_args()
     errors = measure(args.program, args.trials, args.seed)
     print()
-    print("| Trainer: reported reaction minus injected delay | trials | median ms | p99 ms "
-          "| min ms | max ms |")
-    print("|---|---|---|---|---|---|")
-    print(f"| unexpected event, XTest release after the field's damage report | {len(errors)} "
-          f"| {statistics.median(errors):.1f} | {percentile(errors, 0.99):.1f} "
-          f"| {min(errors):.1f} | {max(errors):.1f} |")
+    print("| Trainer: reported reaction minus injected delay | trials | median ms | p1 ms "
+          "| p99 ms | min ms | max ms |")
+    print("|---|---|---|---|---|---|---|")
+    for name, kind_errors in errors.items():
+        print(f"| {name} | {len(kind_errors)} | {statistics.median(kind_errors):.1f} "
+              f"| {percentile(kind_errors, 0.01):.1f} | {percentile(kind_errors, 0.99):.1f} "
+              f"| {min(kind_errors):.1f} | {max(kind_errors):.1f} |")
     return 0
 
 

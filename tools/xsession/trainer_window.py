@@ -1,6 +1,7 @@
 """The reaction-time trainer as the tests and the benchmarks see it from outside: where its
 controls lie, the trial line it shows (read over the accessibility bus), and the moment a new frame
-of its field reaches the X server (the DAMAGE extension, as this client is told of it).
+of its field reaches the X server (the DAMAGE extension, as this client is told of it), or the
+frame that first shows the expected event's marker on its line.
 
 The places are client coordinates of the dialog as its form lays it out.
 """
@@ -13,11 +14,14 @@ TRAINER_WINDOW = "^Reaction Time$"
 
 FIELD = (8, 8, 464, 200)  # left, top, width, height
 FIELD_CENTRE = (240, 108)
+# The expected event's line stands 84 pixels from the field's right edge; the column just before
+# it is the marker's once its leading edge reaches the line, and no earlier frame touches it.
+LINE_TOUCHED = (FIELD[0] + FIELD[2] - 84 - 1, FIELD_CENTRE[1])
 RELEASE_BUTTON = (240, 240)
-UNEXPECTED_BUTTON = (64, 400)
-EXPECTED_BUTTON = (184, 400)
-FINISH_BUTTON = (288, 400)
-CLOSE_BUTTON = (432, 400)
+UNEXPECTED_BUTTON = (64, 416)
+EXPECTED_BUTTON = (184, 416)
+FINISH_BUTTON = (288, 416)
+CLOSE_BUTTON = (432, 416)
 
 TRIAL_LINE = re.compile(r"^Trial (\d+): (-?)(\d+)\.(\d\d\d) s(, a lapse: left out)?$")
 
@@ -43,6 +47,7 @@ class FieldDamage:
             raise AssertionError("the X server has no DAMAGE extension")
         self.connection.damage_query_version()
         target = self.connection.create_resource_object("window", window_id)
+        self.window = target
         for each in [target] + list(target.query_tree().children):
             each.damage_create(damage.DamageReportRawRectangles)
         self.connection.flush()
@@ -58,18 +63,45 @@ class FieldDamage:
         while self.connection.pending_events():
             self.connection.next_event()
 
-    def wait(self, timeout):
-        """time.monotonic() at which the next report for the field arrived, or None."""
-        ends = time.monotonic() + timeout
+    def _field_reports(self, ends):
+        """Yields time.monotonic() at the arrival of each report for the field, until ends."""
         while True:
             while self.connection.pending_events():
                 event = self.connection.next_event()
                 if type(event).__name__ == "DamageNotify" and self._in_field(event):
-                    return time.monotonic()
+                    yield time.monotonic()
             left = ends - time.monotonic()
             if left <= 0:
-                return None
+                return
             select.select([self.connection.fileno()], [], [], left)
+
+    def wait(self, timeout):
+        """time.monotonic() at which the next report for the field arrived, or None."""
+        return next(self._field_reports(time.monotonic() + timeout), None)
+
+    def _touched(self):
+        from Xlib import X  # pylint: disable=import-outside-toplevel
+        image = self.window.get_image(*LINE_TOUCHED, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+        return max(image.data[:3]) > 0x40  # the marker, not the black field
+
+    def wait_edge_on_line(self, timeout):
+        """time.monotonic() at which the report for the frame that first shows the marker's edge
+        on the line arrived, or None. Each report's frame is looked at before the next one is
+        taken; a report that came in meanwhile means the image may be of a later frame, which
+        makes the moment unknown: that raises."""
+        for arrived in self._field_reports(time.monotonic() + timeout):
+            if self._touched():
+                if any(type(event).__name__ == "DamageNotify" and self._in_field(event)
+                       for event in self._queued()):
+                    raise AssertionError("the field changed again while its frame was read")
+                return arrived
+        return None
+
+    def _queued(self):
+        queued = []
+        while self.connection.pending_events():
+            queued.append(self.connection.next_event())
+        return queued
 
     def close(self):
         self.connection.close()

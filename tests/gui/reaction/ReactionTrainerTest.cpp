@@ -274,7 +274,33 @@ TEST_F(Trainer, ExpectedEventIsTheFrameWithTheEdgeOnTheLine) {
   }));
 }
 
-// Lapses by 1.5 s and by three deviations from the median, listed as the line holds them.
+// The marker moves 364 pixels in 2.5 s, 0.1456 a millisecond. 3 ms before it reaches the line its
+// edge lies 0.44 pixels short, which the frame rounds onto the line: that frame is the event, not
+// the next one.
+TEST_F(Trainer, ExpectedEventIsTheFirstFrameRoundedOntoTheLine) {
+  Create();
+  EXPECT_TRUE(InTrainer([&] {
+    At(10'000);
+    ClickOn(Reactionform->BitBtn2);
+    const auto Field = [] { return Reactionform->PaintBox1->Peer().Widget().grab().toImage(); };
+    const int Line = 464 - 84;
+    const int Middle = Field().height() / 2;
+    At(12'496); // 0.58 pixels short: drawn one pixel before the line
+    Reactionform->Timer2->Tick();
+    EXPECT_LT(qGray(Field().pixel(Line - 1, Middle)), 32) << "not on the line yet";
+    At(12'497);
+    Reactionform->Timer2->Tick();
+    EXPECT_GT(qGray(Field().pixel(Line - 1, Middle)), 128) << "the edge stands on the line";
+    At(12'507);
+    Reactionform->Timer2->Tick(); // the next frame: the marker moves on, the event stays
+    At(12'777);
+    ClickOn(Reactionform->SpeedButton1);
+    EXPECT_EQ(Caption(Reactionform->Label2), "Trial 1: 0.280 s");
+  }));
+}
+
+// Lapses by 1.5 s and by their distance from the median, listed as the line holds them, under the
+// rule the window states.
 TEST_F(Trainer, TheResultListsTheLapses) {
   Create();
   const std::vector<int> Releases{300, 1600, 310, 320, 1700, 330, 340, 1800, 350, 360, 2000, 900};
@@ -295,6 +321,11 @@ TEST_F(Trainer, TheResultListsTheLapses) {
         << Caption(Reactionform->Label4);
     EXPECT_LE(Reactionform->Label2->Peer().Widget().sizeHint().width(), 464)
         << "the list fits its line";
+    EXPECT_EQ(
+        Caption(Reactionform->Label7),
+        "Lapses: over 1.5 s from the event, or over 100 ms and 3 deviations from the median.");
+    EXPECT_LE(Reactionform->Label7->Peer().Widget().sizeHint().width(), 464)
+        << "the rule fits its line";
   }));
 }
 

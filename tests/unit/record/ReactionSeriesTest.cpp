@@ -1,6 +1,7 @@
 // The personal equation's arithmetic: which releases are early, which trials are lapses (by
-// 1.5 s and by three median absolute deviations), the figures of those kept, the series' bounds
-// of 10 to 30 trials, and the texts of reaction times and of corrected readings.
+// 1.5 s, and by both 100 ms and three scaled median absolute deviations), the figures of those
+// kept, the series' bounds of 10 to 30 trials, and the texts of reaction times and of corrected
+// readings.
 #include "record/ReactionSeries.h"
 #include "time/LocaleFormats.h"
 
@@ -124,10 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                     340,
                     300,
                     380},
-        // Eleven: median 350, MAD 30, so 3 MAD is 90: 441 (91 away) is a lapse, 440 is not.
-        TFiguresRow{"LapseByThreeDeviations",
+        // Eleven: median 350, MAD 30, so 3 scaled MADs are 133.4 ms: 484 (134 away) is a lapse,
+        // 483 is not.
+        TFiguresRow{"LapseByThreeScaledDeviations",
                     Unexpected,
-                    {300, 310, 320, 330, 340, 350, 360, 370, 380, 390, 441},
+                    {300, 310, 320, 330, 340, 350, 360, 370, 380, 390, 484},
                     10,
                     1,
                     0,
@@ -135,27 +137,27 @@ INSTANTIATE_TEST_SUITE_P(
                     345,
                     300,
                     390},
-        TFiguresRow{"ThreeDeviationsExactlyIsKept",
+        TFiguresRow{"WithinThreeScaledDeviationsIsKept",
                     Unexpected,
-                    {300, 310, 320, 330, 340, 350, 360, 370, 380, 390, 440},
+                    {300, 310, 320, 330, 340, 350, 360, 370, 380, 390, 483},
                     11,
                     0,
                     0,
-                    3890.0 / 11,
+                    3933.0 / 11,
                     350,
                     300,
-                    440},
-        // Nine equal times: MAD 0 counts as 1 ms, so 3 ms away is kept and 4 ms is a lapse.
-        TFiguresRow{"EqualTimesDeviationAtLeastOneMs",
+                    483},
+        // Nine equal times: the MAD is 0, and times a few milliseconds off are still kept.
+        TFiguresRow{"EqualTimesKeepAFewMillisecondsOff",
                     Unexpected,
                     {300, 300, 300, 300, 300, 300, 300, 300, 300, 303, 304},
-                    10,
-                    1,
+                    11,
                     0,
-                    300.3,
+                    0,
+                    3307.0 / 11,
                     300,
                     300,
-                    303},
+                    304},
         TFiguresRow{"ExpectedNegativeTimesCount",
                     Expected,
                     {-30, -20, -10, 0, 10, 20, 30, 40, 50, 60},
@@ -168,11 +170,61 @@ INSTANTIATE_TEST_SUITE_P(
                     60}),
     [](const auto& Info) { return Info.param.Name; });
 
+struct TLapseRow {
+  const char* Name;
+  TReactionKind Kind;
+  std::vector<int> Releases;
+  std::vector<int> Lapses; // by trial, from 1
+};
+
+class LapseRuleTable : public testing::TestWithParam<TLapseRow> {};
+
+TEST_P(LapseRuleTable, LeavesOutOnlyWhatIsFarOnAHumanScale) {
+  const std::optional<TReactionFigures> Figures =
+      SeriesOf(GetParam().Kind, GetParam().Releases).Figures();
+  ASSERT_TRUE(Figures);
+  EXPECT_EQ(Figures->Lapses, GetParam().Lapses);
+}
+
+// A steady series: median 300, MAD 1, so three scaled MADs are 4.4 ms; the 100 ms decide. A wide
+// one: median 350, MAD 30, three scaled MADs 133.4 ms.
+const std::vector<int> Steady{300, 301, 299, 300, 302, 298, 300, 301, 299, 300};
+const std::vector<int> Wide{300, 310, 320, 330, 340, 350, 360, 370, 380, 390};
+
+std::vector<int> With(std::vector<int> Releases, std::initializer_list<int> More) {
+  Releases.insert(Releases.end(), More);
+  return Releases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, LapseRuleTable,
+    testing::Values(
+        TLapseRow{"SteadyKeepsATrialReadNineMsShort", Unexpected, With(Steady, {291}), {}},
+        TLapseRow{"SteadyKeepsTwoTrialsReadShort", Unexpected, With(Steady, {290, 292}), {}},
+        TLapseRow{"SteadyKeepsOneHundredMsLate", Unexpected, With(Steady, {400}), {}},
+        TLapseRow{"SteadyLeavesOutOverOneHundredMsLate", Unexpected, With(Steady, {401}), {11}},
+        TLapseRow{"SteadyKeepsOneHundredMsEarly", Unexpected, With(Steady, {200}), {}},
+        TLapseRow{"SteadyLeavesOutOverOneHundredMsEarly", Unexpected, With(Steady, {199}), {11}},
+        TLapseRow{"WideKeepsWithinThreeScaledDeviations", Unexpected, With(Wide, {483}), {}},
+        TLapseRow{"WideLeavesOutBeyondThem", Unexpected, With(Wide, {484}), {11}},
+        TLapseRow{"WideLeavesOutBeyondThemBelow", Unexpected, With(Wide, {300, 200}), {12}},
+        TLapseRow{
+            "LateByOneAndAHalfSecondsWhateverTheSpread", Unexpected, With(Wide, {1501}), {11}},
+        TLapseRow{"ExpectedSteadyAroundZeroKeepsEarlyAndLate",
+                  Expected,
+                  {-5, 3, 0, -2, 4, 1, -1, 2, 0, -3, -100, 100},
+                  {}},
+        TLapseRow{"ExpectedLeavesOutFarBeforeTheEvent",
+                  Expected,
+                  {-5, 3, 0, -2, 4, 1, -1, 2, 0, -3, -101},
+                  {11}}),
+    [](const auto& Info) { return Info.param.Name; });
+
 // Both kinds of lapse are listed by their trial's number; an early release is no trial and does
 // not shift the numbers.
 TEST(ReactionSeries, ListsTheLapsesByTrial) {
   const TReactionSeries Series =
-      SeriesOf(Unexpected, {300, 1600, -40, 310, 320, 330, 340, 350, 360, 370, 380, 390, 441});
+      SeriesOf(Unexpected, {300, 1600, -40, 310, 320, 330, 340, 350, 360, 370, 380, 390, 500});
   const std::optional<TReactionFigures> Figures = Series.Figures();
   ASSERT_TRUE(Figures);
   EXPECT_EQ(Figures->Lapses, (std::vector<int>{2, 12}));
