@@ -10,11 +10,25 @@ std::int64_t BoundMilliseconds(std::int64_t Microseconds) {
   return Milliseconds < 1 ? 1 : Milliseconds;
 }
 
-std::string MicrosecondsText(std::int64_t Microseconds) {
-  return std::to_string(Microseconds) + " \u00b5s";
+// Whole units and a fraction of three digits, its trailing zeros dropped.
+std::string ThousandthsText(std::uint64_t Thousandths) {
+  std::string Text = std::to_string(Thousandths / 1000);
+  if (Thousandths % 1000 == 0)
+    return Text;
+  std::string Digits = std::to_string(1000 + Thousandths % 1000).substr(1);
+  return Text + "." + Digits.substr(0, Digits.find_last_not_of('0') + 1);
 }
 
 } // namespace
+
+std::string ErrorFigureText(std::int64_t Microseconds) {
+  const std::uint64_t Magnitude =
+      Microseconds < 0 ? 0 - std::uint64_t(Microseconds) : std::uint64_t(Microseconds);
+  const std::string Sign = Microseconds < 0 ? "-" : "";
+  if (Magnitude < 1'000'000)
+    return Sign + ThousandthsText(Magnitude) + " ms";
+  return Sign + ThousandthsText((Magnitude + 500) / 1000) + " s";
+}
 
 TClockQuality ClockQuality(const TKernelClockState& State) {
   if (!State.Known || State.MaximumErrorUs < 0)
@@ -66,13 +80,13 @@ std::string ClockMarkName(TClockQuality Quality) {
 }
 
 std::string MaximumErrorText(const TKernelClockState& State) {
-  return State.Known ? MicrosecondsText(State.MaximumErrorUs) : "not known";
+  return State.Known ? ErrorFigureText(State.MaximumErrorUs) : "not known";
 }
 
 std::string EstimatedErrorText(const TKernelClockState& State) {
   if (!State.Known)
     return "not known";
   if (State.EstimatedErrorUs == 0)
-    return "none given (" + MicrosecondsText(0) + ")";
-  return MicrosecondsText(State.EstimatedErrorUs);
+    return "none given (" + ErrorFigureText(0) + ")";
+  return ErrorFigureText(State.EstimatedErrorUs);
 }

@@ -33,6 +33,12 @@ std::string ClockStatusText(const TKernelClockState& State);
 // What a screen reader calls the main window's mark in each state.
 std::string ClockMarkName(TClockQuality Quality);
 
-// The raw figures: "11250 µs"; the estimated error 0 as "none given (0 µs)".
+// One of the kernel's error figures, given in microseconds: below a second in milliseconds to the
+// microsecond, from a second on in seconds to the millisecond (rounded), trailing zeros dropped:
+// "11.25 ms", "0.5 ms", "0 ms", "1.339 s", "16 s".
+std::string ErrorFigureText(std::int64_t Microseconds);
+
+// The raw figures as ErrorFigureText gives them: "11.25 ms"; the estimated error 0 as
+// "none given (0 ms)".
 std::string MaximumErrorText(const TKernelClockState& State);
 std::string EstimatedErrorText(const TKernelClockState& State);

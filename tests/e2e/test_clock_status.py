@@ -81,7 +81,7 @@ class ClockStatusTest(SessionTestCase):
     def test_synchronised(self):
         program, window = self.check_state(
             "0 0x2001 11250 1200", "Clock synchronised", "Synchronised: within 12 ms",
-            ["TIME_OK (0)", "0x2001 (PLL, NANO)", "11250 µs", "1200 µs"],
+            ["TIME_OK (0)", "0x2001 (PLL, NANO)", "11.25 ms", "1.2 ms"],
             ["yes", "11.250", "1.200"])
         # The mark takes no click of its own: a right click on it opens the window's menu.
         before = set(self.session.find_windows(".*", pid=program.pid))
@@ -94,13 +94,13 @@ class ClockStatusTest(SessionTestCase):
         self.check_state(
             "0 0x2001 340000 0", "Clock synchronised, large error bound",
             "Large error bound: readings may be off by up to 340 ms",
-            ["TIME_OK (0)", "340000 µs", "none given (0 µs)"], ["yes", "340.000", ""])
+            ["TIME_OK (0)", "340 ms", "none given (0 ms)"], ["yes", "340.000", ""])
 
     def test_not_synchronised(self):
         self.check_state(
             "5 0x0041 16000000 16000000", "Clock not synchronised",
             "Not synchronised: readings may be off by seconds",
-            ["TIME_ERROR (5)", "0x0041 (PLL, UNSYNC)", "16000000 µs"],
+            ["TIME_ERROR (5)", "0x0041 (PLL, UNSYNC)", "16 s"],
             ["no", "16000.000", "16000.000"])
 
     def test_unknown(self):

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -75,10 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
                     TBoundRow{"AnHourOrMore", 3'600'000'000, "more than an hour"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+class ErrorFigureTable : public testing::TestWithParam<TBoundRow> {};
+
+TEST_P(ErrorFigureTable, MillisecondsBelowASecondThenSeconds) {
+  EXPECT_EQ(ErrorFigureText(GetParam().Microseconds), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, ErrorFigureTable,
+    testing::Values(TBoundRow{"Zero", 0, "0 ms"}, TBoundRow{"OneMicrosecond", 1, "0.001 ms"},
+                    TBoundRow{"HalfAMillisecond", 500, "0.5 ms"},
+                    TBoundRow{"ChronysEstimate", 1'200, "1.2 ms"},
+                    TBoundRow{"ChronysBound", 11'250, "11.25 ms"},
+                    TBoundRow{"WholeMilliseconds", 340'000, "340 ms"},
+                    TBoundRow{"LastBelowASecondKeepsItsMicroseconds", 999'999, "999.999 ms"},
+                    TBoundRow{"OneSecond", 1'000'000, "1 s"},
+                    TBoundRow{"SecondsToTheMillisecond", 1'339'001, "1.339 s"},
+                    TBoundRow{"HalfAMillisecondRoundsUp", 1'339'500, "1.34 s"},
+                    TBoundRow{"RoundingUpToAWholeSecond", 1'999'600, "2 s"},
+                    TBoundRow{"KernelLimitSixteenSeconds", 16'000'000, "16 s"},
+                    TBoundRow{"AnHourInSeconds", 3'600'000'000, "3600 s"},
+                    TBoundRow{"NegativeKeepsItsSign", -1, "-0.001 ms"},
+                    TBoundRow{"MostNegative", INT64_MIN, "-9223372036854.776 s"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(ClockStatusFigures, AnEstimateOfZeroIsNoneGiven) {
-  EXPECT_EQ(EstimatedErrorText(LargeErrorClock()), "none given (0 \u00b5s)");
-  EXPECT_EQ(EstimatedErrorText(SynchronisedClock()), "1200 \u00b5s");
-  EXPECT_EQ(MaximumErrorText(LargeErrorClock()), "340000 \u00b5s");
+  EXPECT_EQ(EstimatedErrorText(LargeErrorClock()), "none given (0 ms)");
+  EXPECT_EQ(EstimatedErrorText(SynchronisedClock()), "1.2 ms");
+  EXPECT_EQ(MaximumErrorText(LargeErrorClock()), "340 ms");
   EXPECT_EQ(MaximumErrorText(UnknownClock()), "not known");
   EXPECT_EQ(EstimatedErrorText(UnknownClock()), "not known");
 }
