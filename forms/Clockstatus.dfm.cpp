@@ -26,6 +26,7 @@ const TFormDescription<TClockstatusform>& TClockstatusform::Description() {
       .Position = poMainFormBeside,
       .PopupMode = pmAuto,
       .Font = WindowFont,
+      .CloseOnEscape = true,
       .OnClose = &TClockstatusform::FormClose,
       .OnShow = &TClockstatusform::FormShow,
       .Children = {

@@ -39,6 +39,7 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
       .MinClientHeight = 160,
       .Font = WindowFont,
       .PopupMenu = &TEventlogform::PopupMenu1,
+      .CloseOnEscape = true,
       .OnCreate = &TEventlogform::FormCreate,
       .OnShow = &TEventlogform::FormShow,
       .Children = {

@@ -43,6 +43,7 @@ const TFormDescription<TReactionform>& TReactionform::Description() {
       .Color = clBtnFace,
       .Position = poMainFormCenter,
       .Font = WindowFont,
+      .CloseOnEscape = true,
       .OnCreate = &F::FormCreate,
       .OnClose = &F::FormClose,
       .Children = {

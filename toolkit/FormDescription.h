@@ -243,6 +243,7 @@ template <class TF> struct TFormDescription {
   TPopupMenu* TF::*PopupMenu = nullptr;
   // The controls the user must reach besides the title bar (TForm::SetKeptInReach).
   std::vector<TControlRef<TF>> KeptInReach{};
+  bool CloseOnEscape = false; // the program's own windows; the dialogs' keys are as they are
   bool Visible = false;
   TNotifyMethod<TF> OnCreate = nullptr;
   TCloseMethod<TF> OnClose = nullptr;
@@ -414,6 +415,7 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
   Form.SetColor(D.Color);
   Form.SetPosition(D.Position);
   Form.SetPopupMode(D.PopupMode);
+  Form.SetCloseOnEscape(D.CloseOnEscape);
   Form.SetMinClientSize(D.MinClientWidth, D.MinClientHeight);
   Form.SetFont(D.Font);
   Form.SetHint(D.Hint);

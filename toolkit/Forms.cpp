@@ -97,6 +97,13 @@ void TForm::KeepInReach() {
     SetBounds(Place.X, Place.Y, Width(), Height());
 }
 
+bool TForm::EscapePressed() {
+  if (!FCloseOnEscape)
+    return false;
+  Close();
+  return true;
+}
+
 void TForm::DoCreate() {
   DispatchEvent(FOnCreate, this);
 }

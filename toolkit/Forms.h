@@ -101,6 +101,13 @@ public:
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
+  // Esc closes the window as its close button does, wherever the focus is in it (a control that
+  // takes Esc itself, an open menu or list, keeps it). Off: Esc does nothing.
+  bool CloseOnEscape() const { return FCloseOnEscape; }
+  void SetCloseOnEscape(bool Value) { FCloseOnEscape = Value; }
+  // For the backend: Esc reached the window. True when it closed the window (Close).
+  bool EscapePressed();
+
   const TNotifyEvent& OnCreate() const { return FOnCreate; }
   void SetOnCreate(TNotifyEvent Value) { FOnCreate = std::move(Value); }
   const TCloseEvent& OnClose() const { return FOnClose; }
@@ -194,6 +201,7 @@ private:
   bool FTopMostSuspended = false;
   TPopupMenu* FPopupMenu = nullptr;
   std::vector<const TControl*> FKeptInReach;
+  bool FCloseOnEscape = false;
   TNotifyEvent FOnCreate;
   TCloseEvent FOnClose;
   TNotifyEvent FOnShow;

@@ -1,6 +1,6 @@
 """The observer's record on the real desktop: Universal Time and Copy Results from the menu, the
-event log on disk (also after a kill -9 and while it cannot be written), and a daylight-saving
-shift crossed under faketime."""
+event log on disk (also after a kill -9 and while it cannot be written), a daylight-saving
+shift crossed under faketime, and Esc closing the program's own windows."""
 
 import csv
 import datetime
@@ -56,6 +56,21 @@ class ObserverTest(SessionTestCase):
 
     def clipboard(self):
         return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+
+    def test_esc_closes_the_programs_own_windows(self):
+        program, window = self.start_program()
+        for key, title in (("e", "^Event Log$"), ("l", "^Clock Status$"),
+                           ("r", "^Reaction Time$")):
+            with self.subTest(window=title):
+                window.activate()
+                choose_from_menu(self.session, program, window, key)
+                opened = program.wait_window(title)
+                opened.activate()
+                self.session.key("Escape")
+                harness.wait_until(lambda t=title: not self.session.find_windows(
+                    t, pid=program.pid), message=f"Esc closing {title}")
+        self.assertTrue(program.running(), "Esc never ends the program")
+        self.assertEqual(self.windows_besides_tooltips(program), [window.id])
 
     def test_universal_time_copy_results_and_the_option_kept(self):
         program, window = self.start_program(fake_time=datetime.datetime(2024, 1, 5, 10, 0, 0))

@@ -711,6 +711,32 @@ TEST_F(Toolkit, OnCloseDecidesWhatClosingAnotherFormDoes) {
   EXPECT_EQ(ProbeForm->Closes, 0);
 }
 
+// Esc closes a window that asks for it, through the one close path, shown modelessly or modally;
+// a window that does not ask (the main one here) takes Esc as any other key.
+TEST_F(Toolkit, EscClosesOnlyAWindowThatAsksForIt) {
+  App.CreateForm(SecondForm);
+  ASSERT_NE(SecondForm, nullptr);
+  SecondForm->SetName("SecondForm");
+  SecondForm->SetCloseOnEscape(true);
+  QWidget& Second = FormWidget("SecondForm");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Second));
+  QTest::keyClick(Second.windowHandle(), Qt::Key_Escape, Qt::ShiftModifier);
+  EXPECT_TRUE(Second.isVisible()) << "Shift+Esc is another key";
+  QTest::keyClick(Second.windowHandle(), Qt::Key_Escape);
+  EXPECT_TRUE(Second.isHidden());
+  EXPECT_EQ(SecondForm->Closes, 1);
+
+  QTimer::singleShot(0, &Second,
+                     [&Second] { QTest::keyClick(Second.windowHandle(), Qt::Key_Escape); });
+  EXPECT_EQ(SecondForm->ShowModal(), mrCancel);
+  EXPECT_EQ(SecondForm->Closes, 2);
+
+  QTest::keyClick(Window(), Qt::Key_Escape);
+  EXPECT_EQ(ProbeForm->Closes, 0);
+  EXPECT_FALSE(App.Terminated());
+  EXPECT_TRUE(FormWidget().isVisible());
+}
+
 // Stored positions reach the window as they are, up to the edge of X11's 16-bit coordinates: a
 // larger one would wrap round to the far side, and left + width must not overflow on the way.
 struct TEdgeCase {

@@ -1,6 +1,6 @@
 """The observer's windows under Wine: the main window's clock mark, the Clock Status window, the
 reaction-time trainer and night colours, each opened from the main window's menu as a user
-opens it."""
+opens it, and closed with Esc."""
 
 import harness
 import wine
@@ -63,6 +63,19 @@ class ObserverWindowsTest(WineTestCase):
         wine.wait_gone(self.probe, dialog["hwnd"])
         harness.wait_until(lambda: self.window.state()["enabled"],
                            message="the main window enabled again")
+
+    def test_esc_closes_the_programs_own_windows(self):
+        for key, title in (("e", "Event Log"), ("l", "Clock Status"), ("r", "Reaction Time")):
+            with self.subTest(window=title):
+                self.choose(key)
+                opened = self.probe.wait_window(title)
+                self.probe.ask("foreground", opened["hwnd"])
+                harness.wait_until(lambda h=opened["hwnd"]: self.probe.window(h)["foreground"],
+                                   message=f"{title} in front")
+                self.probe.key("escape")
+                wine.wait_gone(self.probe, opened["hwnd"])
+                harness.wait_until(lambda: self.window.state()["enabled"],
+                                   message="the main window taking input again")
 
     def night_rule_broken(self, hwnd, what):
         """"" once the window's client area keeps the night rule, else what breaks it."""

@@ -136,6 +136,9 @@ private:
       if (Event->key() == Qt::Key_F10 && Event->modifiers() == Qt::ShiftModifier &&
           FForm.PopupMenu())
         return PopupMenuAt(mapToGlobal(QPoint(0, 0)));
+      if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier &&
+          FForm.EscapePressed())
+        return;
       QWidget::keyPressEvent(Event);
     }
 

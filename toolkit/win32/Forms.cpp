@@ -260,7 +260,9 @@ LRESULT TFormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
     break;
   case WM_COMMAND:
     // What the dialog keys send (Enter: IDOK, Esc: IDCANCEL): no form has a default or cancel
-    // button.
+    // button; Esc closes a window that asks for it.
+    if (LParam == 0 && LOWORD(WParam) == IDCANCEL)
+      FForm.EscapePressed();
     if (LParam == 0 && (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL))
       return 0;
     break;
