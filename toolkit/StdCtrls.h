@@ -35,7 +35,8 @@ public:
   explicit TMemo(TWinControl& Parent);
 
   // The text by lines. Setting them loads them one by one, each followed by a line break, and
-  // leaves the insertion point at the end; a final line break starts no line of its own.
+  // leaves the insertion point at the end and the first line in view (the view follows the
+  // insertion point from its next move on); a final line break starts no line of its own.
   std::vector<std::string> Lines() const;
   void SetLines(const std::vector<std::string>& Value);
 

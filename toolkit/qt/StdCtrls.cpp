@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 
 // A plain-text QLabel whose size follows its text while AutoSize is on, its left and top kept.
@@ -131,6 +132,7 @@ void TMemo::SetLines(const std::vector<std::string>& Value) {
   for (const std::string& Line : Value)
     Cursor.insertText(ToQString(Line) + QLatin1Char('\n'));
   Edit.moveCursor(QTextCursor::End);
+  Edit.verticalScrollBar()->setValue(0);
   Edit.setUndoRedoEnabled(true);
 }
 

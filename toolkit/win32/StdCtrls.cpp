@@ -164,7 +164,7 @@ void TMemo::SetLines(const std::vector<std::string>& Value) {
   const HWND Window = MemoPeer().Window();
   SetWindowTextW(Window, Text.c_str());
   SendMessageW(Window, EM_SETSEL, Text.size(), LPARAM(Text.size()));
-  SendMessageW(Window, EM_SCROLLCARET, 0, 0);
+  SendMessageW(Window, WM_VSCROLL, SB_TOP, 0);
   SendMessageW(Window, EM_EMPTYUNDOBUFFER, 0, 0);
 }
 

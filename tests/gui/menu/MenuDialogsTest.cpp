@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -543,6 +544,30 @@ TEST_F(Program, InstructionsKeepTypedTextFocusAndEnterMakesALine) {
   EXPECT_EQ(Lines[Lines.size() - 2], "Seen at 21:04");
   EXPECT_EQ(Lines.back(), "next");
   EXPECT_EQ(Edit->toPlainText().count('\t'), 0);
+}
+
+// The first opening shows the first line, with the insertion point still at the end; the view
+// follows the insertion point once it moves, and the next opening shows what was in view when
+// the dialog was hidden.
+TEST_F(Program, InstructionsOpenAtTheFirstLineThenKeepTheView) {
+  auto* Edit = Window(*Instructform).findChild<QPlainTextEdit*>("Memo1");
+  const auto FirstLineInView = [Edit] {
+    return Edit->cursorForPosition(QPoint(4, 4)).blockNumber() == 0 &&
+           Edit->verticalScrollBar()->value() == 0;
+  };
+  ASSERT_TRUE(OpenFromMenu(Qt::Key_I, *Instructform, [&] {
+    EXPECT_TRUE(FirstLineInView()) << "the first opening";
+    EXPECT_TRUE(Edit->textCursor().atEnd()) << "the insertion point follows the loaded text";
+    QTest::keyClick(Window(*Instructform).findChild<QWidget*>("BitBtn1"), Qt::Key_Tab);
+    QTest::keyClicks(Edit, "seen");
+    EXPECT_FALSE(FirstLineInView()) << "typing brings the insertion point into view";
+    Instructform->Close();
+  }));
+  const int Shown = Edit->verticalScrollBar()->value();
+  ASSERT_TRUE(OpenFromMenu(Qt::Key_I, *Instructform, [&] {
+    EXPECT_EQ(Edit->verticalScrollBar()->value(), Shown) << "the view of the last opening";
+    Instructform->Close();
+  }));
 }
 
 TEST_F(Program, LoadingTheHelpTextIsNoEditSoUndoCannotEraseIt) {
