@@ -1,9 +1,27 @@
-// TTimer's duties that need no widget library: which settings keep a system timer running, and
-// the tick through the application's dispatch. The backend's TTimerPeer holds the system timer.
+// TTimer's duties that need no widget library: which settings keep a system timer running, the
+// ticks of a test's clock, the test seam that refuses timers, and the tick through the
+// application's dispatch. The backend's TTimerPeer holds the system timer.
 #include "toolkit/ExtCtrls.h"
 
+#include "base/Exception.h"
 #include "toolkit/backend/Dispatch.h"
 #include "toolkit/backend/TimerPeer.h"
+
+#include <chrono>
+
+namespace {
+
+bool Refused = false;
+
+} // namespace
+
+void SetTimersRefused(bool Value) {
+  Refused = Value;
+}
+
+bool TimersRefused() {
+  return Refused;
+}
 
 TTimer::~TTimer() = default;
 
@@ -35,8 +53,25 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
 
 void TTimer::UpdateTimer() {
   FPeer->Stop();
-  if (FEnabled && FInterval > 0 && FOnTimer)
+  FTestClockTick.Stop();
+  if (!FEnabled || FInterval <= 0 || !FOnTimer)
+    return;
+  if (&SteadyClock() == &SystemSteadyClock()) {
     FPeer->Start(FInterval, FPrecise);
+    return;
+  }
+  if (TimersRefused())
+    throw EOutOfResources("Not enough timers available");
+  TickOnTestClock();
+}
+
+// The next tick is set before this one runs, so a handler that changes the interval sets the
+// one after it.
+void TTimer::TickOnTestClock() {
+  FTestClockTick.Start(std::chrono::milliseconds(FInterval), [this] {
+    TickOnTestClock();
+    Tick();
+  });
 }
 
 void TTimer::Tick() {

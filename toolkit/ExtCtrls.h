@@ -1,5 +1,6 @@
 #pragma once
 // Extra controls: the panel, the bevel, the mark and the timer.
+#include "platform/SteadyClock.h"
 #include "toolkit/Controls.h"
 
 #include <memory>
@@ -135,7 +136,9 @@ class TTimerPeer;
 
 // Ticks every Interval milliseconds while Enabled, Interval non-zero and OnTimer set. A tick is a
 // message of the GUI thread: it never cuts into a running handler, and ticks that fall due
-// meanwhile do not pile up. Setting Enabled or Interval to the value it has does nothing.
+// meanwhile do not pile up. Setting Enabled or Interval to the value it has does nothing. While
+// a test's steady clock is in place (platform/SteadyClock.h) when the timer is set, its ticks are
+// that clock's timers, each Interval after the one before, and come as the test advances it.
 class TTimer : public TComponent {
 public:
   TTimer();
@@ -159,8 +162,10 @@ public:
 
 private:
   void UpdateTimer();
+  void TickOnTestClock();
 
   std::unique_ptr<TTimerPeer> FPeer;
+  TClockTimer FTestClockTick;
   bool FEnabled = true;
   int FInterval = 1000;
   bool FPrecise = false;

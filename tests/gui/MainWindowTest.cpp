@@ -6,6 +6,7 @@
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/SettingsFile.h"
 #include "tests/gui/support/Widgets.h"
+#include "tests/support/FakeSteadyClock.h"
 #include "tests/support/SavedLocaleFormats.h"
 #include "time/LocaleFormats.h"
 
@@ -21,13 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int OneTickMs = 2500; // the one-second clock, with room to spare
+// The one-second clock, with room to spare; its ticks come on the fixture's steady clock.
+constexpr std::chrono::milliseconds OneTick{2500};
 
 void WriteSettings(const char* Text) {
   QDir().mkpath(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")));
@@ -70,6 +73,7 @@ protected:
     return CurrentDateTime();
   }
 
+  TFakeSteadyClock Steady;
   TSavedLocaleFormats SavedFormats;
   TApplication App{"varnetto"};
 };
@@ -181,7 +185,7 @@ TEST_F(MainWindow, TicksShowTheTimeThenTheDateFromTwoReadings) {
   const TSystemTime Before{2024, 1, 5, 23, 59, 59, 999};
   const TSystemTime After{2024, 1, 6, 0, 0, 0, 0};
   Clock.SetSequence({Before, After});
-  ASSERT_TRUE(QTest::qWaitFor([] { return !Line(Form1->Label1).empty(); }, OneTickMs));
+  ASSERT_TRUE(Steady.AdvanceUntil([] { return !Line(Form1->Label1).empty(); }, OneTick));
   EXPECT_EQ(Line(Form1->Label1), LongTimeText(ReadingOf(Before))) << "first reading: time";
   EXPECT_EQ(Line(Form1->Label2), ShortDateText(ReadingOf(After))) << "second reading: date";
   EXPECT_NE(ShortDateText(ReadingOf(Before)), ShortDateText(ReadingOf(After)));
@@ -339,7 +343,7 @@ TEST_F(MainWindow, NoTimerLeavesTheDesignTextsAndTheClockStill) {
   Click("SpeedButton1");
   EXPECT_EQ(Probe.Boxes().size(), 1u) << "Start does not ask for a timer again";
   EXPECT_EQ(Line(Form1->Label5), "Start time = 10:20:30.400");
-  QTest::qWait(1500); // longer than one interval: no tick may come
+  Steady.Advance(std::chrono::milliseconds(1500)); // longer than one interval: no tick may come
   EXPECT_EQ(Line(Form1->Label1), "");
 }
 
@@ -348,10 +352,10 @@ TEST_F(MainWindow, AFailedTickIsShownAndTheNextTickRunsAgain) {
   Create();
   Clock.Fail(EConvertError("Clock unreadable"));
   TErrorBoxProbe Probe;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Probe.Boxes().empty(); }, OneTickMs));
+  ASSERT_TRUE(Steady.AdvanceUntil([&] { return !Probe.Boxes().empty(); }, OneTick));
   EXPECT_EQ(Probe.Boxes().front().Text, "Clock unreadable.");
   Clock.Set({2024, 1, 5, 10, 0, 2, 0});
-  EXPECT_TRUE(QTest::qWaitFor([] { return !Line(Form1->Label1).empty(); }, OneTickMs));
+  EXPECT_TRUE(Steady.AdvanceUntil([] { return !Line(Form1->Label1).empty(); }, OneTick));
   EXPECT_EQ(Line(Form1->Label1), LongTimeText(ReadingOf({2024, 1, 5, 10, 0, 2, 0})));
 }
 

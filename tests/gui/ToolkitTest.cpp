@@ -573,6 +573,10 @@ TEST_F(Toolkit, ClockTimersRunFromTheEventLoop) {
   EXPECT_FALSE(Stopped.Active());
 }
 
+// The timer's own cases run on the system's clock, as only its system timer can show what the
+// system does; three of their 20 ms intervals are long enough for a tick that should not come.
+constexpr int SystemTimerQuietMs = 60;
+
 TEST_F(Toolkit, TimerTicksAndEnablingItAgainAsksForNothing) {
   ProbeForm->Timer1->SetEnabled(true);
   EXPECT_TRUE(QTest::qWaitFor([] { return ProbeForm->Ticks >= 2; }, 2000));
@@ -582,7 +586,7 @@ TEST_F(Toolkit, TimerTicksAndEnablingItAgainAsksForNothing) {
   SetTimersRefused(false);
   ProbeForm->Timer1->SetEnabled(false);
   const int Ticks = ProbeForm->Ticks;
-  QTest::qWait(100);
+  QTest::qWait(SystemTimerQuietMs);
   EXPECT_EQ(ProbeForm->Ticks, Ticks) << "a disabled timer does not tick";
 }
 
@@ -597,14 +601,14 @@ TEST_F(Toolkit, RefusedTimerRaisesAndStillCountsAsEnabled) {
   EXPECT_TRUE(ProbeForm->Timer1->Enabled());
   EXPECT_NO_THROW(ProbeForm->Timer1->SetEnabled(true));
   SetTimersRefused(false);
-  QTest::qWait(100);
+  QTest::qWait(SystemTimerQuietMs);
   EXPECT_EQ(ProbeForm->Ticks, 0) << "the refused timer never ticks";
 }
 
 TEST_F(Toolkit, TicksDoNotPileUpWhileTheThreadIsBusy) {
   ProbeForm->OnTick = [] {
-    if (ProbeForm->Ticks == 1) // hold the thread for ten intervals
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (ProbeForm->Ticks == 1) // hold the thread for four intervals
+      std::this_thread::sleep_for(std::chrono::milliseconds(80));
   };
   ProbeForm->Timer1->SetEnabled(true);
   ASSERT_TRUE(QTest::qWaitFor([] { return ProbeForm->Ticks >= 1; }, 2000));

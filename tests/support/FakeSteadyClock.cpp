@@ -32,6 +32,12 @@ void TFakeSteadyClock::Advance(TDuration By) {
   WakeWaiters();
 }
 
+bool TFakeSteadyClock::AdvanceUntil(const std::function<bool()>& Done, TDuration Limit) {
+  for (TDuration Moved{}; !Done() && Moved < Limit; Moved += std::chrono::milliseconds(1))
+    Advance(std::chrono::milliseconds(1));
+  return Done();
+}
+
 bool TFakeSteadyClock::WaitForWaiters(int Count) const {
   std::unique_lock Lock(FMutex);
   return FWaitersChanged.wait_for(Lock, std::chrono::seconds(10),

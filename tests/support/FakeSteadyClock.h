@@ -22,6 +22,9 @@ public:
   TFakeSteadyClock& operator=(const TFakeSteadyClock&) = delete;
 
   void Advance(TDuration By);
+  // Advances a millisecond at a time until Done() holds, at most by Limit; Done() at the end. The
+  // way to wait on this clock for what its timers bring, stopping at the first.
+  bool AdvanceUntil(const std::function<bool()>& Done, TDuration Limit);
   // Waits (on the system's clock, at most ten seconds) until Count threads are in a timed wait
   // on this clock begun since it last moved or woke its waiters: the point from which a test
   // advances over a worker's wait. False when they did not come.

@@ -320,19 +320,19 @@ TEST_F(WinControls, OrdinaryAndPreciseTimersTickOnTheGuiThread) {
     SetFineTimerMissing(false);
     EXPECT_EQ(TickThread, Gui) << Kind.Name;
     const int Stopped = TestMain->Ticks;
-    RunUntil([] { return false; }, 100);
+    RunUntil([] { return false; }, 60); // three intervals
     EXPECT_EQ(TestMain->Ticks, Stopped) << Kind.Name << ": a tick after the timer stopped";
     TestMain->OnTick = nullptr;
   }
 }
 
-// A handler that keeps the loop busy for ten intervals gets one tick after it, not ten.
+// A handler that keeps the loop busy for four intervals gets one tick after it, not four.
 TEST_F(WinControls, PreciseTicksDoNotPileUpWhileTheThreadIsBusy) {
   TTimer& Timer = *TestMain->Timer1;
   TestMain->Ticks = 0;
   TestMain->OnTick = [] {
     if (TestMain->Ticks == 1)
-      Sleep(200);
+      Sleep(80);
   };
   Timer.SetPrecise(true);
   Timer.SetEnabled(true);

@@ -11,3 +11,6 @@ public:
   // Stops the system timer, if one runs; no tick of it follows.
   virtual void Stop() = 0;
 };
+
+// Whether a test has every request for a system timer refused (SetTimersRefused).
+bool TimersRefused();

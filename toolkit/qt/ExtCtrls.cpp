@@ -15,8 +15,6 @@
 
 namespace {
 
-bool TimersRefused = false;
-
 // Panel and bevel edges: light above and to the left, dark below and to the right when raised.
 void SetEdge(QFrame& Frame, bool Shown, bool Raised) {
   Frame.setFrameShape(Shown ? QFrame::Panel : QFrame::NoFrame);
@@ -29,10 +27,6 @@ QFrame& FrameOf(const TControl& Control) {
 }
 
 } // namespace
-
-void SetTimersRefused(bool Refused) {
-  TimersRefused = Refused;
-}
 
 TPanel::TPanel(TWinControl& Parent)
     : TWinControl(&Parent, std::make_unique<TControlPeer>(new QFrame(ParentWidget(&Parent)))) {
@@ -71,7 +65,7 @@ public:
 
   void Start(int Interval, bool Precise) override {
     Stop();
-    FId = TimersRefused ? 0 : startTimer(Interval, Precise ? Qt::PreciseTimer : Qt::CoarseTimer);
+    FId = TimersRefused() ? 0 : startTimer(Interval, Precise ? Qt::PreciseTimer : Qt::CoarseTimer);
     if (FId == 0)
       throw EOutOfResources("Not enough timers available");
   }

@@ -14,7 +14,6 @@
 
 namespace {
 
-bool TimersRefused = false;
 bool FineTimerMissing = false;
 
 // A container on its parent's colour with an edge of its own, no tab stop. Right clicks pass up
@@ -65,10 +64,6 @@ private:
 };
 
 } // namespace
-
-void SetTimersRefused(bool Refused) {
-  TimersRefused = Refused;
-}
 
 void SetFineTimerMissing(bool Missing) {
   FineTimerMissing = Missing;
@@ -201,10 +196,10 @@ public:
     FId = ++LastId;
     FPending = false;
     bool Started = false;
-    if (!TimersRefused && Precise && !FineTimerMissing && FineTimer()) {
+    if (!TimersRefused() && Precise && !FineTimerMissing && FineTimer()) {
       Started = FFine->Arm(Interval);
       FFineArmed = Started;
-    } else if (!TimersRefused) {
+    } else if (!TimersRefused()) {
       Started =
           SetCoalescableTimer(ApplicationWindow(), FId, UINT(Interval), nullptr,
                               Precise ? TIMERV_NO_COALESCING : TIMERV_DEFAULT_COALESCING) != 0;

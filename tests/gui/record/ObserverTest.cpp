@@ -8,6 +8,7 @@
 #include "record/ProgramLog.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/FakeClock.h"
+#include "tests/support/FakeSteadyClock.h"
 #include "tests/support/KernelClockStates.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/Clipbrd.h"
@@ -112,6 +113,8 @@ protected:
     QTest::mouseClick(Widget().windowHandle(), Qt::RightButton, {}, QPoint(144, 114));
   }
 
+  // The program's timers and the log's pause between tries pass on it.
+  TFakeSteadyClock Steady;
   TApplication App{"varnetto"};
   TLocaleFormats SavedFormats;
 
@@ -348,7 +351,7 @@ TEST_F(Observer, TheTimerTicksJustAfterTheArmedSecond) {
   Clock.Set({Morning, 900}); // the next tick is armed for 100 ms
   Form1->Timer1->Tick();
   Clock.Set({Morning + 1, 5});
-  ASSERT_TRUE(QTest::qWaitFor([] { return Line(Form1->Label1) == "10:00:01"; }, 1000));
+  ASSERT_TRUE(Steady.AdvanceUntil([] { return Line(Form1->Label1) == "10:00:01"; }, 1s));
 }
 
 std::vector<std::vector<std::string>> LogRecords() {
@@ -439,7 +442,11 @@ TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
   EXPECT_TRUE(Probe.Boxes().empty());
 
   QFile::remove(Folder);
-  EXPECT_TRUE(QTest::qWaitFor([] { return Widget().windowTitle() == "Varnetto"; }, 5000));
+  ASSERT_TRUE(Steady.WaitForWaiters(1)) << "the log waits for its next try";
+  Steady.Advance(TEventLog::RetryInterval);
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return ProgramEventLog().State() == TEventLogState::Saving; }, 5000));
+  EXPECT_TRUE(Steady.AdvanceUntil([] { return Widget().windowTitle() == "Varnetto"; }, 5s));
   EXPECT_EQ(LogRecords().size(), 3u);
   EXPECT_TRUE(Probe.Boxes().empty());
 }
