@@ -3,12 +3,7 @@
 #include "app/Program.h"
 
 #include "MainIcon.h"
-#include "forms/Clockstatus.h"
-#include "forms/Eventlog.h"
-#include "forms/Reaction.h"
-#include "forms/Timeunit.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
+#include "forms/ProgramForms.h"
 #include "platform/SessionEnd.h"
 #include "record/ProgramLog.h"
 #include "toolkit/Forms.h"
@@ -37,12 +32,7 @@ int RunProgram() {
     TApplication Program("varnetto"); // Application refers to it until the end of this block
     Completed = Application->Dispatch([] {
       Application->Initialize();
-      Application->CreateForm(Form1);
-      Application->CreateForm(Aboutbox);
-      Application->CreateForm(Instructform);
-      Application->CreateForm(Eventlogform);
-      Application->CreateForm(Clockstatusform);
-      Application->CreateForm(Reactionform);
+      CreateProgramForms();
       Application->Run();
     });
   }

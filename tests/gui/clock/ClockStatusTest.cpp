@@ -4,6 +4,7 @@
 // figures, service, zone and UTC, refreshed each second while it shows.
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
+#include "forms/ProgramForms.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -51,11 +52,7 @@ protected:
   }
 
   void Create() {
-    App.CreateForm(Form1);
-    App.CreateForm(Aboutbox);
-    App.CreateForm(Instructform);
-    App.CreateForm(Eventlogform);
-    App.CreateForm(Clockstatusform);
+    CreateProgramForms();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
   }
   void Open() {

@@ -3,6 +3,7 @@
 // opens, copies tab-separated text, saves CSV, clears only when the user says yes (while Start and
 // Stop go on), switches the writer, and keeps its place, size and switch in the settings file.
 #include "forms/Eventlog.h"
+#include "forms/ProgramForms.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -98,10 +99,7 @@ protected:
   }
 
   void Create() {
-    App.CreateForm(Form1);
-    App.CreateForm(Aboutbox);
-    App.CreateForm(Instructform);
-    App.CreateForm(Eventlogform);
+    CreateProgramForms();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
   }
 

@@ -1,5 +1,6 @@
 // The main window's context menu, the stay-on-top switch, the hint, and the About and
 // Instructions dialogs shown modally, as the program builds them, offscreen on a fake clock.
+#include "forms/ProgramForms.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -86,9 +87,7 @@ protected:
     StartCount = 0;
     App.Initialize();
     LocaleFormats.TimeSeparator = ":";
-    App.CreateForm(Form1);
-    App.CreateForm(Aboutbox);
-    App.CreateForm(Instructform);
+    CreateProgramForms();
     Form1->SetLeft(0);
     Form1->SetTop(0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));

@@ -4,6 +4,7 @@
 // option in the settings file.
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
+#include "forms/ProgramForms.h"
 #include "forms/Reaction.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
@@ -162,12 +163,7 @@ protected:
   void TearDown() override { SetColorScheme(TColorScheme::Normal); }
 
   void Create() {
-    App.CreateForm(Form1);
-    App.CreateForm(Aboutbox);
-    App.CreateForm(Instructform);
-    App.CreateForm(Eventlogform);
-    App.CreateForm(Clockstatusform);
-    App.CreateForm(Reactionform);
+    CreateProgramForms();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
   }
   static QWidget& Main() { return Form1->Peer().Widget(); }

@@ -4,6 +4,7 @@
 // figures of a finished series; the marker placed from the clock; the 30th trial ends a series;
 // the results kept in the settings file, and the Event Log window's corrected column.
 #include "forms/Eventlog.h"
+#include "forms/ProgramForms.h"
 #include "forms/Reaction.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
@@ -81,11 +82,7 @@ protected:
   void TearDown() override { SetReactionRandom({}); }
 
   void Create() {
-    App.CreateForm(Form1);
-    App.CreateForm(Aboutbox);
-    App.CreateForm(Instructform);
-    App.CreateForm(Eventlogform);
-    App.CreateForm(Reactionform);
+    CreateProgramForms();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1->Peer().Widget()));
   }
 
