@@ -1,5 +1,5 @@
 #pragma once
-// Where the private-profile functions (platform/PrivateProfile.h) find a file named by its bare
+// Where the private-profile functions (settings/PrivateProfile.h) find a file named by its bare
 // name: one implementation per system.
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The settings object: an INI file named by its bare file name, read key by key and written one
 // change at a time through the private-profile functions. It holds nothing but the name; every
 // read and every write goes to the file at once, and destroying it writes nothing.
-#include "platform/PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 #include <optional>
 #include <string>

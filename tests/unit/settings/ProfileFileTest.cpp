@@ -1,7 +1,7 @@
 // The profile functions on disk: where a bare name resolves, what a read leaves alone, and how a
 // write replaces the file.
 #include "platform/ConfigFolder.h"
-#include "platform/PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 #include "SettingsFolder.h"
 

@@ -1,6 +1,6 @@
 // The INI text core under the profile functions: which line a key is read from, and what a write
 // makes of the text around it.
-#include "platform/PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 // The INI text core and the file functions over it, the same on every system; where the file
 // lives is the system's (platform/ProfileLocation.h).
