@@ -1,8 +1,11 @@
 #pragma once
 // The end of the user's session (SIGTERM, SIGHUP) and an interrupt from the terminal that started
-// the program (SIGINT), turned into a call on the GUI thread. On Windows the end of the session is
-// WM_ENDSESSION, which reaches the toolkit's windows: the toolkit hands it to AnnounceSessionEnd;
-// a console's Ctrl+C, Ctrl+Break or closing stands for the signals.
+// the program (SIGINT), turned into a call on the GUI thread: the signal handler writes a byte to
+// a pipe that the event loop watches (platform/EventLoop.h). On Windows the end of the session is
+// WM_ENDSESSION with its "ending" flag, which reaches the toolkit's windows and which its event
+// loop hands on: Windows may end the process as soon as the message is answered, so OnEnd and the
+// session end's finish run within it. A console's Ctrl+C, Ctrl+Break or closing stands for the
+// signals.
 #include <functional>
 #include <memory>
 
@@ -32,10 +35,3 @@ void SetSessionEndFinish(std::function<void()> Finish);
 // shell expects of a program that the user interrupted, so that a calling script stops too.
 // Otherwise returns. Call it last, once the program has ended the way a session end ends it.
 void EndByInterruptIfInterrupted();
-
-#ifdef _WIN32
-// For WM_ENDSESSION with its "ending" flag set (WM_QUERYENDSESSION needs no answer but yes): runs
-// OnEnd of the watch alive now, at once, on the calling thread. Windows may end the process as
-// soon as the message is answered: OnEnd and the session end's finish run before it returns.
-void AnnounceSessionEnd();
-#endif

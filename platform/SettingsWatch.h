@@ -1,8 +1,8 @@
 #pragma once
 // Announces that the user's regional settings may have changed. Linux has no broadcast for this;
-// the watch notices the change itself (the README's section on regional formats says how).
-// Windows broadcasts WM_SETTINGCHANGE to the top-level windows, so there the toolkit's window
-// procedure hands every one, whatever setting it names, to AnnounceSettingsChange.
+// the watch notices the change itself, through the event loop's watch of an inotify descriptor
+// (the README's section on regional formats says how). Windows broadcasts WM_SETTINGCHANGE to the
+// top-level windows, which the toolkit's event loop hands on (platform/EventLoop.h).
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,6 +14,7 @@ public:
   static constexpr std::chrono::milliseconds SettleTime{150};
 
   // OnChange runs on the thread that created the watch, from its event loop, between events.
+  // One watch at a time.
   explicit TSettingsChangeWatch(std::function<void()> OnChange);
   ~TSettingsChangeWatch();
   TSettingsChangeWatch(const TSettingsChangeWatch&) = delete;
@@ -23,9 +24,3 @@ private:
   struct TImpl;
   std::unique_ptr<TImpl> Impl;
 };
-
-#ifdef _WIN32
-// Runs OnChange of the watch alive now, at once, on the calling thread (the GUI thread, which made
-// the watch); nothing when there is none.
-void AnnounceSettingsChange();
-#endif

@@ -37,8 +37,10 @@ struct TUserLocaleItems {
   std::array<TLocaleItem, 7> LongDayNames;     // DAY_1..7
   // The ERA entries as glibc lists them, newest first: direction:offset:start:end:name:format.
   std::vector<std::string> Eras;
-  // The same locale's short date and designators in the Unicode CLDR data that QLocale carries,
-  // the date as a strftime picture of numeric fields; empty when that data has no such locale.
+  // The same locale's short date and designators in the Unicode CLDR data, the date as a
+  // strftime picture; empty when that data has no such locale. The system's locale has no CLDR
+  // data: ReadLocaleItems leaves them empty, and LoadLocaleFormats takes them from the source
+  // that the toolkit gives (time/LoadLocaleFormats.h).
   TLocaleItem CldrShortDate;
   TLocaleItem CldrAmString;
   TLocaleItem CldrPmString;

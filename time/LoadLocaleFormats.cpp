@@ -81,3 +81,35 @@ TLocaleFormats LocaleFormatsFromItems(const TUserLocaleItems& Items) {
   TakeGivenNames(Items.LongDayNames, Formats.LongDayNames);
   return Formats;
 }
+
+std::string StrftimePicture(std::string_view Format) {
+  std::string Picture;
+  const auto Literal = [&](std::string_view Text) {
+    for (const char C : Text)
+      Picture += C == '%' ? std::string("%%") : std::string(1, C);
+  };
+  for (std::size_t I = 0; I < Format.size();) {
+    const char C = Format[I];
+    std::size_t Run = 1;
+    while (I + Run < Format.size() && Format[I + Run] == C)
+      ++Run;
+    if (C == '\'') {
+      const std::size_t Close = Format.find('\'', I + 1);
+      const std::size_t End = Close == std::string_view::npos ? Format.size() : Close;
+      Literal(End == I + 1 ? std::string_view("'") : Format.substr(I + 1, End - I - 1));
+      I = End + 1;
+      continue;
+    }
+    static const char* const Days[] = {"%-d", "%d", "%a", "%A"};
+    static const char* const Months[] = {"%-m", "%m", "%b", "%B"};
+    const std::size_t Length = Run < 4 ? Run : 4;
+    if (C == 'd' || C == 'M')
+      Picture += (C == 'd' ? Days : Months)[Length - 1];
+    else if (C == 'y')
+      Picture += Run == 2 ? "%y" : "%Y";
+    else
+      Literal(Format.substr(I, Run));
+    I += Run;
+  }
+  return Picture;
+}

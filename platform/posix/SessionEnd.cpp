@@ -1,6 +1,6 @@
 #include "platform/SessionEnd.h"
 
-#include <QSocketNotifier>
+#include "platform/EventLoop.h"
 
 #include <atomic>
 #include <cerrno>
@@ -62,7 +62,7 @@ void CatchSignals() {
 } // namespace
 
 struct TSessionEndWatch::TImpl {
-  std::unique_ptr<QSocketNotifier> Notifier;
+  std::unique_ptr<TLoopWatch> Readable;
 };
 
 TSessionEndWatch::TSessionEndWatch(std::function<void()> OnEnd) : Impl(std::make_unique<TImpl>()) {
@@ -74,18 +74,22 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> OnEnd) : Impl(std::make
   }
   // What came after an earlier watch ended was meant for that one.
   Drain(Pipe[0]);
-  Impl->Notifier = std::make_unique<QSocketNotifier>(Pipe[0], QSocketNotifier::Read);
-  QObject::connect(Impl->Notifier.get(), &QSocketNotifier::activated, [OnEnd = std::move(OnEnd)] {
-    Drain(Pipe[0]);
-    OnEnd();
-    if (SessionEndFinish)
-      SessionEndFinish();
-  });
+  try {
+    Impl->Readable = EventLoop().WatchReadable(Pipe[0], [OnEnd = std::move(OnEnd)] {
+      Drain(Pipe[0]);
+      OnEnd();
+      if (SessionEndFinish)
+        SessionEndFinish();
+    });
+  } catch (...) {
+    WatchAlive = false;
+    throw;
+  }
   CatchSignals();
 }
 
 TSessionEndWatch::~TSessionEndWatch() {
-  Impl->Notifier.reset();
+  Impl->Readable.reset();
   WatchAlive = false;
 }
 

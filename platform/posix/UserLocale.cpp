@@ -4,9 +4,6 @@
 #include "platform/ConfigFolder.h"
 #include "platform/RegularFile.h"
 
-#include <QLocale>
-#include <QString>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -142,52 +139,6 @@ std::vector<std::string> EraEntries(locale_t Locale, const TToUtf8& ToUtf8) {
   return Entries;
 }
 
-// A QLocale date format ("dd.MM.yyyy", "yy. M. d.", "d'/'M") as a strftime picture: runs of
-// d, M and y become the numeric or name field of their length, quoted text and every other
-// character stand as they are.
-std::string StrftimePicture(const QString& Format) {
-  std::string Picture;
-  const auto Literal = [&](QStringView Text) {
-    for (const char C : Text.toUtf8().toStdString())
-      Picture += C == '%' ? std::string("%%") : std::string(1, C);
-  };
-  for (qsizetype I = 0; I < Format.size();) {
-    const QChar C = Format[I];
-    qsizetype Run = 1;
-    while (I + Run < Format.size() && Format[I + Run] == C)
-      ++Run;
-    if (C == '\'') {
-      const qsizetype Close = Format.indexOf('\'', I + 1);
-      const qsizetype End = Close < 0 ? Format.size() : Close;
-      Literal(End == I + 1 ? QStringView(u"'") : QStringView(Format).mid(I + 1, End - I - 1));
-      I = End + 1;
-      continue;
-    }
-    static const char* const Days[] = {"%-d", "%d", "%a", "%A"};
-    static const char* const Months[] = {"%-m", "%m", "%b", "%B"};
-    const qsizetype Length = Run < 4 ? Run : 4;
-    if (C == 'd' || C == 'M')
-      Picture += (C == 'd' ? Days : Months)[Length - 1];
-    else if (C == 'y')
-      Picture += Run == 2 ? "%y" : "%Y";
-    else
-      Literal(QStringView(Format).mid(I, Run));
-    I += Run;
-  }
-  return Picture;
-}
-
-// The CLDR items of the locale name ("en_HK.UTF-8", "sr_RS@latin": codeset and modifier play
-// no part); none when QLocale does not know the language and falls back to its C locale.
-void ReadCldrItems(const std::string& Name, TUserLocaleItems& Items) {
-  const QLocale Cldr(QString::fromStdString(Name));
-  if (Cldr.language() == QLocale::C)
-    return;
-  Items.CldrShortDate = StrftimePicture(Cldr.dateFormat(QLocale::ShortFormat));
-  Items.CldrAmString = Cldr.amText().toStdString();
-  Items.CldrPmString = Cldr.pmText().toStdString();
-}
-
 } // namespace
 
 std::string UserLocaleFilePath() {
@@ -231,6 +182,5 @@ std::optional<TUserLocaleItems> ReadLocaleItems(const std::string& Name) {
     Items.LongDayNames[I] = Item(DAY_1 + I);
   }
   Items.Eras = EraEntries(Locale.get(), ToUtf8);
-  ReadCldrItems(Name, Items);
   return Items;
 }

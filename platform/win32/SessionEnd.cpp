@@ -1,9 +1,12 @@
-// The end of the session on Windows comes to the toolkit's windows (AnnounceSessionEnd). A
+// The end of the session on Windows comes to the toolkit's windows, and through its event loop
+// (TSystemNotice::SessionEnding) to the watch. A
 // console's control events come on a thread of their own: the handler posts them to a
 // message-only window of the thread that made the watch, whose message loop (the program's, or a
 // modal one) runs OnEnd between events, and for the events after which Windows ends the process
 // it waits until OnEnd has run.
 #include "platform/SessionEnd.h"
+
+#include "platform/EventLoop.h"
 
 #include <windows.h>
 
@@ -76,9 +79,14 @@ HWND CreateMessageWindow() {
 
 struct TSessionEndWatch::TImpl {
   TLiveWatch Watch;
+  std::unique_ptr<TLoopWatch> Notice;
 };
 
 TSessionEndWatch::TSessionEndWatch(std::function<void()> OnEnd) : Impl(std::make_unique<TImpl>()) {
+  Impl->Notice = EventLoop().WatchNotice(TSystemNotice::SessionEnding, [] {
+    if (TLiveWatch* Watch = Live.load())
+      EndSession(*Watch);
+  });
   Impl->Watch.OnEnd = std::move(OnEnd);
   Impl->Watch.Window = CreateMessageWindow();
   Impl->Watch.Ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -96,15 +104,11 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> OnEnd) : Impl(std::make
 // The console handler stays installed and finds no watch: an event while the program shuts down
 // changes nothing.
 TSessionEndWatch::~TSessionEndWatch() {
+  Impl->Notice.reset();
   Live = nullptr;
   DestroyWindow(Impl->Watch.Window);
   SetEvent(Impl->Watch.Ended);
   CloseHandle(Impl->Watch.Ended);
-}
-
-void AnnounceSessionEnd() {
-  if (TLiveWatch* Watch = Live.load())
-    EndSession(*Watch);
 }
 
 void SetSessionEndFinish(std::function<void()> Finish) {

@@ -1,32 +1,30 @@
-// On Windows the announcement comes from the toolkit (AnnounceSettingsChange); the watch only
-// holds the handler while it lives.
+// On Windows the announcement is WM_SETTINGCHANGE, which the toolkit's windows hear and its event
+// loop hands on (platform/EventLoop.h).
 #include "platform/SettingsWatch.h"
+
+#include "platform/EventLoop.h"
 
 #include <stdexcept>
 #include <utility>
 
 struct TSettingsChangeWatch::TImpl {
-  std::function<void()> OnChange;
+  std::unique_ptr<TLoopWatch> Notice;
 };
 
 namespace {
 
-std::function<void()>* LiveHandler = nullptr;
+bool WatchAlive = false;
 
 } // namespace
 
 TSettingsChangeWatch::TSettingsChangeWatch(std::function<void()> OnChange)
-    : Impl(std::make_unique<TImpl>(TImpl{std::move(OnChange)})) {
-  if (LiveHandler)
+    : Impl(std::make_unique<TImpl>()) {
+  if (WatchAlive)
     throw std::logic_error("TSettingsChangeWatch: one watch at a time");
-  LiveHandler = &Impl->OnChange;
+  Impl->Notice = EventLoop().WatchNotice(TSystemNotice::SettingsChanged, std::move(OnChange));
+  WatchAlive = true;
 }
 
 TSettingsChangeWatch::~TSettingsChangeWatch() {
-  LiveHandler = nullptr;
-}
-
-void AnnounceSettingsChange() {
-  if (LiveHandler)
-    (*LiveHandler)();
+  WatchAlive = false;
 }

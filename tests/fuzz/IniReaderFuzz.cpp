@@ -9,9 +9,9 @@
 // Input: the file's whole content. Besides the three keys of "Form", names taken from the input
 // (the first bracketed text, the text before "=" on the first lines) are read and written.
 #include "base/Text.h"
-#include "settings/PrivateProfile.h"
 #include "settings/FormSettings.h"
 #include "settings/IniFile.h"
+#include "settings/PrivateProfile.h"
 
 #include <unistd.h>
 

@@ -9,6 +9,7 @@
 #include "toolkit/backend/ApplicationPeer.h"
 #include "toolkit/qt/DisplayChoice.h"
 #include "toolkit/qt/Hints.h"
+#include "toolkit/qt/LocaleData.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/ProgramTitle.h"
 #include "toolkit/qt/Style.h"
@@ -189,6 +190,7 @@ TApplication::TApplication(std::string Name)
     : FName(std::move(Name)), FPeer(std::make_unique<TQtApplicationPeer>(FName)) {
   FTitle = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
   ProvideEventLoop();
+  UseQtLocaleData();
   Application = this;
 }
 

@@ -1,12 +1,15 @@
-// The Qt event loop's side of platform/EventLoop.h: a timer is a single-shot QTimer.
+// The Qt event loop's side of platform/EventLoop.h: a timer is a single-shot QTimer, a watched
+// descriptor a QSocketNotifier. Linux has no announcements of the Windows kind to hand on.
 #include "toolkit/EventLoop.h"
 
 #include "platform/EventLoop.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -26,7 +29,23 @@ public:
 
   void StopTimer(TTimerId Id) override { FTimers.erase(Id); }
 
+  std::unique_ptr<TLoopWatch> WatchReadable(int Fd, std::function<void()> Ready) override {
+    auto Watch = std::make_unique<TReadableWatch>(Fd);
+    QObject::connect(&Watch->Notifier, &QSocketNotifier::activated, &Watch->Notifier,
+                     [Ready = std::move(Ready)] { Ready(); });
+    return Watch;
+  }
+
+  std::unique_ptr<TLoopWatch> WatchNotice(TSystemNotice, std::function<void()>) override {
+    throw std::logic_error("the system's announcements are Windows's");
+  }
+
 private:
+  struct TReadableWatch final : TLoopWatch {
+    explicit TReadableWatch(int Fd) : Notifier(Fd, QSocketNotifier::Read) {}
+    QSocketNotifier Notifier;
+  };
+
   struct TEntry {
     std::unique_ptr<QTimer> Timer;
     std::function<void()> Due;

@@ -7,6 +7,7 @@
 #include "toolkit/backend/ApplicationPeer.h"
 #include "toolkit/win32/FormPeer.h"
 #include "toolkit/win32/ProgramTitle.h"
+#include "toolkit/win32/SystemNotice.h"
 
 #include <commctrl.h>
 
@@ -31,7 +32,7 @@ LRESULT CALLBACK ApplicationWindowProc(HWND Window, UINT Message, WPARAM WParam,
     if (WParam == SPI_SETWORKAREA)
       AnnounceScreensChange();
     // Every one is the announcement that the user's settings changed, whatever it names.
-    AnnounceSettingsChange();
+    HandOnSystemNotice(TSystemNotice::SettingsChanged);
     return 0;
   case WM_DISPLAYCHANGE:
     AnnounceScreensChange();
@@ -43,7 +44,7 @@ LRESULT CALLBACK ApplicationWindowProc(HWND Window, UINT Message, WPARAM WParam,
     // Windows may end the process once this is answered, so the program's end (its log on
     // disk) is done within the announcement.
     if (WParam)
-      AnnounceSessionEnd();
+      HandOnSystemNotice(TSystemNotice::SessionEnding);
     return 0;
   case WM_CLOSE:
     // Another program (the uninstaller) asks this one to end: the main window closes as if the

@@ -1,13 +1,17 @@
 // The Win32 message loop's side of platform/EventLoop.h: a timer is a thread timer (SetTimer with
-// no window), whose WM_TIMER the loop's DispatchMessage hands to its procedure.
+// no window), whose WM_TIMER the loop's DispatchMessage hands to its procedure; the system's
+// announcements come from the application window's procedure (HandOnSystemNotice). A descriptor
+// to watch is POSIX's.
 #include "toolkit/EventLoop.h"
 
 #include "platform/EventLoop.h"
+#include "toolkit/win32/SystemNotice.h"
 #include "toolkit/win32/Win32Api.h"
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <list>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -31,7 +35,40 @@ public:
       KillTimer(nullptr, UINT_PTR(Id));
   }
 
+  std::unique_ptr<TLoopWatch> WatchReadable(int, std::function<void()>) override {
+    throw std::logic_error("watching a descriptor is POSIX's");
+  }
+
+  std::unique_ptr<TLoopWatch> WatchNotice(TSystemNotice Notice,
+                                          std::function<void()> Heard) override {
+    return std::make_unique<TNoticeWatch>(Notice, std::move(Heard));
+  }
+
+  // Runs every handler of the notice watched now; one that ends its watch meanwhile is not run.
+  static void HandOn(TSystemNotice Notice) {
+    for (auto Watch = Watches().begin(); Watch != Watches().end();) {
+      TNoticeWatch* const Next = *Watch++;
+      if (Next->Notice == Notice)
+        Next->Heard();
+    }
+  }
+
 private:
+  struct TNoticeWatch final : TLoopWatch {
+    TNoticeWatch(TSystemNotice Kind, std::function<void()> Handler)
+        : Notice(Kind), Heard(std::move(Handler)) {
+      Watches().push_back(this);
+    }
+    ~TNoticeWatch() override { Watches().remove(this); }
+    TSystemNotice Notice;
+    std::function<void()> Heard;
+  };
+
+  static std::list<TNoticeWatch*>& Watches() {
+    static std::list<TNoticeWatch*> Live;
+    return Live;
+  }
+
   static std::map<UINT_PTR, std::function<void()>>& Timers() {
     static std::map<UINT_PTR, std::function<void()>> Due;
     return Due;
@@ -54,4 +91,8 @@ private:
 void ProvideEventLoop() {
   static TWin32EventLoop Loop;
   SetEventLoop(&Loop);
+}
+
+void HandOnSystemNotice(TSystemNotice Notice) {
+  TWin32EventLoop::HandOn(Notice);
 }

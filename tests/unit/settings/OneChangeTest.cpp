@@ -1,8 +1,8 @@
 // One change of the settings file: several keys in one replacement or none, serialised between
 // processes by a lock outside the configuration folder, the file's mode and owner kept, and the
 // leftovers of killed writers cleared without touching a write in flight or a user's own files.
-#include "settings/PrivateProfile.h"
 #include "platform/WriteLock.h"
+#include "settings/PrivateProfile.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "tests/support/SkipOrFailInCi.h"
 

@@ -452,4 +452,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    "pm"}),
     RowName<TDesignatorRow>);
 
+// A CLDR date format as a strftime picture: field runs by their length, quoted text and the rest
+// as they stand, a percent sign escaped.
+TEST(StrftimePicture, TranslatesFieldRunsAndKeepsTheRest) {
+  const struct {
+    const char* Cldr;
+    const char* Picture;
+  } Rows[] = {
+      {"dd.MM.yyyy", "%d.%m.%Y"},
+      {"yy. M. d.", "%y. %-m. %-d."},
+      {"d'/'M", "%-d/%-m"},
+      {"d MMM y", "%-d %b %Y"},
+      {"EEEE, d MMMM y", "EEEE, %-d %B %Y"},
+      {"dddd dd''MM", "%A %d'%m"},
+      {"d.M.yy '%'", "%-d.%-m.%y %%"},
+      {"d 'de' MMMM 'de' y", "%-d de %B de %Y"},
+      {"y年M月d日", "%Y年%-m月%-d日"},
+      {"'unclosed", "unclosed"},
+  };
+  for (const auto& Row : Rows)
+    EXPECT_EQ(StrftimePicture(Row.Cldr), Row.Picture) << Row.Cldr;
+}
+
 } // namespace

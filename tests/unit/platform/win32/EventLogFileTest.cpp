@@ -5,6 +5,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
 #include "platform/win32/FileIo.h"
+#include "tests/support/FakeEventLoop.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -116,23 +117,27 @@ TEST_F(EventLogFileTest, LogFolderThatIsAFileGivesTheSystemsReason) {
 }
 
 TEST(ToolkitSeams, SettingsChangeReachesTheLiveWatchOnly) {
+  TFakeEventLoop Loop;
   int Changes = 0;
   {
     const TSettingsChangeWatch Watch([&] { ++Changes; });
-    AnnounceSettingsChange();
-    AnnounceSettingsChange();
+    Loop.Announce(TSystemNotice::SettingsChanged);
+    Loop.Announce(TSystemNotice::SessionEnding);
+    Loop.Announce(TSystemNotice::SettingsChanged);
   }
-  AnnounceSettingsChange();
+  Loop.Announce(TSystemNotice::SettingsChanged);
   EXPECT_EQ(Changes, 2);
 }
 
 TEST(ToolkitSeams, SessionEndReachesTheLiveWatchOnly) {
+  TFakeEventLoop Loop;
   int Ends = 0;
   {
     const TSessionEndWatch Watch([&] { ++Ends; });
-    AnnounceSessionEnd();
+    Loop.Announce(TSystemNotice::SettingsChanged);
+    Loop.Announce(TSystemNotice::SessionEnding);
   }
-  AnnounceSessionEnd();
+  Loop.Announce(TSystemNotice::SessionEnding);
   EXPECT_EQ(Ends, 1);
 }
 
@@ -146,8 +151,9 @@ TEST_F(EventLogFileTest, SessionEndPutsTheLogOnDiskBeforeTheAnnouncementReturns)
     }
     ~TFinish() { SetSessionEndFinish(nullptr); }
   } Finish(Log);
+  TFakeEventLoop Loop;
   const TSessionEndWatch Watch([&Log] { Log.Append("1,ended"); });
-  AnnounceSessionEnd();
+  Loop.Announce(TSystemNotice::SessionEnding);
   const std::optional<TFileText> Text = ReadRegularFile(EventLogPath(), NoSizeLimit);
   ASSERT_TRUE(Text && Text->Exists);
   EXPECT_EQ(Text->Bytes, "a,b\r\n1,ended\r\n");

@@ -2,9 +2,9 @@
 // program's message; an earlier installation's file is read while %APPDATA% has none, and its
 // lines are kept by the first write.
 #include "base/Exception.h"
-#include "settings/PrivateProfile.h"
 #include "platform/ProfileLocation.h"
 #include "settings/FormSettings.h"
+#include "settings/PrivateProfile.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
