@@ -69,7 +69,8 @@ private:
 
 } // namespace
 
+// Never destroyed: a static's timer or watch may still end at the process's end.
 void ProvideEventLoop() {
-  static TQtEventLoop Loop;
-  SetEventLoop(&Loop);
+  static auto* const Loop = new TQtEventLoop;
+  SetEventLoop(Loop);
 }

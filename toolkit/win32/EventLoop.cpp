@@ -64,14 +64,16 @@ private:
     std::function<void()> Heard;
   };
 
+  // Never destroyed, as the loop itself: a static's watch or timer may still end at the
+  // process's end.
   static std::list<TNoticeWatch*>& Watches() {
-    static std::list<TNoticeWatch*> Live;
-    return Live;
+    static auto* const Live = new std::list<TNoticeWatch*>;
+    return *Live;
   }
 
   static std::map<UINT_PTR, std::function<void()>>& Timers() {
-    static std::map<UINT_PTR, std::function<void()>> Due;
-    return Due;
+    static auto* const Due = new std::map<UINT_PTR, std::function<void()>>;
+    return *Due;
   }
 
   // A thread timer repeats: it is killed before Due runs, which may start another.
@@ -89,8 +91,8 @@ private:
 } // namespace
 
 void ProvideEventLoop() {
-  static TWin32EventLoop Loop;
-  SetEventLoop(&Loop);
+  static auto* const Loop = new TWin32EventLoop;
+  SetEventLoop(Loop);
 }
 
 void HandOnSystemNotice(TSystemNotice Notice) {
