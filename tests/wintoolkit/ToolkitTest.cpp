@@ -4,6 +4,7 @@
 #include "base/Exception.h"
 #include "platform/SteadyClock.h"
 #include "toolkit/Clipbrd.h"
+#include "toolkit/Resources.h"
 #include "toolkit/win32/ControlId.h"
 #include "toolkit/win32/Peers.h"
 #include "toolkit/win32/ProgramTitle.h"
@@ -443,4 +444,60 @@ TEST(WinClipboard, LinesGoOutWithWindowsLineEndsAndComeBackWithTheProgramsOwn) {
   EXPECT_EQ(Clipboard()->AsText(), "Start time = 10:00:00.000\nStop time = 10:00:05.250\n");
   Clipboard()->SetAsText("kept as it is\r\nalone\r");
   EXPECT_EQ(PastedText(), L"kept as it is\r\nalone\r");
+}
+
+// A window moved to a monitor of another density hears WM_DPICHANGED with the new density: its
+// controls, the list's columns (as the user left them) and its icons follow; back at 96 dpi all
+// is as it was. The density is given here as the system gives it, whatever the screen's is.
+TEST_F(WinControls, AWindowToldOfANewDensityScalesItsControlsColumnsAndIcons) {
+  TListView List(*TestDialog);
+  List.SetBounds(8, 8, 200, 100);
+  List.SetColumns({{"a", 80}, {"b", 60}});
+  const HWND Form = TestDialog->Peer().Window();
+  const HWND Window = List.Peer().Window();
+  ListView_SetColumnWidth(Window, 1, 70); // as the user dragged it
+  const auto Announce = [Form](UINT Dpi) {
+    RECT Place;
+    GetWindowRect(Form, &Place);
+    SendMessageW(Form, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Place));
+  };
+  const auto IconSize = [Form](WPARAM Which) {
+    const auto Icon = reinterpret_cast<HICON>(SendMessageW(Form, WM_GETICON, Which, 0));
+    ICONINFO Info{};
+    if (!Icon || !GetIconInfo(Icon, &Info))
+      return 0L;
+    BITMAP Bits{};
+    GetObjectW(Info.hbmColor ? Info.hbmColor : Info.hbmMask, sizeof Bits, &Bits);
+    DeleteObject(Info.hbmColor);
+    DeleteObject(Info.hbmMask);
+    return Bits.bmWidth;
+  };
+  TIconResource Icon;
+  for (const int Size : {16, 24, 32, 48})
+    Icon.push_back({Size, std::vector<std::uint32_t>(std::size_t(Size * Size), 0xFF800000)});
+  RegisterIconResource(std::string(MainIconName), Icon);
+  const TFormBorderStyle Style = TestDialog->BorderStyle();
+  TestDialog->SetBorderStyle(bsSingle); // a dialog shows no icon
+  Announce(144);
+  EXPECT_EQ(List.Peer().Dpi(), 144U);
+  RECT Place;
+  GetWindowRect(Window, &Place);
+  EXPECT_EQ(Place.right - Place.left, 300);
+  EXPECT_EQ(ListView_GetColumnWidth(Window, 0), 120);
+  EXPECT_EQ(ListView_GetColumnWidth(Window, 1), 105);
+  EXPECT_EQ(IconSize(ICON_BIG), GetSystemMetricsForDpi(SM_CXICON, 144));
+  EXPECT_EQ(IconSize(ICON_SMALL), GetSystemMetricsForDpi(SM_CXSMICON, 144));
+  Announce(96);
+  EXPECT_EQ(ListView_GetColumnWidth(Window, 0), 80);
+  EXPECT_EQ(ListView_GetColumnWidth(Window, 1), 70);
+  EXPECT_EQ(IconSize(ICON_BIG), GetSystemMetricsForDpi(SM_CXICON, 96));
+  TestDialog->SetBorderStyle(Style);
+}
+
+// The night menu's entries are measured in the menu font and sizes of the menu's monitor.
+TEST(WinNightMenu, EntriesFollowTheMonitorsDensity) {
+  const SIZE At96 = NightMenuEntrySize(L"&Instructions", 96);
+  const SIZE At144 = NightMenuEntrySize(L"&Instructions", 144);
+  EXPECT_NEAR(double(At144.cy) / double(At96.cy), 1.5, 0.2);
+  EXPECT_NEAR(double(At144.cx) / double(At96.cx), 1.5, 0.2);
 }

@@ -81,6 +81,21 @@ public:
       Column.cx = ToDevice(Columns[Index].Width, Dpi);
       SendMessageW(Window(), LVM_INSERTCOLUMNW, Index, reinterpret_cast<LPARAM>(&Column));
     }
+    FColumnsDpi = Dpi;
+  }
+
+  // The columns keep their widths in layout units, those the user dragged them to included.
+  void ApplyDpi() override {
+    TControlPeer::ApplyDpi();
+    const UINT Dpi = this->Dpi();
+    if (Dpi == FColumnsDpi)
+      return;
+    const int Count = Header_GetItemCount(ListView_GetHeader(Window()));
+    for (int Index = 0; Index < Count; ++Index)
+      ListView_SetColumnWidth(
+          Window(), Index,
+          MulDiv(ListView_GetColumnWidth(Window(), Index), int(Dpi), int(FColumnsDpi)));
+    FColumnsDpi = Dpi;
   }
 
   void ApplyCount() {
@@ -145,7 +160,7 @@ private:
       const HGDIOBJ Before = Font ? SelectObject(Draw.hdc, Font) : nullptr;
       SetTextColor(Draw.hdc, ToColorRef(clBtnText));
       SetBkMode(Draw.hdc, TRANSPARENT);
-      InflateRect(&At, -3 * GetSystemMetrics(SM_CXEDGE), 0);
+      InflateRect(&At, -3 * GetSystemMetricsForDpi(SM_CXEDGE, Dpi()), 0);
       DrawTextW(Draw.hdc, Caption, -1, &At,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
       if (Before)
@@ -186,7 +201,7 @@ private:
       return;
     FPainted = Now;
     const HDC Device = GetWindowDC(Window());
-    PaintClientEdge(Device, Outer);
+    PaintClientEdge(Device, Outer, Dpi());
     for (const SCROLLBARINFO& Bar : Now)
       PaintScrollBar(Device, Outer, Bar, &Bar == &Now[0]);
     if (Visible(Now[0]) && Visible(Now[1])) { // the corner between them
@@ -268,6 +283,7 @@ private:
   using TScrollBars = std::array<SCROLLBARINFO, 2>;
   TScrollBars FPainted{};
   bool FPointerOver = false;
+  UINT FColumnsDpi = 96; // the density the columns' widths were set for
   const TListView& FList;
   std::wstring FText; // the text handed out last, which the list reads after the notification
 };

@@ -164,10 +164,11 @@ LRESULT TControlPeer::DefaultProc(UINT Message, WPARAM WParam, LPARAM LParam) {
                      : DefWindowProcW(FWindow, Message, WParam, LParam);
 }
 
+// A control is on its form's monitor: the form's density, which follows WM_DPICHANGED.
 UINT TControlPeer::Dpi() const {
-  if (FWindow)
-    return std::max(UINT{96}, GetDpiForWindow(FWindow));
-  return FControl && FControl->Parent() ? FControl->Parent()->Peer().Dpi() : 96;
+  if (FControl && FControl->Parent())
+    return FControl->Parent()->Peer().Dpi();
+  return FWindow ? std::max(UINT{96}, GetDpiForWindow(FWindow)) : 96;
 }
 
 RECT TControlPeer::DeviceRect() const {

@@ -16,6 +16,8 @@ public:
   TUnitRect Bounds() const override;
   void SetBounds(const TUnitRect& Bounds) override;
   TColor Background() const override { return FForm.Color(); }
+  // The density of the monitor the window is on, as the system last announced it.
+  UINT Dpi() const override { return FDpi; }
   bool Shown() const override { return IsWindowVisible(Window()) != FALSE; }
   void SetShown(bool Value) override;
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override;
@@ -37,6 +39,8 @@ public:
   void ApplyTopMost();
   // The outer size that the client area gives with the window's frame, in device pixels.
   SIZE OuterSize() const;
+  // The program's icon in the title bar and the task switcher, at the monitor's sizes.
+  void ApplyIcons();
 
   // The control that had the focus when the window was last deactivated or hidden.
   HWND LastFocus = nullptr;
@@ -52,6 +56,7 @@ private:
   SIZE FrameFor(SIZE Client) const;
 
   TForm& FForm;
+  UINT FDpi = 96;
   SIZE FClient{0, 0};
   SIZE FMinClient{0, 0};
   bool FTopMost = false;

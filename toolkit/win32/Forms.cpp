@@ -16,6 +16,7 @@ HWND MainFormWindow(const TForm& Form) {
 TFormPeer::TFormPeer(TForm& Form) : FForm(Form) {
   Create(WindowClass(L"VarnettoForm"), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
          WS_EX_CONTROLPARENT, nullptr);
+  FDpi = std::max(UINT{96}, GetDpiForWindow(Window()));
   if (ColorScheme() == TColorScheme::Night)
     ApplySchemeToTitleBar(Window());
 }
@@ -273,12 +274,14 @@ LRESULT TFormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
       RestoreFocus();
     return 0;
   case WM_DPICHANGED: {
+    FDpi = std::max(UINT{96}, UINT(LOWORD(WParam)));
     const auto* Suggested = reinterpret_cast<const RECT*>(LParam);
     SetWindowPos(Window(), nullptr, Suggested->left, Suggested->top,
                  Suggested->right - Suggested->left, Suggested->bottom - Suggested->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     ApplyDpi();
     SetClientUnits(FClient);
+    ApplyIcons();
     return 0;
   }
   case WM_GETMINMAXINFO:
@@ -325,13 +328,19 @@ void TForm::ResizeClient(int Width, int Height) {
   FormPeer().SetClientUnits({Width, Height});
 }
 
-// A dialog shows no icon; other windows show the program's. The size is fixed by the frame
-// (ApplyWindowFrame), and a smallest size set before would hold the window at least that large.
+// A dialog shows no icon; other windows show the program's, at the sizes of the window's monitor.
+void TFormPeer::ApplyIcons() {
+  const bool Dialog = FForm.BorderStyle() == bsDialog;
+  SendMessageW(Window(), WM_SETICON, ICON_BIG,
+               LPARAM(Dialog ? nullptr : ProgramIcon(false, Dpi())));
+  SendMessageW(Window(), WM_SETICON, ICON_SMALL,
+               LPARAM(Dialog ? nullptr : ProgramIcon(true, Dpi())));
+}
+
+// The size is fixed by the frame (ApplyWindowFrame), and a smallest size set before would hold
+// the window at least that large.
 void TForm::ApplyBorderStyle() {
-  const HWND Window = Peer().Window();
-  const bool Dialog = FBorderStyle == bsDialog;
-  SendMessageW(Window, WM_SETICON, ICON_BIG, LPARAM(Dialog ? nullptr : ProgramIcon(false)));
-  SendMessageW(Window, WM_SETICON, ICON_SMALL, LPARAM(Dialog ? nullptr : ProgramIcon(true)));
+  FormPeer().ApplyIcons();
   if (FBorderStyle != bsSizeable)
     FormPeer().SetMinClientUnits({0, 0});
 }

@@ -125,11 +125,12 @@ void DrawFrameEdge(HDC Device, const RECT& At, bool Raised) {
   SelectObject(Device, Before);
 }
 
-void PaintClientEdge(HDC WindowDevice, const RECT& Screen) {
+void PaintClientEdge(HDC WindowDevice, const RECT& Screen, UINT Dpi) {
   RECT Outer = Screen;
   OffsetRect(&Outer, -Outer.left, -Outer.top);
   RECT Inner = Outer;
-  InflateRect(&Inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+  InflateRect(&Inner, -GetSystemMetricsForDpi(SM_CXEDGE, Dpi),
+              -GetSystemMetricsForDpi(SM_CYEDGE, Dpi));
   const int Saved = SaveDC(WindowDevice);
   ExcludeClipRect(WindowDevice, Inner.left, Inner.top, Inner.right, Inner.bottom);
   FillRect(WindowDevice, &Outer, SolidBrush(clWindow));

@@ -3,6 +3,7 @@
 #include "toolkit/win32/Peers.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -61,8 +62,14 @@ HICON MakeIcon(int Size) {
 
 } // namespace
 
-HICON ProgramIcon(bool Small) {
-  static const HICON Large = MakeIcon(GetSystemMetrics(SM_CXICON));
-  static const HICON Little = MakeIcon(GetSystemMetrics(SM_CXSMICON));
-  return Small ? Little : Large;
+// Made once for each size a monitor's density asks for.
+HICON ProgramIcon(bool Small, UINT Dpi) {
+  static std::map<int, HICON> Made;
+  const int Size = GetSystemMetricsForDpi(Small ? SM_CXSMICON : SM_CXICON, Dpi);
+  if (const auto Found = Made.find(Size); Found != Made.end())
+    return Found->second;
+  const HICON Icon = MakeIcon(Size);
+  if (Icon)
+    Made[Size] = Icon;
+  return Icon;
 }

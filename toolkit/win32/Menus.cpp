@@ -103,22 +103,22 @@ wchar_t AccessKeyOf(const std::wstring& Caption) {
 // average character, the caption; the shortcuts in a column of their own after the longest
 // caption, one more character on; room for a submenu's arrow on the right. Captions and
 // shortcuts are measured as the system measures them (DrawText, the "&" taken out); every item
-// has the column's full width.
+// has the column's full width. Font and sizes are those of the menu's monitor, Dpi.
 class TMenuLayout {
 public:
-  explicit TMenuLayout(const std::vector<TDrawnEntry>& Entries) {
+  TMenuLayout(const std::vector<TDrawnEntry>& Entries, UINT Dpi) {
     NONCLIENTMETRICSW Metrics{};
     Metrics.cbSize = sizeof Metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0, Dpi);
     FFont = CreateFontIndirectW(&Metrics.lfMenuFont);
-    FCheckWidth = GetSystemMetrics(SM_CXMENUCHECK);
-    FCheckHeight = GetSystemMetrics(SM_CYMENUCHECK);
-    FSeparatorHeight = GetSystemMetrics(SM_CYMENUSIZE) / 2;
-    constexpr WORD MenuArrow = 32739; // OBM_MNARROW
+    FCheckWidth = GetSystemMetricsForDpi(SM_CXMENUCHECK, Dpi);
+    FCheckHeight = GetSystemMetricsForDpi(SM_CYMENUCHECK, Dpi);
+    FSeparatorHeight = GetSystemMetricsForDpi(SM_CYMENUSIZE, Dpi) / 2;
+    constexpr WORD MenuArrow = 32739; // OBM_MNARROW, at the system's density
     if (const HBITMAP Arrow = LoadBitmapW(nullptr, MAKEINTRESOURCEW(MenuArrow))) {
       BITMAP Size{};
       GetObjectW(Arrow, sizeof Size, &Size);
-      FArrowWidth = Size.bmWidth;
+      FArrowWidth = MulDiv(Size.bmWidth, int(Dpi), int(GetDpiForSystem()));
       DeleteObject(Arrow);
     }
     const HDC Screen = GetDC(nullptr);
@@ -309,13 +309,20 @@ LRESULT CALLBACK NightMenuCreation(int Code, WPARAM WParam, LPARAM LParam) {
   return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
+// The density of the monitor a window is on: its form's, which follows WM_DPICHANGED.
+UINT DpiOf(HWND Window) {
+  if (const TControlPeer* Peer = PeerOf(Window))
+    return Peer->Dpi();
+  return std::max(UINT{96}, GetDpiForWindow(Window));
+}
+
 // While the menu is open under night colours: the owner window measures and draws its entries
 // and answers their access keys (the system leaves an owner-drawn entry's key to its owner),
 // and the menu's window is drawn in the scheme's colours.
 class TNightMenu {
 public:
   TNightMenu(HMENU Menu, const std::vector<TDrawnEntry>& Entries, HWND Owner)
-      : FMenu(Menu), FEntries(Entries), FLayout(Entries), FOwner(Owner) {
+      : FMenu(Menu), FEntries(Entries), FLayout(Entries, DpiOf(Owner)), FOwner(Owner) {
     MENUINFO Info{};
     Info.cbSize = sizeof Info;
     Info.fMask = MIM_BACKGROUND;
@@ -505,4 +512,14 @@ void TPopupMenu::ListenForShortCuts(TForm& Window) {
       Key.Item = Item;
       ShortCuts().push_back(Key);
     }
+}
+
+SIZE NightMenuEntrySize(const std::wstring& Caption, UINT Dpi) {
+  TDrawnEntry Entry;
+  Entry.Caption = Caption;
+  const std::vector<TDrawnEntry> Entries{Entry};
+  const TMenuLayout Layout(Entries, Dpi);
+  MEASUREITEMSTRUCT Item{};
+  Layout.MeasureItem(Entries.front(), Item);
+  return {LONG(Item.itemWidth), LONG(Item.itemHeight)};
 }

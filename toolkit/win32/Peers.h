@@ -22,8 +22,9 @@ COLORREF ToColorRef(TColor Color);
 // A frame's edge one pixel wide, light above and to the left when raised, in the scheme's colours.
 void DrawFrameEdge(HDC Device, const RECT& At, bool Raised);
 // A sunken client edge (WS_EX_CLIENTEDGE) in the scheme's colours, drawn over the system's: the
-// ring of the window's frame inside Screen, its window rectangle, on the window's whole DC.
-void PaintClientEdge(HDC WindowDevice, const RECT& Screen);
+// ring of the window's frame inside Screen, its window rectangle, on the window's whole DC, as
+// wide as the system's edge at the window's density.
+void PaintClientEdge(HDC WindowDevice, const RECT& Screen, UINT Dpi);
 // The system's check mark (a menu's) filling At, in the device's text colour on its background
 // colour.
 void DrawCheckGlyph(HDC Device, const RECT& At);
@@ -107,7 +108,7 @@ public:
   // The bounds in device pixels of the parent's client area.
   RECT DeviceRect() const;
   // The window's new density: bounds and font again, the children's too.
-  void ApplyDpi();
+  virtual void ApplyDpi();
 
   virtual bool Shown() const { return FShown; }
   virtual void SetShown(bool Value);
@@ -177,7 +178,11 @@ public:
 
 // The program's icon MAINICON at the desktop's large or small icon size: the resource linked into
 // the program file, else the one the program registered (toolkit/Resources.h); none without.
-HICON ProgramIcon(bool Small);
+HICON ProgramIcon(bool Small, UINT Dpi);
+
+// For tests: the size the night menu gives an entry with Caption ("&" before its access key) on a
+// monitor of density Dpi (toolkit/win32/Menus.cpp).
+SIZE NightMenuEntrySize(const std::wstring& Caption, UINT Dpi);
 
 // The hints, timed by the toolkit (toolkit/win32/Hints.cpp). Every message a control's window gets
 // passes here first: the pointer's moves and its leaving, presses and deactivation.

@@ -128,7 +128,7 @@ private:
     RECT Outer;
     GetWindowRect(Window(), &Outer);
     const HDC Device = GetWindowDC(Window());
-    PaintClientEdge(Device, Outer);
+    PaintClientEdge(Device, Outer, Dpi());
     ReleaseDC(Window(), Device);
   }
 };
