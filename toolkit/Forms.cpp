@@ -81,17 +81,27 @@ void TForm::Close() {
 }
 
 // The title bar is the frame above the client area; the controls are taken where they stand in it.
-void TForm::KeepInReach() {
+std::vector<TScreenRect> TForm::KeptPartsOnDesktop() const {
   TScreenRect Frame;
   TScreenRect Client;
   FrameOnDesktop(Frame, Client);
-  std::vector<TScreenRect> Parts{{Frame.Left, Frame.Top, Frame.Width, Client.Top - Frame.Top}};
+  std::vector<TScreenRect> Parts;
   for (const TControl* Control : FKeptInReach) {
     TScreenRect Part = PlaceInClient(*Control);
     Part.Left += Client.Left;
     Part.Top += Client.Top;
     Parts.push_back(Part);
   }
+  return Parts;
+}
+
+void TForm::KeepInReach() {
+  TScreenRect Frame;
+  TScreenRect Client;
+  FrameOnDesktop(Frame, Client);
+  std::vector<TScreenRect> Parts{{Frame.Left, Frame.Top, Frame.Width, Client.Top - Frame.Top}};
+  const std::vector<TScreenRect> Kept = KeptPartsOnDesktop();
+  Parts.insert(Parts.end(), Kept.begin(), Kept.end());
   const TScreenPoint Place = PlaceInReach(Frame, Parts, ScreenWorkAreas());
   if (Place != TScreenPoint{Frame.Left, Frame.Top})
     SetBounds(Place.X, Place.Y, Width(), Height());

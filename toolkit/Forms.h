@@ -170,6 +170,8 @@ private:
   void PlaceBesideMainForm();
   // The rule of SetKeptInReach, applied to the window as it stands.
   void KeepInReach();
+  // The controls of SetKeptInReach where they lie on the desktop, in desktop pixels.
+  std::vector<TScreenRect> KeptPartsOnDesktop() const;
 
   // The backend's halves of the shared members (toolkit/Forms.cpp): each puts what the form
   // decided on the system's window.

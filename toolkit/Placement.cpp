@@ -27,6 +27,15 @@ TScreenPoint MovedInto(const TScreenRect& Frame, const TScreenRect& Area) {
           Clamped(Frame.Top, Frame.Height, Area.Top, Area.Bottom())};
 }
 
+// The pixels of Rect that Other covers.
+std::int64_t Covered(const TScreenRect& Rect, const TScreenRect& Other) {
+  const std::int64_t Width = std::min<std::int64_t>(Rect.Right(), Other.Right()) -
+                             std::max<std::int64_t>(Rect.Left, Other.Left);
+  const std::int64_t Height = std::min<std::int64_t>(Rect.Bottom(), Other.Bottom()) -
+                              std::max<std::int64_t>(Rect.Top, Other.Top);
+  return Width > 0 && Height > 0 ? Width * Height : 0;
+}
+
 std::int64_t SquaredDistance(const TScreenPoint& From, const TScreenPoint& To) {
   const std::int64_t X = std::int64_t(To.X) - From.X;
   const std::int64_t Y = std::int64_t(To.Y) - From.Y;
@@ -56,5 +65,46 @@ TScreenPoint PlaceInReach(const TScreenRect& Frame, const std::vector<TScreenRec
       BestDistance = Distance;
     }
   }
+  return Best;
+}
+
+TScreenPoint PlaceBeside(const TScreenRect& Main, int Width, int Height, const TScreenRect& Area,
+                         int Gap, const std::vector<TScreenRect>& Keep) {
+  const TScreenPoint Candidates[] = {{Main.Right() + Gap, Main.Top},
+                                     {Main.Left - Gap - Width, Main.Top},
+                                     {Main.Left, Main.Bottom() + Gap},
+                                     {Main.Left, Main.Top - Gap - Height}};
+  if (Area.Empty())
+    return Candidates[0];
+  for (const TScreenPoint& Place : Candidates)
+    if (Place.X >= Area.Left && Place.Y >= Area.Top && Place.X + Width <= Area.Right() &&
+        Place.Y + Height <= Area.Bottom())
+      return Place;
+  // How much a place covers changes only where an edge of the window meets an edge of a button
+  // or of the area: those edges, kept inside the area, are every place worth trying.
+  const TScreenPoint Right = MovedInto({Candidates[0].X, Candidates[0].Y, Width, Height}, Area);
+  std::vector<int> Lefts{Right.X, Area.Left, Area.Right() - Width};
+  std::vector<int> Tops{Right.Y, Area.Top, Area.Bottom() - Height};
+  for (const TScreenRect& Part : Keep) {
+    Lefts.insert(Lefts.end(), {Part.Left - Width, Part.Right()});
+    Tops.insert(Tops.end(), {Part.Top - Height, Part.Bottom()});
+  }
+  TScreenPoint Best = Right;
+  std::int64_t BestCovered = std::numeric_limits<std::int64_t>::max();
+  std::int64_t BestDistance = 0;
+  for (const int Left : Lefts)
+    for (const int Top : Tops) {
+      const TScreenPoint Place{Clamped(Left, Width, Area.Left, Area.Right()),
+                               Clamped(Top, Height, Area.Top, Area.Bottom())};
+      std::int64_t Total = 0;
+      for (const TScreenRect& Part : Keep)
+        Total += Covered(Part, {Place.X, Place.Y, Width, Height});
+      const std::int64_t Distance = SquaredDistance(Right, Place);
+      if (Total < BestCovered || (Total == BestCovered && Distance < BestDistance)) {
+        Best = Place;
+        BestCovered = Total;
+        BestDistance = Distance;
+      }
+    }
   return Best;
 }

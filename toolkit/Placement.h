@@ -29,3 +29,14 @@ struct TScreenPoint {
 // inside where it is larger. With no work area known the frame stays where it is.
 TScreenPoint PlaceInReach(const TScreenRect& Frame, const std::vector<TScreenRect>& Parts,
                           const std::vector<TScreenRect>& WorkAreas);
+
+// The top-left corner of a window of Width by Height beside the main window's frame Main, Gap
+// apart, so that it covers none of it: to its right, else to its left (top edges level), else
+// below it, else above it (left edges level), the first of these that lies within Area, the work
+// area of the main window's screen (empty: not known, to its right). Where none does (a small
+// screen, a large scale), the place within Area that covers the least of Keep (the main window's
+// buttons), of equal ones the nearest to the place on its right; a window larger than Area has its
+// top-left edges inside it.
+TScreenPoint PlaceBeside(const TScreenRect& Main, int Width, int Height, const TScreenRect& Area,
+                         int Gap, const std::vector<TScreenRect>& Keep);
+

@@ -371,35 +371,20 @@ void TForm::PlaceOverMainForm() {
   Peer().Widget().move(std::max(X, 0), std::max(Y, 0));
 }
 
-// Beside the main form's outer frame, 8 pixels apart, so that it covers none of the main form:
-// to its right, else to its left (top edges level), else below it, else above it (left edges
-// level), the first of these that lies within the main form's screen; when none does, to its
-// right, kept inside the screen.
+// Beside the main form's outer frame, 8 pixels apart (toolkit/Placement.h), within the work area
+// of the main form's screen.
 void TForm::PlaceBesideMainForm() {
   const QWidget* Main = MainFormWidget(*this);
   if (!Main)
     return;
-  const QWidget& MainWidget = *Main;
-  const QRect MainFrame = MainWidget.frameGeometry();
-  const QSize Outer = FormPeer().OuterSize(MainWidget);
-  const QScreen* Screen = MainWidget.screen();
+  const QRect MainFrame = Main->frameGeometry();
+  const QSize Outer = FormPeer().OuterSize(*Main);
+  const QScreen* Screen = Main->screen();
   const QRect Area = Screen ? Screen->availableGeometry() : QRect();
-  constexpr int Gap = 8;
-  const QPoint Candidates[] = {
-      {MainFrame.right() + 1 + Gap, MainFrame.top()},
-      {MainFrame.left() - Gap - Outer.width(), MainFrame.top()},
-      {MainFrame.left(), MainFrame.bottom() + 1 + Gap},
-      {MainFrame.left(), MainFrame.top() - Gap - Outer.height()},
-  };
-  for (const QPoint& Candidate : Candidates)
-    if (Area.isEmpty() || Area.contains(QRect(Candidate, Outer))) {
-      Peer().Widget().move(Candidate);
-      return;
-    }
-  const QPoint Right = Candidates[0];
-  Peer().Widget().move(
-      std::clamp(Right.x(), Area.left(), std::max(Area.left(), Area.right() + 1 - Outer.width())),
-      std::clamp(Right.y(), Area.top(), std::max(Area.top(), Area.bottom() + 1 - Outer.height())));
+  const TScreenPoint Place = PlaceBeside(ToScreenRect(MainFrame), Outer.width(), Outer.height(),
+                                         Area.isEmpty() ? TScreenRect{} : ToScreenRect(Area), 8,
+                                         Application->MainForm()->KeptPartsOnDesktop());
+  Peer().Widget().move(Place.X, Place.Y);
 }
 
 namespace {

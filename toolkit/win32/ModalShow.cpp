@@ -1,6 +1,7 @@
 // Showing a form modally, and where a form shows first.
 #include "toolkit/Forms.h"
 
+#include "toolkit/Placement.h"
 #include "toolkit/backend/ModalPeer.h"
 #include "toolkit/win32/FormPeer.h"
 
@@ -23,10 +24,8 @@ void TForm::PlaceOverMainForm() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Beside the main form's outer frame, 8 pixels apart, so that it covers none of the main form:
-// to its right, else to its left (top edges level), else below it, else above it (left edges
-// level), the first of these that lies within the work area of the main form's monitor; when
-// none does, to its right, kept inside that area.
+// Beside the main form's outer frame, 8 pixels at its density apart (toolkit/Placement.h), within
+// the work area of the main form's monitor.
 void TForm::PlaceBesideMainForm() {
   const HWND Main = MainFormWindow(*this);
   if (!Main)
@@ -36,28 +35,14 @@ void TForm::PlaceBesideMainForm() {
   MONITORINFO Monitor{};
   Monitor.cbSize = sizeof Monitor;
   GetMonitorInfoW(MonitorFromWindow(Main, MONITOR_DEFAULTTONEAREST), &Monitor);
-  const RECT Area = Monitor.rcWork;
+  const RECT& Area = Monitor.rcWork;
   const SIZE Outer = FormPeer().OuterSize();
-  const int Gap = ToDevice(8, Peer().Dpi());
-  const POINT Candidates[] = {
-      {MainFrame.right + Gap, MainFrame.top},
-      {MainFrame.left - Gap - Outer.cx, MainFrame.top},
-      {MainFrame.left, MainFrame.bottom + Gap},
-      {MainFrame.left, MainFrame.top - Gap - Outer.cy},
-  };
-  POINT Place = Candidates[0];
-  const auto Fits = [&](const POINT& At) {
-    return At.x >= Area.left && At.y >= Area.top && At.x + Outer.cx <= Area.right &&
-           At.y + Outer.cy <= Area.bottom;
-  };
-  if (const auto Found = std::find_if(std::begin(Candidates), std::end(Candidates), Fits);
-      Found != std::end(Candidates)) {
-    Place = *Found;
-  } else {
-    Place.x = std::clamp(Place.x, Area.left, std::max(Area.left, Area.right - Outer.cx));
-    Place.y = std::clamp(Place.y, Area.top, std::max(Area.top, Area.bottom - Outer.cy));
-  }
-  SetWindowPos(Peer().Window(), nullptr, Place.x, Place.y, 0, 0,
+  const TScreenPoint Place = PlaceBeside(
+      {MainFrame.left, MainFrame.top, MainFrame.right - MainFrame.left,
+       MainFrame.bottom - MainFrame.top},
+      Outer.cx, Outer.cy, {Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top},
+      ToDevice(8, Peer().Dpi()), Application->MainForm()->KeptPartsOnDesktop());
+  SetWindowPos(Peer().Window(), nullptr, Place.X, Place.Y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -112,4 +112,54 @@ INSTANTIATE_TEST_SUITE_P(
                   {500, 400}}),
     RowName);
 
+// A window placed beside the main window (the Event Log's): the first side where it fits whole;
+// where none does, the place on the screen that covers the least of Start and Stop.
+struct TBesideRow {
+  const char* Name;
+  TScreenRect Main;
+  int Width;
+  int Height;
+  TScreenRect Area;
+  TScreenPoint Expected;
+};
+
+std::string BesideRowName(const testing::TestParamInfo<TBesideRow>& Info) {
+  return Info.param.Name;
+}
+
+// The main window at 150 % on a small screen: Start and Stop in its upper part.
+const TScreenRect MainAt150{0, 0, 400, 500};
+const std::vector<TScreenRect> ButtonsAt150{{10, 40, 150, 120}, {200, 40, 150, 120}};
+const TScreenRect SmallScreen{0, 0, 1000, 700};
+
+class PlaceBesideTable : public testing::TestWithParam<TBesideRow> {};
+
+TEST_P(PlaceBesideTable, TakesTheFirstSideThatFitsElseCoversTheLeastOfTheButtons) {
+  const TBesideRow& Row = GetParam();
+  EXPECT_EQ(PlaceBeside(Row.Main, Row.Width, Row.Height, Row.Area, 8, ButtonsAt150), Row.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlaceBesideTable,
+    testing::Values(
+        TBesideRow{"ToTheRight", MainAt150, 500, 300, SmallScreen, {408, 0}},
+        TBesideRow{"ToTheLeftWhereTheRightIsTooNarrow",
+                   {500, 0, 400, 500},
+                   450,
+                   300,
+                   SmallScreen,
+                   {42, 0}},
+        TBesideRow{
+            "BelowWhereNeitherSideFits", {300, 0, 400, 300}, 700, 300, SmallScreen, {300, 308}},
+        TBesideRow{
+            "AboveWhereNothingElseFits", {300, 400, 400, 300}, 700, 300, SmallScreen, {300, 92}},
+        // Below Start and Stop as far as the screen allows, right of Start: a corner of Stop.
+        TBesideRow{
+            "NoSideFitsCoversTheLeastOfTheButtons", MainAt150, 700, 600, SmallScreen, {300, 100}},
+        // Clear of both buttons where the screen has room below them.
+        TBesideRow{"NoSideFitsClearOfTheButtons", MainAt150, 1000, 540, SmallScreen, {0, 160}},
+        TBesideRow{"LargerThanTheScreenTakesItsTopLeft", MainAt150, 1200, 900, SmallScreen, {0, 0}},
+        TBesideRow{"NoScreenKnownGoesToTheRight", MainAt150, 700, 600, {}, {408, 0}}),
+    BesideRowName);
+
 } // namespace
