@@ -1,5 +1,6 @@
 #include "toolkit/Dialogs.h"
 
+#include "base/Exception.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
@@ -9,6 +10,25 @@
 #include <functional>
 #include <iterator>
 #include <string_view>
+
+namespace {
+
+// The system's save dialog. Its library, and the printing libraries it brings, are loaded the first
+// time it opens rather than at every start of the program.
+bool ShowSaveDialog(OPENFILENAMEW& Dialog) {
+  using TGetSaveFileName = BOOL(WINAPI*)(OPENFILENAMEW*);
+  static const auto GetSaveFileName = [] {
+    const HMODULE Library = LoadLibraryW(L"comdlg32.dll");
+    return Library ? reinterpret_cast<TGetSaveFileName>(
+                         reinterpret_cast<void*>(GetProcAddress(Library, "GetSaveFileNameW")))
+                   : nullptr;
+  }();
+  if (!GetSaveFileName)
+    throw EOutOfResources("The save dialog is not available");
+  return GetSaveFileName(&Dialog) != FALSE;
+}
+
+} // namespace
 
 namespace {
 
@@ -407,7 +427,7 @@ bool TSaveDialog::Execute(TForm& Owner) {
     bool Accepted = false;
     RunOwnedModal(Owner, [&](HWND Window) {
       Dialog.hwndOwner = Window;
-      Accepted = !Application->Terminated() && GetSaveFileNameW(&Dialog);
+      Accepted = !Application->Terminated() && ShowSaveDialog(Dialog);
     });
     if (!Accepted)
       return false;
