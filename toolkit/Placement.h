@@ -39,4 +39,3 @@ TScreenPoint PlaceInReach(const TScreenRect& Frame, const std::vector<TScreenRec
 // top-left edges inside it.
 TScreenPoint PlaceBeside(const TScreenRect& Main, int Width, int Height, const TScreenRect& Area,
                          int Gap, const std::vector<TScreenRect>& Keep);
-
