@@ -2,9 +2,9 @@
 
 #include "base/Exception.h"
 #include "forms/Reaction.h"
-#include "platform/EventLogArchive.h"
 #include "platform/FileReplace.h"
 #include "platform/RegularFile.h"
+#include "record/EventLogArchive.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
 #include "settings/EventLogSettings.h"

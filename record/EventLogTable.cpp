@@ -1,7 +1,7 @@
 #include "record/EventLogTable.h"
 
-#include "platform/EventLog.h"
-#include "platform/EventLogTail.h"
+#include "record/EventLog.h"
+#include "record/EventLogTail.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's one event log, at EventLogPath() as it stands at the first use, and the
 // identifier of this run. The log's writer finishes what is waiting when the program ends.
-#include "platform/EventLog.h"
+#include "record/EventLog.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 // log itself or in the log it moved aside, with the new line after them.
 //
 // Input: the log file's whole content.
-#include "platform/EventLog.h"
-#include "platform/EventLogTail.h"
+#include "record/EventLog.h"
 #include "record/EventLogTable.h"
+#include "record/EventLogTail.h"
 #include "record/EventRecord.h"
 
 #include <cstdint>

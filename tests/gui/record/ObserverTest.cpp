@@ -3,7 +3,7 @@
 // daylight-saving shift, Copy Results, the tick armed on the second, and the event log's lines and
 // failure.
 #include "forms/Timeunit.h"
-#include "platform/EventLog.h"
+#include "record/EventLog.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
 #include "tests/gui/support/ErrorBoxProbe.h"

@@ -2,8 +2,8 @@
 // listed as it stands, hiding nothing after it; an older header's rows mapped by column name), the
 // texts it copies and saves, and clearing by moving the file aside under a dated name.
 #include "record/EventLogTable.h"
-#include "platform/EventLogArchive.h"
 #include "platform/RegularFile.h"
+#include "record/EventLogArchive.h"
 #include "record/EventRecord.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The event log on disk: where it lives, whole lines appended under a lock and made durable, torn
 // tails cut, a cleared log followed, failures reported and outlived, and the writer thread that
 // never keeps the caller waiting.
-#include "platform/EventLog.h"
+#include "record/EventLog.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "tests/support/SkipOrFailInCi.h"
 #include "tests/unit/SmallTmpfs.h"

@@ -1,10 +1,10 @@
 // The event log's file on Windows, and the seams the toolkit's window procedure calls.
-#include "platform/EventLog.h"
-#include "platform/EventLogArchive.h"
 #include "platform/RegularFile.h"
 #include "platform/SessionEnd.h"
 #include "platform/SettingsWatch.h"
 #include "platform/win32/FileIo.h"
+#include "record/EventLog.h"
+#include "record/EventLogArchive.h"
 #include "tests/support/FakeEventLoop.h"
 #include "tests/support/TemporaryHome.h"
 

@@ -1,8 +1,8 @@
 // Where the program keeps its files on Windows.
 #include "base/Text.h"
 #include "platform/ConfigFolder.h"
-#include "platform/EventLog.h"
 #include "platform/ProfileLocation.h"
+#include "record/EventLog.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "platform/EventLog.h"
+// A log file's steps on POSIX: opened by its path with O_APPEND for every batch, locked with
+// flock against the other copies, written in whole, fdatasync'ed and closed.
+#include "platform/LogFile.h"
 
 #include "platform/ConfigFolder.h"
-#include "platform/EventLogArchive.h"
-#include "platform/EventLogTail.h"
 #include "platform/PathSyntax.h"
 #include "platform/posix/FileIo.h"
 
@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -71,14 +71,14 @@ bool ReadAt(int Fd, off_t Offset, std::string& Into) {
 
 } // namespace
 
-std::string EventLogFolder() {
+std::string ProgramLogFolder() {
   return InFolder(UserStateFolder(), "varnetto");
 }
 
-// The run's id only tells copies apart, so a system without getrandom, or one whose entropy is
-// not ready yet, gets its bytes from std::random_device rather than a wait.
-TRunIdBytes RunIdBytes() {
-  TRunIdBytes Bytes{};
+// The bytes only tell copies apart (a run's name), so a system without getrandom, or one whose
+// entropy is not ready yet, gets them from std::random_device rather than a wait.
+TRandomBytes RandomBytesNow() {
+  TRandomBytes Bytes{};
   ssize_t Count;
   while ((Count = getrandom(Bytes.data(), Bytes.size(), GRND_NONBLOCK)) < 0 && errno == EINTR) {
   }
@@ -90,54 +90,53 @@ TRunIdBytes RunIdBytes() {
   return Bytes;
 }
 
-std::string AppendWholeLines(const std::string& Path, const std::string& Header,
-                             const std::string& Lines, const TArchiveStamp& ArchiveStamp) {
-  if (Path.empty())
-    return "no home folder to keep the log in";
-  const std::string Folder = FolderOf(Path);
-  if (!MakePrivateFolder(Folder))
-    return ErrorText(errno);
+struct TLockedLogFile::TImpl {
   TLockedFile File;
+};
+
+TLockedLogFile::TLockedLogFile(std::string Path)
+    : FPath(std::move(Path)), FImpl(std::make_unique<TImpl>()) {}
+
+TLockedLogFile::~TLockedLogFile() = default;
+
+bool TLockedLogFile::Open() {
+  if (FPath.empty()) {
+    FError = "no home folder to keep the log in";
+    return false;
+  }
+  if (!MakePrivateFolder(FolderOf(FPath))) {
+    FError = ErrorText(errno);
+    return false;
+  }
+  FError = OpenLocked(FPath, FImpl->File);
+  return FError.empty();
+}
+
+std::optional<std::uint64_t> TLockedLogFile::Size() {
   struct stat Info {};
-  // A log of another header is moved aside, and the path opened again for a fresh one; another
-  // copy may have begun that meanwhile.
-  for (int Moved = 0;; ++Moved) {
-    if (const std::string Failure = OpenLocked(Path, File); !Failure.empty())
-      return Failure;
-    if (fstat(File.Fd(), &Info) != 0)
-      return ErrorText(errno);
-    if (Info.st_size == 0)
-      break;
-    std::string Start(std::min<std::size_t>(HeaderBytesNeeded(Header), std::size_t(Info.st_size)),
-                      '\0');
-    if (!ReadAt(File.Fd(), 0, Start))
-      return ErrorText(errno);
-    if (HasHeader(Start, Header))
-      break;
-    if (Moved == 2)
-      return "the log keeps being begun with another header";
-    const TArchiveResult Archived = ArchiveFile(Path, ArchiveStamp());
-    if (!Archived.Error.empty())
-      return Archived.Error;
+  if (fstat(FImpl->File.Fd(), &Info) != 0) {
+    FError = ErrorText(errno);
+    return std::nullopt;
   }
-  std::string Bytes;
-  if (Info.st_size == 0) {
-    Bytes = Header + EventLogLineEnd;
-  } else {
-    std::string Last(1, '\0');
-    if (!ReadAt(File.Fd(), Info.st_size - 1, Last))
-      return ErrorText(errno);
-    Bytes = EndingBeforeNewLines(Last[0]);
+  return std::uint64_t(Info.st_size);
+}
+
+bool TLockedLogFile::ReadAt(std::uint64_t Offset, std::string& Into) {
+  if (::ReadAt(FImpl->File.Fd(), off_t(Offset), Into))
+    return true;
+  FError = ErrorText(errno);
+  return false;
+}
+
+bool TLockedLogFile::Append(const std::string& Bytes, std::uint64_t End) {
+  const int Fd = FImpl->File.Fd();
+  if (!WriteAll(Fd, Bytes) || fdatasync(Fd) != 0) {
+    FError = ErrorText(errno);
+    if (ftruncate(Fd, off_t(End)) == 0)
+      fdatasync(Fd);
+    return false;
   }
-  Bytes += Lines;
-  if (!WriteAll(File.Fd(), Bytes) || fdatasync(File.Fd()) != 0) {
-    const int Error = errno;
-    // Cut back what got in of this batch, so the file is as it was and the batch is tried again.
-    if (ftruncate(File.Fd(), Info.st_size) == 0)
-      fdatasync(File.Fd());
-    return ErrorText(Error);
-  }
-  if (Info.st_size == 0)
-    SyncFolder(Folder);
-  return {};
+  if (End == 0)
+    SyncFolder(FolderOf(FPath));
+  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The rules every system's append follows for what a log already holds: no byte that was in the
-// file before an append is ever changed or cut, and no row goes into a file of another shape.
+// The rules an append to the log follows for what it already holds (record/EventLog.cpp): no byte
+// that was in the file before an append is ever changed or cut, and no row goes into a file of
+// another shape.
 #include <cstddef>
 #include <string>
 #include <string_view>

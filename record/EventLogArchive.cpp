@@ -1,7 +1,8 @@
-// The name a cleared log is moved aside under, the same on every system; the move itself is the
-// system's (MoveWithoutReplacing, in posix/ and win32/).
-#include "platform/EventLogArchive.h"
+// The name a cleared log is moved aside under; the move itself is the system's
+// (platform/FileMove.h).
+#include "record/EventLogArchive.h"
 
+#include "platform/FileMove.h"
 #include "platform/PathSyntax.h"
 
 #include <utility>

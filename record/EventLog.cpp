@@ -1,12 +1,18 @@
-// The event log's file name, its writer thread and its queue, the same on every system; where its
-// folder is and the file steps are the system's (EventLogFolder and AppendWholeLines, in posix/
-// and win32/).
-#include "platform/EventLog.h"
+// The event log's file name, its writer thread, its queue, and what an append does with what the
+// file holds; the folder and the file's steps are the system's (platform/LogFile.h).
+#include "record/EventLog.h"
 
-#include "platform/EventLogTail.h"
+#include "platform/LogFile.h"
 #include "platform/PathSyntax.h"
+#include "record/EventLogArchive.h"
+#include "record/EventLogTail.h"
 
+#include <algorithm>
 #include <utility>
+
+std::string EventLogFolder() {
+  return ProgramLogFolder();
+}
 
 std::string EventLogPath() {
   return InFolder(EventLogFolder(), "events.csv");
@@ -15,7 +21,7 @@ std::string EventLogPath() {
 std::string NewRunId() {
   static constexpr char Digits[] = "0123456789abcdef";
   std::string Id;
-  for (const unsigned char Byte : RunIdBytes()) {
+  for (const unsigned char Byte : RandomBytesNow()) {
     Id += Digits[Byte >> 4];
     Id += Digits[Byte & 15];
   }
@@ -39,6 +45,45 @@ bool HasHeader(std::string_view Start, const std::string& Header) {
     return false;
   Start.remove_prefix(Header.size());
   return Start.empty() || Start == "\r" || Start.starts_with("\n") || Start.starts_with("\r\n");
+}
+
+// A log of another header is moved aside, and the path opened again for a fresh one; another copy
+// may have begun that meanwhile. What the file holds stays as it is; the new lines go after it.
+std::string AppendWholeLines(const std::string& Path, const std::string& Header,
+                             const std::string& Lines, const TArchiveStamp& ArchiveStamp) {
+  TLockedLogFile File(Path);
+  std::uint64_t Size = 0;
+  for (int Moved = 0;; ++Moved) {
+    if (!File.Open())
+      return File.Error();
+    const std::optional<std::uint64_t> Total = File.Size();
+    if (!Total)
+      return File.Error();
+    Size = *Total;
+    if (Size == 0)
+      break;
+    std::string Start(std::size_t(std::min<std::uint64_t>(HeaderBytesNeeded(Header), Size)), '\0');
+    if (!File.ReadAt(0, Start))
+      return File.Error();
+    if (HasHeader(Start, Header))
+      break;
+    if (Moved == 2)
+      return "the log keeps being begun with another header";
+    const TArchiveResult Archived = ArchiveFile(Path, ArchiveStamp());
+    if (!Archived.Error.empty())
+      return Archived.Error;
+  }
+  std::string Bytes;
+  if (Size == 0) {
+    Bytes = Header + EventLogLineEnd;
+  } else {
+    std::string Last(1, '\0');
+    if (!File.ReadAt(Size - 1, Last))
+      return File.Error();
+    Bytes = EndingBeforeNewLines(Last[0]);
+  }
+  Bytes += Lines;
+  return File.Append(Bytes, Size) ? std::string() : File.Error();
 }
 
 TEventLog::TEventLog(std::string Path, std::string Header, TArchiveStamp ArchiveStamp)

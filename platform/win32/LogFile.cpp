@@ -1,18 +1,16 @@
-// The event log's file steps on Windows: %LOCALAPPDATA%\Varnetto\events.csv, opened by its path
-// for every batch with sharing that lets the Event Log window read it and another copy move it
-// aside, locked against the other copies, appended at its end, flushed and closed.
-#include "platform/EventLog.h"
+// A log file's steps on Windows (the event log's: %LOCALAPPDATA%\Varnetto\events.csv): opened by
+// its path for every batch with sharing that lets the Event Log window read it and another copy
+// move it aside, locked against the other copies, appended at its end, flushed and closed.
+#include "platform/LogFile.h"
 
 #include "platform/ConfigFolder.h"
-#include "platform/EventLogArchive.h"
-#include "platform/EventLogTail.h"
 #include "platform/PathSyntax.h"
 #include "platform/win32/FileIo.h"
 #include "platform/win32/WideText.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -72,69 +70,67 @@ bool CutTo(HANDLE File, std::uint64_t Size) {
 
 } // namespace
 
-std::string EventLogFolder() {
+std::string ProgramLogFolder() {
   return InFolder(UserStateFolder(), "Varnetto");
 }
 
 // The runtime's random device is the system's random source (rand_s) here.
-TRunIdBytes RunIdBytes() {
+TRandomBytes RandomBytesNow() {
   std::random_device Device;
-  TRunIdBytes Bytes{};
+  TRandomBytes Bytes{};
   for (unsigned char& Byte : Bytes)
     Byte = static_cast<unsigned char>(Device());
   return Bytes;
 }
 
-std::string AppendWholeLines(const std::string& Path, const std::string& Header,
-                             const std::string& Lines, const TArchiveStamp& ArchiveStamp) {
-  if (Path.empty())
-    return "no profile folder to keep the log in";
-  if (!MakePrivateFolder(FolderOf(Path)))
-    return ErrorText(GetLastError());
+struct TLockedLogFile::TImpl {
   THandle File;
-  std::uint64_t Size = 0;
-  // A log of another header is moved aside, and the path opened again for a fresh one; another
-  // copy may have begun that meanwhile.
-  for (int Moved = 0;; ++Moved) {
-    if (const std::string Failure = OpenLocked(Widen(Path), File); !Failure.empty())
-      return Failure;
-    LARGE_INTEGER Total{};
-    if (!GetFileSizeEx(File.Get(), &Total))
-      return ErrorText(GetLastError());
-    Size = static_cast<std::uint64_t>(Total.QuadPart);
-    if (Size == 0)
-      break;
-    std::string Start(
-        static_cast<std::size_t>(std::min<std::uint64_t>(HeaderBytesNeeded(Header), Size)), '\0');
-    if (!ReadAt(File.Get(), 0, Start))
-      return ErrorText(GetLastError());
-    if (HasHeader(Start, Header))
-      break;
-    if (Moved == 2)
-      return "the log keeps being begun with another header";
-    const TArchiveResult Archived = ArchiveFile(Path, ArchiveStamp());
-    if (!Archived.Error.empty())
-      return Archived.Error;
+};
+
+TLockedLogFile::TLockedLogFile(std::string Path)
+    : FPath(std::move(Path)), FImpl(std::make_unique<TImpl>()) {}
+
+TLockedLogFile::~TLockedLogFile() = default;
+
+bool TLockedLogFile::Open() {
+  if (FPath.empty()) {
+    FError = "no profile folder to keep the log in";
+    return false;
   }
-  std::string Bytes;
-  if (Size == 0) {
-    Bytes = Header + EventLogLineEnd;
-  } else {
-    std::string Last(1, '\0');
-    if (!ReadAt(File.Get(), Size - 1, Last))
-      return ErrorText(GetLastError());
-    Bytes = EndingBeforeNewLines(Last[0]);
+  if (!MakePrivateFolder(FolderOf(FPath))) {
+    FError = ErrorText(GetLastError());
+    return false;
   }
-  Bytes += Lines;
-  LARGE_INTEGER End{};
-  End.QuadPart = static_cast<LONGLONG>(Size);
-  if (!SetFilePointerEx(File.Get(), End, nullptr, FILE_BEGIN) || !WriteAll(File.Get(), Bytes) ||
-      !FlushFileBuffers(File.Get())) {
-    const DWORD Error = GetLastError();
-    // Cut back what got in of this batch, so the file is as it was and the batch is tried again.
-    if (CutTo(File.Get(), Size))
-      FlushFileBuffers(File.Get());
-    return ErrorText(Error);
+  FError = OpenLocked(Widen(FPath), FImpl->File);
+  return FError.empty();
+}
+
+std::optional<std::uint64_t> TLockedLogFile::Size() {
+  LARGE_INTEGER Total{};
+  if (!GetFileSizeEx(FImpl->File.Get(), &Total)) {
+    FError = ErrorText(GetLastError());
+    return std::nullopt;
   }
-  return {};
+  return static_cast<std::uint64_t>(Total.QuadPart);
+}
+
+bool TLockedLogFile::ReadAt(std::uint64_t Offset, std::string& Into) {
+  if (::ReadAt(FImpl->File.Get(), Offset, Into))
+    return true;
+  FError = ErrorText(GetLastError());
+  return false;
+}
+
+bool TLockedLogFile::Append(const std::string& Bytes, std::uint64_t End) {
+  const HANDLE File = FImpl->File.Get();
+  LARGE_INTEGER At{};
+  At.QuadPart = static_cast<LONGLONG>(End);
+  if (!SetFilePointerEx(File, At, nullptr, FILE_BEGIN) || !WriteAll(File, Bytes) ||
+      !FlushFileBuffers(File)) {
+    FError = ErrorText(GetLastError());
+    if (CutTo(File, End))
+      FlushFileBuffers(File);
+    return false;
+  }
+  return true;
 }

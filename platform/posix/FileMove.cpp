@@ -1,4 +1,4 @@
-#include "platform/EventLogArchive.h"
+#include "platform/FileMove.h"
 
 #include "platform/posix/FileIo.h"
 

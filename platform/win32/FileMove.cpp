@@ -1,6 +1,6 @@
 // Moving the log aside on Windows: MoveFileExW without MOVEFILE_REPLACE_EXISTING never replaces
 // a file, and works while another copy holds the log open (it opens it with FILE_SHARE_DELETE).
-#include "platform/EventLogArchive.h"
+#include "platform/FileMove.h"
 
 #include "platform/win32/FileIo.h"
 #include "platform/win32/WideText.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The event log on disk: a text file to which whole lines are appended by a writer thread of its
-// own, so that no reading, redraw or click ever waits for the disk. What a line holds is the
-// program's business (record/EventRecord.h); this layer only makes each line durable.
+// own, so that no reading, redraw or click ever waits for the disk. What a line holds is
+// record/EventRecord.h's business; this part makes each line durable, over the system's steps of
+// a log file (platform/LogFile.h).
 //
 // Every batch of lines is appended as one change: the file is opened by its path (so a log that
 // another copy cleared or moved away is followed at once), refused unless it is a regular file of
@@ -12,7 +13,6 @@
 // first, so it stays a line of its own, and a log whose header is another's is moved aside under
 // a dated name and a fresh one begun. Only the batch's own bytes are cut back when its write
 // fails part way, so the file is then as it was.
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -23,26 +23,24 @@
 #include <thread>
 #include <vector>
 
+#include "platform/LogFile.h"
 #include "platform/SteadyClock.h"
 
-// The folder of the log, the system's: UserStateFolder() plus varnetto, on Windows Varnetto
-// (platform/ConfigFolder.h); empty when the user has no such folder.
+// The folder of the log: ProgramLogFolder() (platform/LogFile.h); empty when the user has no such
+// folder.
 std::string EventLogFolder();
 // events.csv in EventLogFolder(); empty when the folder is.
 std::string EventLogPath();
 
 // A new identifier for one run of the program: 12 lower-case hexadecimal digits from the
-// system's random source.
+// system's random source (RandomBytesNow).
 std::string NewRunId();
-// The system's half of NewRunId (posix/, win32/): its bytes, drawn without waiting.
-using TRunIdBytes = std::array<unsigned char, 6>;
-TRunIdBytes RunIdBytes();
 
 // The ending of every line in the file (CSV records end in CR LF).
 inline constexpr const char* EventLogLineEnd = "\r\n";
 
 // The stamp that a log of another header is moved aside under, as Clear moves the log
-// (platform/EventLogArchive.h); asked for only when one is moved.
+// (record/EventLogArchive.h); asked for only when one is moved.
 using TArchiveStamp = std::function<std::string()>;
 
 enum class TEventLogState {
@@ -122,5 +120,5 @@ private:
 std::string AppendWholeLines(const std::string& Path, const std::string& Header,
                              const std::string& Lines, const TArchiveStamp& ArchiveStamp);
 
-// Why a file at the log's path was refused: it is no regular file of the user's own.
-inline constexpr const char* NotOwnFileText = "not a file of your own";
+// A file at the log's path that is no regular file of the user's own is refused with
+// NotOwnFileText (platform/LogFile.h).
