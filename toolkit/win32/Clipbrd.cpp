@@ -1,8 +1,10 @@
 #include "toolkit/Clipbrd.h"
 
 #include "base/Exception.h"
+#include "platform/SteadyClock.h"
 #include "toolkit/win32/Peers.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -12,7 +14,7 @@ void OpenTheClipboard() {
   for (int Attempt = 0; Attempt < 10; ++Attempt) {
     if (OpenClipboard(ApplicationWindow()))
       return;
-    Sleep(10);
+    SleepFor(std::chrono::milliseconds(10));
   }
   throw Exception("Cannot open clipboard");
 }
