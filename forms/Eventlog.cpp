@@ -2,8 +2,6 @@
 
 #include "base/Exception.h"
 #include "forms/Reaction.h"
-#include "platform/FileReplace.h"
-#include "platform/RegularFile.h"
 #include "record/EventLogArchive.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
@@ -13,6 +11,7 @@
 #include "toolkit/FormDescription.h"
 
 #include <algorithm>
+#include <climits>
 
 TEventlogform* Eventlogform = nullptr;
 
@@ -28,6 +27,7 @@ void TEventlogform::FormCreate(TObject*) {
   ProgramEventLog().SetEnabled(Save.Value);
   FSaveOptionToWrite = Save.Stored;
   FLogColumns = ListView1->Columns();
+  ListView1->SetOnData([this](int Index) { return ShownRow(LogRow(std::uint64_t(Index))); });
   if (const std::optional<TWindowBounds> Bounds = ReadEventLogBounds()) {
     Eventlogform->SetPosition(poDesigned);
     Eventlogform->SetLeft(Bounds->Left);
@@ -53,78 +53,173 @@ std::size_t LinesEndingText(const std::string& Text, const std::vector<std::stri
   return 0;
 }
 
-std::string_view WithoutLineEnd(std::string_view Line) {
-  if (Line.ends_with(EventLogLineEnd))
-    Line.remove_suffix(std::string_view(EventLogLineEnd).size());
-  return Line;
-}
-
 } // namespace
 
-// Each opening reads the file anew, so the lines of other copies of the program show too. The
-// lines this copy has handed over and the writer has not yet finished follow, unless the file
-// already has them; nothing waits for the writer, so a Start or Stop is never held up. They are
-// in the current columns whatever the file's header, as the writer begins a fresh log for them
-// when the header is another. A file that cannot be read is said so; the window still opens.
+// Each opening reads the file anew, so the lines of other copies of the program show too: the
+// newest at once, the earlier ones as the thread reads them, while the list asks for the rows in
+// sight alone. The lines this copy has handed over and the writer has not yet finished follow,
+// unless the file already has them; nothing waits for the writer or the reading, so a Start or
+// Stop is never held up. A file that cannot be read is said so; the window still opens.
 void TEventlogform::FormShow(TObject*) {
   FShown = true;
+  ForgetLines();
   ReactionResultsChanged();
-  ListView1->SetItems({});
   const std::vector<std::string> Unwritten = ProgramEventLog().Unwritten();
-  std::string Why;
-  std::optional<TFileText> File = ReadRegularFile(ProgramEventLog().Path(), NoSizeLimit, &Why);
-  if (!File)
-    throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " + Why);
-  std::vector<TLogRow> Rows = ReadEventLogText(File->Bytes);
-  const TEventLogLines Current;
-  for (std::size_t Line = LinesEndingText(File->Bytes, Unwritten); Line < Unwritten.size(); ++Line)
-    if (std::optional<TLogRow> Row = Current.Row(WithoutLineEnd(Unwritten[Line])))
-      Rows.push_back(std::move(*Row));
-  ShowLines(std::move(Rows));
+  std::size_t UnwrittenBytes = 0;
+  for (const std::string& Line : Unwritten)
+    UnwrittenBytes += Line.size();
+  try {
+    FPages =
+        std::make_unique<TEventLogPages>(ProgramEventLog().Path(), ReadOptions, UnwrittenBytes + 1);
+  } catch (const std::exception& Error) {
+    ShowCount();
+    throw Exception("Unable to read the event log " + ProgramEventLog().Path() + ": " +
+                    Error.what());
+  }
+  for (std::size_t Line = LinesEndingText(FPages->TailText(), Unwritten); Line < Unwritten.size();
+       ++Line)
+    FExtra.push_back(LogLineRow(Unwritten[Line]));
+  ShowCount();
 }
 
-void TEventlogform::ShowLines(std::vector<TLogRow> Rows) {
-  FRows = std::move(Rows);
-  ShowCorrected();
+// The reading stops and its memory goes with the window; a save under way goes on.
+void TEventlogform::FormClose(TObject*, TCloseAction&) {
+  ForgetLines();
+}
+
+void TEventlogform::ForgetLines() {
+  FPages.reset();
+  FExtra.clear();
+  FExtra.shrink_to_fit();
+  ListView1->SetItemCount(0);
+  ShowProgress();
+}
+
+std::uint64_t TEventlogform::FileRows() const {
+  return FPages ? FPages->Rows() : 0;
+}
+
+TLogRow TEventlogform::LogRow(std::uint64_t Index) const {
+  if (Index < FileRows())
+    return FPages->Row(Index);
+  Index -= FileRows();
+  return Index < FExtra.size() ? FExtra[std::size_t(Index)] : TLogRow{};
+}
+
+// Every row listed, the newest in view.
+void TEventlogform::ShowCount() {
+  const auto Count = std::min<std::uint64_t>(FileRows() + FExtra.size(), INT_MAX);
+  ListView1->SetItemCount(int(Count));
+  ListView1->MakeVisible(int(Count) - 1);
+  ShowProgress();
+}
+
+// While the thread reads, how far it has come; after, how many of the oldest lines the list leaves
+// to Save As.
+void TEventlogform::ShowProgress() {
+  const bool Loading = FPages && FPages->Loading();
+  const std::uint64_t LeftOut = FPages ? FPages->RowsLeftOut() : 0;
+  if (Loading)
+    Label2->SetCaption("Reading... " + std::to_string(int(FPages->Fraction() * 100)) + "%");
+  else if (LeftOut > 0)
+    Label2->SetCaption("Newest " + std::to_string(FPages->Rows()) + " of " +
+                       std::to_string(FPages->Rows() + LeftOut));
+  Label2->SetVisible(Loading || LeftOut > 0);
+  Timer1->SetEnabled(Loading || FSave);
+}
+
+// The earlier rows come in above those listed, which stay where they are, selected or not.
+void TEventlogform::Timer1Timer(TObject*) {
+  if (FPages)
+    if (const std::optional<std::uint64_t> Earlier = FPages->TakeEarlierRows()) {
+      ListView1->InsertItems(
+          0, int(std::min<std::uint64_t>(*Earlier, INT_MAX - ListView1->ItemCount())));
+      if (!FPages->Failure().empty()) {
+        ShowProgress();
+        throw Exception("Unable to read the earlier lines of the event log " +
+                        ProgramEventLog().Path() + ": " + FPages->Failure());
+      }
+    }
+  ShowProgress();
+  if (FSave && FSave->Result())
+    FinishSave();
 }
 
 void TEventlogform::LineLogged(const std::string& Line) {
   if (!Visible())
     return;
-  std::optional<TLogRow> Row = TEventLogLines().Row(Line);
-  if (!Row)
-    return;
-  ListView1->AddItem(ShownRow(*Row));
-  FRows.push_back(std::move(*Row));
-  ListView1->MakeVisible(int(ListView1->Items().size()) - 1);
+  FExtra.push_back(LogLineRow(Line));
+  ShowCount();
 }
 
-std::vector<TCsvRow> TEventlogform::SelectedOrAllRows() const {
-  const std::vector<int> Selected = ListView1->SelectedIndexes();
-  if (Selected.empty())
-    return ListView1->Items();
+std::vector<TCsvRow> TEventlogform::RowsToCopy(const TIndexRanges& Selected) const {
   std::vector<TCsvRow> Rows;
-  for (const int Index : Selected)
-    Rows.push_back(ListView1->Items()[std::size_t(Index)]);
+  for (const TIndexRange& Range : Selected.Ranges())
+    for (int Index = Range.First; Index < Range.End(); ++Index)
+      Rows.push_back(ShownRow(LogRow(std::uint64_t(Index))));
   return Rows;
 }
 
 // With the column names first, so that a spreadsheet gets its headings too. Copy in the context
-// menu and Ctrl+C run this as well.
+// menu and Ctrl+C run this as well. The selected rows, or with none every row, once they are all
+// read; the clipboard holds its text whole, so many rows are asked about and too many refused.
 void TEventlogform::BitBtn1Click(TObject*) {
-  Clipboard()->SetAsText(TabSeparatedText(ShownHeader(), SelectedOrAllRows()));
+  TIndexRanges Rows = ListView1->SelectedRanges();
+  if (Rows.Empty() && FPages && FPages->Loading()) {
+    MessageDlg(*Eventlogform,
+               "The earlier lines of the event log are still being read.\n\nSelect the lines to "
+               "copy, or copy again once every line is read.",
+               mtInformation, mbOK, mbOK);
+    return;
+  }
+  if (Rows.Empty())
+    Rows = TIndexRanges({{0, ListView1->ItemCount()}});
+  const long long Count = Rows.Size();
+  if (Count > CopyMostRows) {
+    MessageDlg(*Eventlogform,
+               std::to_string(Count) + " lines are more than Copy puts on the clipboard (" +
+                   std::to_string(CopyMostRows) +
+                   ").\n\nSelect fewer lines, or write the whole log to a file with Save As...",
+               mtInformation, mbOK, mbOK);
+    return;
+  }
+  if (Count > CopyAskRows &&
+      MessageDlg(*Eventlogform, "Copy " + std::to_string(Count) + " lines to the clipboard?",
+                 mtConfirmation, mbYes | mbNo, mbYes) != mrYes)
+    return;
+  Clipboard()->SetAsText(TabSeparatedText(ShownHeader(), RowsToCopy(Rows)));
 }
 
 // Every line listed, whatever is selected, in the log's own format: without the corrected column.
+// The file is read anew a piece at a time as it is written out, so a log of any size takes little
+// memory; a short one is written before the button returns, a long one by a thread.
 void TEventlogform::BitBtn2Click(TObject*) {
-  if (!SaveDialog1->Execute(*Eventlogform))
+  if (FSave) {
+    MessageDlg(*Eventlogform, "The event log is still being saved to " + FSave->Path() + ".",
+               mtInformation, mbOK, mbOK);
     return;
-  if (!ReplaceFileWhole(SaveDialog1->FileName(), CsvText(EventLogColumns(), FRows)))
-    throw Exception("Unable to write to " + SaveDialog1->FileName());
+  }
+  if (!FPages || !SaveDialog1->Execute(*Eventlogform))
+    return;
+  FSave = std::make_unique<TEventLogSave>(FPages->File(), FExtra, SaveDialog1->FileName());
+  if (FPages->File()->Size() <= SaveAtOnceBytes) {
+    FSave->WaitUntilDone();
+    return FinishSave();
+  }
+  ShowProgress();
 }
 
-// The old log is kept under the date and time of the clearing; every copy of the program writes
-// its next line into a fresh log.
+void TEventlogform::FinishSave() {
+  const std::string Path = FSave->Path();
+  const bool Written = *FSave->Result();
+  FSave.reset();
+  ShowProgress();
+  if (!Written)
+    throw Exception("Unable to write to " + Path);
+}
+
+// The old log is kept under the date and time of the clearing, every line of it, read or not;
+// every copy of the program writes its next line into a fresh log.
 void TEventlogform::BitBtn3Click(TObject*) {
   if (MessageDlg(*Eventlogform,
                  "Clear the event log?\n\nThe lines so far are kept in a file of their own, "
@@ -135,7 +230,7 @@ void TEventlogform::BitBtn3Click(TObject*) {
   if (!Result.Error.empty())
     throw Exception("Unable to clear the event log " + ProgramEventLog().Path() + ": " +
                     Result.Error);
-  ShowLines({});
+  ForgetLines();
 }
 
 void TEventlogform::CheckBox1Click(TObject*) {
@@ -234,7 +329,7 @@ TCsvRow TEventlogform::ShownHeader() const {
   return Header;
 }
 
-// The columns and every row anew, from the log's records as listed.
+// The columns anew, and the rows in sight drawn anew with them.
 void TEventlogform::ShowCorrected() {
   std::vector<TListColumn> Columns = FLogColumns;
   if (CorrectionMs())
@@ -242,11 +337,7 @@ void TEventlogform::ShowCorrected() {
                    {CorrectedColumnName, CorrectedColumnWidth});
   if (Columns.size() != ListView1->Columns().size())
     ListView1->SetColumns(std::move(Columns));
-  std::vector<TCsvRow> Shown;
-  for (const TLogRow& Row : FRows)
-    Shown.push_back(ShownRow(Row));
-  ListView1->SetItems(std::move(Shown));
-  ListView1->MakeVisible(int(ListView1->Items().size()) - 1);
+  ListView1->UpdateItems();
 }
 
 void TEventlogform::AddSettings(TIniChanges& Changes) const {

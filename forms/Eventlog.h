@@ -1,15 +1,20 @@
 #pragma once
 // The Event Log window: the log's lines as a table, newest last, following the readings as they
 // are taken; Copy, Save As..., Clear, and the switch for writing the log to disk. Modeless: Start
-// and Stop go on while it is open, and it stays above the main window.
+// and Stop go on while it is open, and it stays above the main window. A log of any size opens at
+// once: the newest lines first, the rest as a thread reads them (record/EventLogPages.h), and the
+// list asks for the rows it shows alone.
+#include "record/EventLogPages.h"
 #include "record/EventLogTable.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ComCtrls.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,9 +41,24 @@ public:
   TSaveDialog* SaveDialog1 = nullptr; // where Save As writes
   TPopupMenu* PopupMenu1 = nullptr;   // the window's context menu
   TMenuItem* Copy1 = nullptr;         // "Copy", Ctrl+C: the Copy button's command
+  TLabel* Label2 = nullptr;           // the sign that the earlier lines are still being read
+  TTimer* Timer1 = nullptr;           // looks after the reading and the saving while they go on
+
+  // Copy asks first for more rows than this, and refuses more than CopyMostRows (the clipboard
+  // holds its text whole): Save As writes a log of any size.
+  static constexpr long long CopyAskRows = 10'000;
+  static constexpr long long CopyMostRows = 100'000;
+  // Save As writes a log up to this size before it returns; a larger one is written by a thread
+  // while the window goes on.
+  static constexpr std::uint64_t SaveAtOnceBytes = 4 << 20;
+
+  // How the log is read when the window opens; tests hold the thread back with it.
+  TEventLogReadOptions ReadOptions;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Timer1Timer(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
@@ -60,16 +80,28 @@ public:
   // The form description (Eventlog.dfm.cpp).
   static const TFormDescription<TEventlogform>& Description();
 
+  // The file as this opening reads it; none while the window is closed or after Clear.
+  TEventLogPages* LogPages() const { return FPages.get(); }
+  // The save under way, if any.
+  TEventLogSave* Saving() const { return FSave.get(); }
+
 private:
-  void ShowLines(std::vector<TLogRow> Rows);
-  std::vector<TCsvRow> SelectedOrAllRows() const;
+  void ForgetLines();
+  std::uint64_t FileRows() const;
+  TLogRow LogRow(std::uint64_t Index) const;
+  void ShowCount();
+  void ShowProgress();
+  void FinishSave();
+  std::vector<TCsvRow> RowsToCopy(const TIndexRanges& Selected) const;
   void ShowCorrected();
   std::optional<double> CorrectionMs() const;
   TCsvRow ShownRow(const TLogRow& Row) const;
   TCsvRow ShownHeader() const;
 
-  std::vector<TLogRow> FRows;           // the log's lines as listed, without the corrected column
-  std::vector<TListColumn> FLogColumns; // the log's own columns
+  std::unique_ptr<TEventLogPages> FPages; // the file's rows as this opening reads them
+  std::vector<TLogRow> FExtra;            // the lines after the file's: not yet written, or since
+  std::unique_ptr<TEventLogSave> FSave;   // Save As under way
+  std::vector<TListColumn> FLogColumns;   // the log's own columns
 
   bool FShown = false;             // shown in this run: its place and size are kept
   bool FSaveOptionToWrite = false; // the switch is stored, or the user has changed it

@@ -8,6 +8,7 @@
 // a process killed between creating and renaming one leaves behind; every replacement in the
 // folder removes them. Younger ones may belong to another copy's replacement in flight and stay.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,12 @@ inline constexpr std::chrono::seconds StaleAge{10};
 // when the file cannot be written (an existing file that this user may not write included) or
 // anything on the way fails.
 bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes);
+
+// Writes one piece of the new file; false when the write failed.
+using TPieceWriter = std::function<bool(std::string_view Piece)>;
+
+// Replaces the file at Path as ReplaceFileWhole does, with what Fill writes through the writer it
+// is handed, piece after piece, so that a file of any size takes no more memory than a piece.
+// Fill returns false to give up (a failed write included): the old file then stays as it was.
+bool ReplaceFileStreamed(const std::string& Path,
+                         const std::function<bool(const TPieceWriter& Write)>& Fill);

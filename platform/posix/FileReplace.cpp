@@ -78,8 +78,9 @@ int CreateTemporary(const std::string& Folder, const std::string& Name, std::str
 }
 
 // Writes, takes over the old file's mode and owner, and flushes to the disk.
-bool FillTemporary(int Fd, std::string_view Bytes, const struct stat* Old) {
-  if (!WriteAll(Fd, Bytes))
+bool FillTemporary(int Fd, const std::function<bool(const TPieceWriter&)>& Fill,
+                   const struct stat* Old) {
+  if (!Fill([Fd](std::string_view Piece) { return WriteAll(Fd, Piece); }))
     return false;
   if (Old) {
     // The owner first: changing it may clear set-id bits that the mode then puts back. Only root
@@ -94,6 +95,11 @@ bool FillTemporary(int Fd, std::string_view Bytes, const struct stat* Old) {
 } // namespace
 
 bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes) {
+  return ReplaceFileStreamed(Path, [Bytes](const TPieceWriter& Write) { return Write(Bytes); });
+}
+
+bool ReplaceFileStreamed(const std::string& Path,
+                         const std::function<bool(const TPieceWriter& Write)>& Fill) {
   const std::string Target = FollowLinks(Path);
   if (Target.empty())
     return false;
@@ -111,7 +117,7 @@ bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes) {
   const int Fd = CreateTemporary(Folder, Name, Temporary);
   if (Fd < 0)
     return false;
-  const bool Filled = FillTemporary(Fd, Bytes, Exists ? &Old : nullptr);
+  const bool Filled = FillTemporary(Fd, Fill, Exists ? &Old : nullptr);
   const bool Closed = close(Fd) == 0;
   if (!Filled || !Closed || rename(Temporary.c_str(), Target.c_str()) != 0) {
     unlink(Temporary.c_str());

@@ -89,6 +89,11 @@ bool MayWrite(const std::wstring& Path, DWORD Attributes) {
 } // namespace
 
 bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes) {
+  return ReplaceFileStreamed(Path, [Bytes](const TPieceWriter& Write) { return Write(Bytes); });
+}
+
+bool ReplaceFileStreamed(const std::string& Path,
+                         const std::function<bool(const TPieceWriter& Write)>& Fill) {
   const std::wstring Named = Widen(Path);
   const std::wstring Target = FinalPath(Named, GetFileAttributesW(Named.c_str()));
   if (Target.empty())
@@ -106,7 +111,9 @@ bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes) {
   THandle File(CreateTemporary(Folder, Name, Temporary));
   if (!File.Valid())
     return false;
-  const bool Filled = WriteAll(File.Get(), Bytes) && FlushFileBuffers(File.Get());
+  const HANDLE Handle = File.Get();
+  const bool Filled = Fill([Handle](std::string_view Piece) { return WriteAll(Handle, Piece); }) &&
+                      FlushFileBuffers(Handle);
   const bool Closed = File.Close();
   const bool Replaced =
       Filled && Closed &&

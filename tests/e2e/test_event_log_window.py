@@ -8,9 +8,11 @@ import csv
 import io
 import os
 import re
+import time
 
 import harness
 from e2e_case import START_BUTTON, STOP_BUTTON, SessionTestCase, result_line
+from main_window import milliseconds_of
 from test_menu_stay_on_top import ABOVE, above, choose_from_menu
 from test_observer import LOG_COLUMNS
 
@@ -28,6 +30,14 @@ EARLIER_RUN = [
 ]
 
 
+# A long log, made by the test in its own home: the window opens it at once and reads the rest in
+# the background, with a reading never held up and the memory bounded, whatever its size.
+LONG_LOG_BYTES = 200 * 1000 * 1000
+READING_WITHIN_S = 0.050
+MEMORY_BOUND_BYTES = 300 * 1000 * 1000
+LISTED_ROWS_MOST = 1_000_000  # the newest lines the window lists of a longer log
+
+
 def csv_text(records):
     out = io.StringIO()
     csv.writer(out, lineterminator="\r\n").writerows(records)
@@ -39,6 +49,65 @@ class EventLogWindowTest(SessionTestCase):
         os.makedirs(os.path.dirname(self.session.event_log_path), exist_ok=True)
         with open(self.session.event_log_path, "w", newline="", encoding="utf-8") as log:
             log.write(csv_text([LOG_COLUMNS, *records]))
+
+    def write_long_log(self, size):
+        """A log of at least size bytes: the header, then runs of Starts and Stops."""
+        block = csv_text([["b1b1b1b1b1b1", str(n), "Stop" if n % 2 else "Start", "2024-01-05",
+                           "21:14:03.127", "2024-01-05", "20:14:03.127", "+01:00",
+                           "00:00:06.250" if n % 2 else "", "yes", "12.5", "3.1"]
+                          for n in range(8000)])
+        os.makedirs(os.path.dirname(self.session.event_log_path), exist_ok=True)
+        with open(self.session.event_log_path, "w", newline="", encoding="utf-8") as log:
+            log.write(csv_text([LOG_COLUMNS]))
+            for _ in range(size // len(block) + 1):
+                log.write(block)
+
+    def last_logged(self):
+        """The log file's last record, read from its end."""
+        with open(self.session.event_log_path, "rb") as log:
+            log.seek(max(0, os.path.getsize(self.session.event_log_path) - 4096))
+            tail = log.read().decode()
+        return next(csv.reader([tail.rstrip("\r\n").rsplit("\r\n", 1)[-1]]))
+
+    @staticmethod
+    def listed_rows(program):
+        """The rows of the Event Log's table, asked of the table alone: its cells are not walked."""
+        def table_in(node):
+            for index in range(node.childCount):
+                child = node.getChildAtIndex(index)
+                if child is None:
+                    continue
+                if child.getRoleName() == "table":
+                    return child
+                found = table_in(child)
+                if found is not None:
+                    return found
+            return None
+        app = program.accessible()
+        app.clear_cache()
+        table = table_in(app)
+        return table.queryTable().nRows if table is not None else 0
+
+    @staticmethod
+    def thread_names(pid):
+        names = []
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/comm", encoding="utf-8") as comm:
+                    names.append(comm.read().strip())
+            except FileNotFoundError:
+                pass  # ended meanwhile
+        return names
+
+    @staticmethod
+    def status(pid, key):
+        """A field of /proc/PID/status, in bytes for the memory ones."""
+        with open(f"/proc/{pid}/status", encoding="ascii") as status:
+            for line in status:
+                if line.startswith(key + ":"):
+                    value = line.split()[1]
+                    return int(value) * 1024 if line.rstrip().endswith("kB") else int(value)
+        raise AssertionError(f"no {key} in /proc/{pid}/status")
 
     def open_log_window(self, program, window):
         window.activate()
@@ -147,6 +216,40 @@ class EventLogWindowTest(SessionTestCase):
             read_log()), message="the Start's line in the log")
         self.assertTrue(after.startswith(before + "\r\n"), "the note stays, a line of its own")
         self.assertEqual(next(csv.reader([after[len(before) + 2:]]))[2], "Start")
+
+    def test_a_long_log_opens_without_holding_up_a_stop_or_taking_the_memory(self):
+        self.write_long_log(LONG_LOG_BYTES)
+        program, window = self.start_program()
+        window.activate()
+        resident = self.status(program.pid, "VmRSS")
+        # The menu's entry chosen, and Stop clicked at once while the window reads the log.
+        choose_from_menu(self.session, program, window, "e")
+        window.move_pointer(*STOP_BUTTON)
+        before = time.time()
+        self.session.run(["xdotool", "click", "1"])
+        after = time.time()
+        stop = harness.wait_until(
+            lambda: (lambda last: last if last[2] == "Stop" and last[0] != "b1b1b1b1b1b1"
+                     else None)(self.last_logged()), message="the Stop in the log")
+        hours, minutes, seconds = stop[4].split(":")
+        taken = (int(hours) * 60 + int(minutes)) * 60_000 + round(float(seconds) * 1000)
+        clicked_from = milliseconds_of(self.session.local_time(before))
+        clicked_by = milliseconds_of(self.session.local_time(after))
+        self.assertGreaterEqual(taken, clicked_from)
+        self.assertLessEqual(taken - clicked_by, READING_WITHIN_S * 1000,
+                             f"the Stop was read {taken - clicked_by} ms after the click")
+
+        log_window = self.window_named(program, LOG_WINDOW)
+        harness.wait_until(lambda: "log reader" not in self.thread_names(program.pid),
+                           timeout=60, message="the reading thread to finish")
+        harness.wait_until(lambda: self.listed_rows(program) >= LISTED_ROWS_MOST,
+                           message="the earlier lines listed")
+        grown = self.status(program.pid, "VmHWM") - resident
+        self.assertLess(grown, MEMORY_BOUND_BYTES, f"the window took {grown // 1000000} MB")
+        log_window.close_by_keyboard()
+        harness.wait_until(lambda: not self.session.find_windows(LOG_WINDOW, pid=program.pid),
+                           message="the window closed")
+        self.assertLess(self.status(program.pid, "VmRSS") - resident, MEMORY_BOUND_BYTES)
 
     def test_the_clear_question_holds_the_log_window_alone(self):
         self.write_log(EARLIER_RUN)

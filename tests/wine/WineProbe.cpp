@@ -256,12 +256,15 @@ LRESULT Ask(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
 
 constexpr int CellChars = 1024;
 
-// The list view's column headings and the texts of its rows, cell by cell, as it shows them.
+// The list view's column headings and the texts of its rows from First on (counted from the end
+// when negative), Count of them at most (all when negative), cell by cell, as it shows them.
 std::pair<std::vector<std::string>, std::vector<std::vector<std::string>>>
-ListViewTexts(HWND List) {
+ListViewTexts(HWND List, int First = 0, int Count = -1) {
   const HWND Header = HWND(Ask(List, LVM_GETHEADER, 0, 0));
   const int Columns = Header ? int(Ask(Header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-  const int Rows = int(Ask(List, LVM_GETITEMCOUNT, 0, 0));
+  const int All = int(Ask(List, LVM_GETITEMCOUNT, 0, 0));
+  First = std::clamp(First < 0 ? All + First : First, 0, All);
+  const int Rows = Count < 0 ? All - First : std::min(Count, All - First);
   const std::size_t TextAt = 256; // after the item structure
   TRemoteBuffer Remote(List, TextAt + CellChars * sizeof(wchar_t));
   const auto Text = [&Remote]() {
@@ -288,7 +291,7 @@ ListViewTexts(HWND List) {
       Item.pszText = reinterpret_cast<wchar_t*>(Remote.At(TextAt));
       Item.cchTextMax = CellChars;
       Remote.Write(0, &Item, sizeof Item);
-      Ask(List, LVM_GETITEMTEXTW, WPARAM(Row), LPARAM(Remote.At(0)));
+      Ask(List, LVM_GETITEMTEXTW, WPARAM(First + Row), LPARAM(Remote.At(0)));
       Texts[std::size_t(Row)].push_back(Text());
     }
   return {Headings, Texts};
@@ -446,6 +449,18 @@ private:
       for (const std::vector<std::string>& Row : Rows)
         Items.push_back(JsonStrings(Row));
       return Ok.Raw("columns", JsonStrings(Headings)).Raw("rows", JsonList(Items)).Json();
+    }
+    if (Command == "list-view-rows") { // list-view-rows HWND FIRST COUNT: the count, some rows
+                                       // (FIRST < 0: from the end)
+      Need(3);
+      const HWND List = HandleOf(Args[0]);
+      const auto [Headings, Rows] = ListViewTexts(List, std::stoi(Args[1]), std::stoi(Args[2]));
+      std::vector<std::string> Items;
+      for (const std::vector<std::string>& Row : Rows)
+        Items.push_back(JsonStrings(Row));
+      return Ok.Raw("count", std::to_string(Ask(List, LVM_GETITEMCOUNT, 0, 0)))
+          .Raw("rows", JsonList(Items))
+          .Json();
     }
     if (Command == "clipboard") {
       const std::optional<std::string> Text = ClipboardText();

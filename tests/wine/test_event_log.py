@@ -7,6 +7,7 @@ byte for byte and listed line by line."""
 
 import csv
 import datetime
+import io
 import os
 
 import harness
@@ -26,6 +27,20 @@ READINGS = [
     ["Stop", "2024-01-05", "21:14:09.377", "2024-01-05", "20:14:09.377", "+01:00",
      "00:00:06.250"],
 ]
+
+
+# A long past before this run's readings: the window lists the newest lines at once and the
+# earlier ones once a thread has read them, while Start and Stop go on.
+EARLIER_ROWS = 900_000  # fewer than the window lists at most
+
+
+def earlier_rows_text():
+    block = io.StringIO()
+    csv.writer(block, lineterminator="\r\n").writerows(
+        ["b1b1b1b1b1b1", str(n), "Stop" if n % 2 else "Start", "2023-12-31", "21:00:00.000",
+         "2023-12-31", "20:00:00.000", "+01:00", "00:00:01.000" if n % 2 else "", "", "", ""]
+        for n in range(10_000))
+    return block.getvalue() * (EARLIER_ROWS // 10_000)
 
 
 class LogWindowCase(WineTestCase):
@@ -120,6 +135,32 @@ class EventLogTest(LogWindowCase):
         harness.wait_until(lambda: self.clipboard() is not None, message="text on the clipboard")
         self.assertEqual(self.clipboard(),
                          "".join("\t".join(row) + "\r\n" for row in [LOG_COLUMNS, *rows]))
+
+    def test_a_long_log_lists_its_newest_lines_at_once_and_the_earlier_ones_once_read(self):
+        readings = self.logged_rows(2)
+        with open(self.session.event_log_path, "w", newline="", encoding="utf-8") as log:
+            csv.writer(log, lineterminator="\r\n").writerow(readings[0])
+            log.write(earlier_rows_text())
+            csv.writer(log, lineterminator="\r\n").writerows(readings[1:])
+        log_window, listing = self.open_event_log()
+        # The last two rows, whether the earlier ones have come in yet or not.
+        shown = self.probe.ask("list-view-rows", listing["hwnd"], -2, 2)["rows"]
+        self.assertEqual(shown, readings[1:], "the newest lines, at once")
+
+        # A Stop while the earlier lines are read is listed after the newest.
+        self.probe.freeze_clock(STOP + datetime.timedelta(seconds=60))
+        self.window.click(STOP_BUTTON)
+        total = EARLIER_ROWS + 3
+        harness.wait_until(
+            lambda: self.probe.ask("list-view-rows", listing["hwnd"], 0, 0)["count"] == total,
+            timeout=120, message=f"{total} rows listed")
+        rows = self.probe.ask("list-view-rows", listing["hwnd"], 0, 1)["rows"]
+        self.assertEqual(rows[0][:3], ["b1b1b1b1b1b1", "0", "Start"], "the oldest line first")
+        rows = self.probe.ask("list-view-rows", listing["hwnd"], total - 3, 3)["rows"]
+        self.assertEqual(rows[:2], readings[1:])
+        self.assertEqual(rows[2][2:5], ["Stop", "2024-01-05", "21:15:09.377"])
+        self.probe.close(log_window["hwnd"])
+        wine.wait_gone(self.probe, log_window["hwnd"])
 
 
 HEADER = ",".join(LOG_COLUMNS)

@@ -28,6 +28,9 @@ public:
 
     // The row at the top, or -1 for none.
     int TopRow() const { return rowAt(0); }
+    bool LastRowInView(int Last) const {
+      return Last >= 0 && viewport()->rect().contains(visualRect(model()->index(Last, 0)));
+    }
 
   protected:
     void showEvent(QShowEvent* Event) override {
@@ -142,13 +145,17 @@ void TListView::ShowAllRowsAnew() {
 }
 
 // Qt moves the selection and the current row with their rows; the rows in view are kept here:
-// rows added above the top one leave it at the top.
+// rows added above leave the last row in view when it was, else the top row at the top.
 void TListView::ShowRowsInserted(int Index, int Count) {
   TListViewPeer::TWidget& View = ListViewPeer().ListWidget();
+  const int Before = ItemCount() - Count;
   const int Top = View.TopRow();
-  const bool Above = Top >= 0 && Index <= Top && Index < ItemCount() - Count;
+  const bool Above = Top >= 0 && Index <= Top && Index < Before;
+  const bool LastInView = View.LastRowInView(Before - 1);
   ListViewPeer().Model().Inserted(Index, Count);
-  if (Above)
+  if (Above && LastInView)
+    View.KeepInView(ItemCount() - 1);
+  else if (Above)
     View.KeepInView(Top + Count, QAbstractItemView::PositionAtTop);
 }
 

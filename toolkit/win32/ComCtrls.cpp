@@ -303,14 +303,17 @@ void TListView::ShowAllRowsAnew() {
 }
 
 // The system keeps the selection and the focus by index: rows added before some of them move
-// them here, a message per selected row, and the row at the top stays at the top.
+// them here, a message per selected row; the last row stays in view when it was, else the row at
+// the top stays at the top.
 void TListView::ShowRowsInserted(int Index, int Count) {
   const HWND Window = ListViewPeer().Window();
   if (Index == ItemCount() - Count)
     return ListViewPeer().ApplyCount();
   TIndexRanges Selected = SystemSelection();
   const int Focused = ListView_GetNextItem(Window, -1, LVNI_FOCUSED);
-  const int Top = ListView_GetItemCount(Window) > 0 ? ListView_GetTopIndex(Window) : -1;
+  const int Before = ListView_GetItemCount(Window);
+  const int Top = Before > 0 ? ListView_GetTopIndex(Window) : -1;
+  const bool LastInView = Before > 0 && Top + ListView_GetCountPerPage(Window) >= Before;
   ListView_SetItemCountEx(Window, 0, LVSICF_NOSCROLL);
   ListViewPeer().ApplyCount();
   Selected.Inserted(Index, Count);
@@ -318,10 +321,11 @@ void TListView::ShowRowsInserted(int Index, int Count) {
   if (Focused >= 0)
     ListView_SetItemState(Window, Focused + (Focused >= Index ? Count : 0), LVIS_FOCUSED,
                           LVIS_FOCUSED);
-  if (Top >= Index) { // from the bottom, the smallest scroll that shows the row puts it on top
-    ListView_EnsureVisible(Window, ItemCount() - 1, FALSE);
+  if (Top < Index)
+    return;
+  ListView_EnsureVisible(Window, ItemCount() - 1, FALSE);
+  if (!LastInView) // from the bottom, the smallest scroll that shows the row puts it on top
     ListView_EnsureVisible(Window, Top + Count, FALSE);
-  }
 }
 
 void TListView::ShowTextsChanged() {

@@ -14,6 +14,7 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
+#include "tests/support/PieceGate.h"
 #include "tests/support/SkipOrFailInCi.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/qt/Peers.h"
@@ -27,6 +28,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,6 +100,8 @@ protected:
       QFile::remove(QFileInfo(LogPath()).path() + "/" + Name);
     App.Initialize();
   }
+  // The window and its reading go with the application: no piece may be held back then.
+  void TearDown() override { Gate.Open(); }
 
   void Create() {
     CreateProgramForms();
@@ -124,7 +129,13 @@ protected:
 
   static void ClickClear() { QTest::mouseClick(&LogChild<QPushButton>("BitBtn3"), Qt::LeftButton); }
 
-  static std::vector<TCsvRow> Listed() { return Eventlogform->ListView1->Items(); }
+  // The rows as the list shows them, asked of it row by row.
+  static std::vector<TCsvRow> Listed() {
+    std::vector<TCsvRow> Rows;
+    for (int Row = 0; Row < Eventlogform->ListView1->ItemCount(); ++Row)
+      Rows.push_back(Eventlogform->ListView1->ItemTexts(Row));
+    return Rows;
+  }
   static bool LastRowInView() {
     const int Last = Table().model()->rowCount() - 1;
     const QRect Row = Table().visualRect(Table().model()->index(Last, 0));
@@ -136,9 +147,31 @@ protected:
     return ParseCsvText(ReadFile(LogPath()).toStdString());
   }
 
+  // The next opening reads the log through the gate, its last Bytes at once.
+  void HoldTheReading(std::size_t TailBytes) {
+    Eventlogform->ReadOptions = {
+        .TailBytes = TailBytes, .PieceBytes = 4096, .BeforePiece = Gate.BeforePiece()};
+  }
+  // Lets the reading finish, and the window take in what it read, as its timer does.
+  void FinishTheReading() {
+    Gate.Open();
+    Eventlogform->LogPages()->WaitUntilRead();
+    Eventlogform->Timer1Timer(nullptr);
+  }
+  static bool Reading() { return Eventlogform->LogPages() && Eventlogform->LogPages()->Loading(); }
+  static void ClickCopy() { QTest::mouseClick(&LogChild<QPushButton>("BitBtn1"), Qt::LeftButton); }
+
+  TPieceGate Gate;
   TFakeClock Clock{{2024, 1, 5, 12, 0, 0, 0}};
   TApplication App{"varnetto"};
 };
+
+std::vector<TCsvRow> ManyRows(int Count) {
+  std::vector<TCsvRow> Rows;
+  for (int Row = 0; Row < Count; ++Row)
+    Rows.push_back(LogRow(Row / 2 + 1, Row % 2 ? "Stop" : "Start", "11:00:00.000"));
+  return Rows;
+}
 
 // ----- listing and following ---------------------------------------------------------------
 
@@ -359,6 +392,150 @@ TEST_F(EventLogWindow, SaveAsWritesALineThatIsNoRecordAsItStood) {
                 })
           .Run([] { QTest::mouseClick(&LogChild<QPushButton>("BitBtn2"), Qt::LeftButton); }));
   EXPECT_EQ(ReadFile(Target).toStdString(), Text);
+}
+
+// ----- a log still being read --------------------------------------------------------------
+
+TEST_F(EventLogWindow, ALongLogShowsItsNewestLinesAtOnceAndTheEarlierOnesOnceTheyAreRead) {
+  const std::vector<TCsvRow> Rows = ManyRows(5000);
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows)));
+  Create();
+  HoldTheReading(4000);
+  Open();
+  const std::vector<TCsvRow> First = Listed();
+  ASSERT_FALSE(First.empty());
+  ASSERT_LT(First.size(), 100u) << "the newest lines alone";
+  EXPECT_EQ(First, std::vector<TCsvRow>(Rows.end() - std::ptrdiff_t(First.size()), Rows.end()));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(LastRowInView());
+  EXPECT_TRUE(Reading());
+  EXPECT_EQ(Eventlogform->Label2->Caption(), "Reading... 0%");
+
+  ClickStart();
+  ASSERT_EQ(Listed().size(), First.size() + 1) << "a reading is listed at once, read or not";
+  EXPECT_EQ(Listed().back()[2], "Start");
+
+  // Nothing selected: the whole log is not there yet to copy.
+  Clipboard()->SetAsText("before");
+  std::string Said;
+  ASSERT_TRUE(TScript()
+                  .When(Shows<QMessageBox>(),
+                        [&Said] {
+                          Said = Showing<QMessageBox>()->text().toStdString();
+                          Answer(*Showing<QMessageBox>(), QMessageBox::Ok);
+                        })
+                  .Run(ClickCopy));
+  EXPECT_NE(Said.find("still being read"), std::string::npos) << Said;
+  EXPECT_EQ(Clipboard()->AsText(), "before");
+
+  // A selection of the rows listed copies them, and stays on them as the earlier rows come in.
+  const int Chosen = int(First.size()) - 2;
+  Eventlogform->ListView1->SelectItem(Chosen);
+  ClickCopy();
+  EXPECT_EQ(Clipboard()->AsText(),
+            TabSeparatedText(EventLogColumns(), {First[std::size_t(Chosen)]}));
+
+  ASSERT_TRUE(QTest::qWaitFor([] { return LastRowInView(); }));
+  FinishTheReading();
+  const std::vector<TCsvRow> All = Listed();
+  ASSERT_EQ(All.size(), Rows.size() + 1);
+  EXPECT_EQ(std::vector<TCsvRow>(All.begin(), All.end() - 1), Rows);
+  EXPECT_FALSE(Reading());
+  const int Moved = Chosen + int(Rows.size() - First.size());
+  EXPECT_EQ(Eventlogform->ListView1->SelectedIndexes(), std::vector<int>{Moved});
+  EXPECT_TRUE(QTest::qWaitFor([] { return LastRowInView(); })) << "the newest lines stay in view";
+
+  Eventlogform->ListView1->SelectItem(-1);
+  ClickCopy();
+  EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), All))
+      << "once read, nothing selected copies every row";
+
+  Eventlogform->Close();
+  EXPECT_EQ(Eventlogform->LogPages(), nullptr) << "the reading goes with the window";
+  EXPECT_EQ(Eventlogform->ListView1->ItemCount(), 0);
+}
+
+TEST_F(EventLogWindow, ClearWhileTheLogIsBeingReadKeepsEveryLineOfItInTheArchive) {
+  const QByteArray Before = QByteArray::fromStdString(LogText(ManyRows(3000)));
+  WriteFile(LogPath(), Before);
+  Create();
+  HoldTheReading(2000);
+  Open();
+  ASSERT_TRUE(Reading());
+  ASSERT_TRUE(TScript()
+                  .When(Shows<QMessageBox>(),
+                        [this] {
+                          Gate.Open(); // the thread ends after the piece it is at
+                          Answer(*Showing<QMessageBox>(), QMessageBox::Yes);
+                        })
+                  .Run(ClickClear));
+  EXPECT_EQ(Eventlogform->LogPages(), nullptr) << "the reading is stopped";
+  EXPECT_FALSE(Reading());
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(ReadFile(QFileInfo(LogPath()).path() + "/events-2024-01-05-120000.csv"), Before);
+  ClickStop();
+  ASSERT_EQ(Listed().size(), 1u) << "the fresh log's lines follow";
+}
+
+// The clipboard holds its text whole: many rows are asked about first, too many refused, while
+// Save As writes a log of any size, a long one by a thread while the window goes on.
+TEST_F(EventLogWindow, CopyAsksBeforeManyRowsAndRefusesTooManyWhileSaveAsWritesThemAll) {
+  const std::vector<TCsvRow> Rows = ManyRows(int(TEventlogform::CopyMostRows) + 1);
+  const std::string Text = LogText(Rows);
+  ASSERT_GT(Text.size(), TEventlogform::SaveAtOnceBytes);
+  WriteFile(LogPath(), QByteArray::fromStdString(Text));
+  Create();
+  Open();
+  Eventlogform->LogPages()->WaitUntilRead();
+  Eventlogform->Timer1Timer(nullptr);
+  ASSERT_EQ(Listed().size(), Rows.size());
+
+  const auto CopySays = [](QMessageBox::StandardButton Button) {
+    std::string Said;
+    EXPECT_TRUE(TScript()
+                    .When(Shows<QMessageBox>(),
+                          [&Said, Button] {
+                            Said = Showing<QMessageBox>()->text().toStdString();
+                            Answer(*Showing<QMessageBox>(), Button);
+                          })
+                    .Run(ClickCopy));
+    return Said;
+  };
+  Clipboard()->SetAsText("before");
+  EXPECT_NE(CopySays(QMessageBox::Ok).find("more than Copy puts on the clipboard"),
+            std::string::npos);
+  EXPECT_EQ(Clipboard()->AsText(), "before");
+
+  QItemSelection Many(Table().model()->index(0, 0), Table().model()->index(10'000, 0));
+  Table().selectionModel()->select(Many,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  EXPECT_EQ(CopySays(QMessageBox::No), "Copy 10001 lines to the clipboard?");
+  EXPECT_EQ(Clipboard()->AsText(), "before");
+  CopySays(QMessageBox::Yes);
+  EXPECT_EQ(Clipboard()->AsText(),
+            TabSeparatedText(EventLogColumns(),
+                             std::vector<TCsvRow>(Rows.begin(), Rows.begin() + 10'001)));
+
+  ClickStart();
+  const QString Target = QDir::homePath() + "/saved-log.csv";
+  QFile::remove(Target);
+  ASSERT_TRUE(
+      TScript()
+          .When(Shows<QFileDialog>(),
+                [&Target] {
+                  QFileDialog& Dialog = *Showing<QFileDialog>();
+                  Dialog.findChild<QLineEdit*>("fileNameEdit")->setText(Target);
+                  static_cast<QDialog&>(Dialog).accept();
+                })
+          .Run([] { QTest::mouseClick(&LogChild<QPushButton>("BitBtn2"), Qt::LeftButton); }));
+  ASSERT_NE(Eventlogform->Saving(), nullptr) << "a long log is written by a thread";
+  Eventlogform->Saving()->WaitUntilDone();
+  Eventlogform->Timer1Timer(nullptr);
+  EXPECT_EQ(Eventlogform->Saving(), nullptr);
+  std::vector<TCsvRow> Saved = Rows;
+  Saved.push_back(Listed().back());
+  EXPECT_EQ(ReadFile(Target).toStdString(), LogText(Saved))
+      << "the log's rows, then the line not yet written";
 }
 
 // ----- Copy ---------------------------------------------------------------------------------

@@ -530,15 +530,15 @@ TEST_F(Trainer, TheEventLogWindowShowsTheResultsAndACorrectedColumnOnRequest) {
   EXPECT_EQ(Eventlogform->CheckBox3->Caption(), "corrected by expected events, -0.021 s");
   EXPECT_FALSE(Eventlogform->CheckBox2->Checked()) << "the log's own columns by default";
   EXPECT_EQ(List.Columns().size(), EventLogColumns().size());
-  ASSERT_EQ(List.Items().size(), 2u);
+  ASSERT_EQ(List.ItemCount(), 2);
 
   ClickOn(Eventlogform->CheckBox2);
   ASSERT_EQ(List.Columns().size(), EventLogColumns().size() + 1);
   EXPECT_EQ(List.Columns()[6].Caption, "UTC time");
   EXPECT_EQ(List.Columns()[7].Caption, "corrected UTC");
-  EXPECT_EQ(List.Items()[0][7], "2024-01-05 12:00:04.938");
-  EXPECT_EQ(List.Items()[1][7], "2024-01-04 23:59:59.788") << "back across midnight, a day back";
-  EXPECT_EQ(List.Items()[0][8], "+00:00") << "the log's columns follow it";
+  EXPECT_EQ(List.ItemTexts(0)[7], "2024-01-05 12:00:04.938");
+  EXPECT_EQ(List.ItemTexts(1)[7], "2024-01-04 23:59:59.788") << "back across midnight, a day back";
+  EXPECT_EQ(List.ItemTexts(0)[8], "+00:00") << "the log's columns follow it";
 
   Eventlogform->BitBtn1->Click(); // Copy: the columns as shown
   const std::string Copied = Clipboard()->AsText();
@@ -548,11 +548,11 @@ TEST_F(Trainer, TheEventLogWindowShowsTheResultsAndACorrectedColumnOnRequest) {
 
   ClickOn(Eventlogform->CheckBox3);
   EXPECT_FALSE(Eventlogform->CheckBox2->Checked()) << "one correction at a time";
-  EXPECT_EQ(List.Items()[0][7], "2024-01-05 12:00:05.271");
+  EXPECT_EQ(List.ItemTexts(0)[7], "2024-01-05 12:00:05.271");
 
   ClickOn(Eventlogform->CheckBox3);
   EXPECT_EQ(List.Columns().size(), EventLogColumns().size());
-  EXPECT_EQ(List.Items()[0], LogRow(1, "Start", "12:00:05.250"));
+  EXPECT_EQ(List.ItemTexts(0), LogRow(1, "Start", "12:00:05.250"));
 }
 
 TEST_F(Trainer, TheEventLogWindowSaysWhenNoResultIsKnown) {
