@@ -9,9 +9,10 @@ struct TNightRole {
   TColor Night;
 };
 
-// Paper is black and ink the brightest red allowed; a selection is a block of dimmer red with
-// black text on it, so that it reads as the inverse of the text around it; frame edges keep
-// their order of light to dark, so a raised frame still looks raised.
+// Paper is black and ink the brightest red allowed; a selection is a block of dark red with the
+// text on it in full red, as bright as the text around it (black on a dim red would read as
+// faint as the red itself); frame edges keep their order of light to dark, so a raised frame
+// still looks raised.
 constexpr TNightRole NightRoles[] = {
     {clBtnFace, RgbColor(0, 0, 0)},
     {clWindow, RgbColor(0, 0, 0)},
@@ -19,8 +20,8 @@ constexpr TNightRole NightRoles[] = {
     {clWindowText, NightInk},
     {clBtnText, NightInk},
     {clInfoText, NightInk},
-    {clHighlight, RgbColor(0x80, 0, 0)},
-    {clHighlightText, RgbColor(0, 0, 0)},
+    {clHighlight, RgbColor(0x50, 0, 0)},
+    {clHighlightText, NightInk},
     {clGrayText, RgbColor(0x60, 0, 0)},
     {clBtnHighlight, RgbColor(0x80, 0, 0)},
     {cl3DLight, RgbColor(0x60, 0, 0)},

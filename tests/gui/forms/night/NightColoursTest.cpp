@@ -9,6 +9,7 @@
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "record/ProgramLog.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/SettingsFile.h"
@@ -22,12 +23,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TMappingRow{"HintBackground", clInfoBk, RgbColor(0, 0, 0)},
                     TMappingRow{"WindowText", clWindowText, NightInk},
                     TMappingRow{"HintText", clInfoText, NightInk},
-                    TMappingRow{"SelectionIsDimmerRed", clHighlight, RgbColor(0x80, 0, 0)},
-                    TMappingRow{"SelectedTextIsBlack", clHighlightText, RgbColor(0, 0, 0)},
+                    TMappingRow{"SelectionIsDarkRed", clHighlight, RgbColor(0x50, 0, 0)},
+                    TMappingRow{"SelectedTextIsFullRed", clHighlightText, NightInk},
                     TMappingRow{"RaisedEdgeLight", clBtnHighlight, RgbColor(0x80, 0, 0)},
                     TMappingRow{"RaisedEdgeDark", clBtnShadow, RgbColor(0x40, 0, 0)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -235,13 +239,68 @@ TEST_F(NightColours, SelectionAndTextCursorStayRed) {
   Box.selectAll();
   QImage Image = Shot(Dialog);
   EXPECT_EQ(FirstBrightPixel(Image), "") << "selected";
-  EXPECT_TRUE(Histogram(Image).count(Rgb(0x80, 0, 0)) == 1) << "the selection shows";
+  EXPECT_TRUE(Histogram(Image).count(Rgb(0x50, 0, 0)) == 1) << "the selection shows";
   Box.moveCursor(QTextCursor::Start);
   Image = Shot(Dialog);
   EXPECT_EQ(FirstBrightPixel(Image), "") << "cursor at the start";
   const QRect Cursor = Box.cursorRect().translated(Box.viewport()->mapTo(&Dialog, QPoint()));
   EXPECT_EQ(Image.pixel(Cursor.left(), Cursor.center().y()) & 0xFFFFFF, Rgb(RedOf(NightInk), 0, 0))
       << "the cursor is drawn in the text's colour";
+}
+
+// Selected text reads as the text around it: full red on a dark red block, in the Instructions
+// box and in the Event Log's selected row alike. Within the first selected row, the block's red
+// fills most of it and the text on it is brighter than the block (black text would be darker).
+TEST_F(NightColours, SelectedTextIsFullRedOnDarkRed) {
+  WriteSettings(NightAtStart);
+  Create();
+  Form1->SpeedButton1->Click(); // a row in the log's list
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(std::chrono::seconds(5)));
+  auto& Box = static_cast<QPlainTextEdit&>(Instructform->Memo1->Peer().Widget());
+  auto* Table = qobject_cast<QTableView*>(&Eventlogform->ListView1->Peer().Widget());
+  ASSERT_NE(Table, nullptr);
+  struct TSelection {
+    const char* Name;
+    TForm* Form;
+    QAbstractScrollArea* Area;        // what draws the selection, in its viewport
+    std::function<QRect()> SelectRow; // selects and gives the first selected row there
+  };
+  const TSelection Selections[] = {
+      {"the Instructions box", Instructform, &Box,
+       [&Box] {
+         Box.selectAll();
+         // The first line's text is wider than 200 pixels.
+         const QRect Start = Box.cursorRect(QTextCursor(Box.document()));
+         return QRect(Start.left() + 1, Start.top(), 200, Start.height());
+       }},
+      {"the Event Log's row", Eventlogform, Table, [Table] {
+         EXPECT_TRUE(QTest::qWaitFor([Table] { return Table->model()->rowCount() > 0; }));
+         Table->selectRow(0);
+         const QModelIndex First = Table->model()->index(0, 0);
+         const QModelIndex Last = Table->model()->index(0, Table->model()->columnCount() - 1);
+         return Table->visualRect(First).united(Table->visualRect(Last));
+       }}};
+  for (const TSelection& Selection : Selections) {
+    SCOPED_TRACE(Selection.Name);
+    QWidget& Window = Selection.Form->Peer().Widget();
+    Selection.Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    Window.activateWindow();
+    Selection.Area->setFocus();
+    QTRY_VERIFY(Selection.Area->hasFocus());
+    const QRect Row = Selection.SelectRow().intersected(Selection.Area->viewport()->rect());
+    const QImage Image = Shot(*Selection.Area->viewport()).copy(Row);
+    ASSERT_FALSE(Row.isEmpty());
+    const std::map<QRgb, int> Colours = Histogram(Image);
+    const int Block = Colours.count(Rgb(0x50, 0, 0)) ? Colours.at(Rgb(0x50, 0, 0)) : 0;
+    int Bright = 0; // the ink and its anti-aliased edges
+    for (const auto& [Colour, Count] : Colours)
+      Bright += qRed(Colour) >= 0xA0 ? Count : 0;
+    EXPECT_GT(Block, Image.width() * Image.height() / 2) << "a dark red block";
+    EXPECT_GT(Bright, 20) << "full red text on it";
+    EXPECT_EQ(FirstBrightPixel(Image), "");
+    Window.hide();
+  }
 }
 
 TEST_F(NightColours, MenuHintAndErrorBoxToo) {
