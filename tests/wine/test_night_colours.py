@@ -276,6 +276,12 @@ class NightColoursTest(WineTestCase):
         self.probe.key("tab")
         self.wait_night(log["client"], "the Event Log window with a row selected")
         self.assertNotEqual(self.capture(log["client"]).data, before.data, "the row selected")
+        # The selected row reads as the rows around it: its text in full night red on a block of
+        # dark red, not black on red.
+        row = self.capture((left + 4, top + 26, left + 200, top + 34))
+        colours = [row.at(x, y) for x in range(row.width) for y in range(row.height)]
+        self.assertGreater(colours.count((0x50, 0, 0)), len(colours) // 2, "a dark red block")
+        self.assertGreater(sum(1 for red, _, _ in colours if red >= 0xA0), 10, "red text on it")
 
     def test_the_check_box_at_night_shows_its_mark_as_it_changes(self):
         _, window = self.start_at_night()
