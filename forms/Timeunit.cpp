@@ -203,10 +203,12 @@ void TForm1::ShowResultReadings() {
                                        TimeOfDay(Shown(*StopTime))));
 }
 
-// The writer thread keeps its state where the tick can read it without waiting.
+// The writer thread keeps its state where the tick can read it without waiting. The title bar is
+// the window manager's, which night colours do not reach: the mark in the window says it too.
 void TForm1::ShowLogState() {
-  SetCaption(ProgramEventLog().State() == TEventLogState::Failing ? LogFailingCaption
-                                                                  : Description().Caption);
+  const bool Failing = ProgramEventLog().State() == TEventLogState::Failing;
+  SetCaption(Failing ? LogFailingCaption : Description().Caption);
+  Mark2->SetVisible(Failing);
 }
 
 // The kernel is asked at most once a second; the readings between take what it last said.

@@ -1,6 +1,7 @@
 // The main window's form description: 288 by 319 client pixels at 96 dpi, the two buttons side by
-// side with the clock's mark in the gap between them, the clock panel with its date and time
-// rows, and the raised frame around the result lines.
+// side with the clock's mark in the gap between them (and below it, while the event log cannot be
+// written, the log's), the clock panel with its date and time rows, and the raised frame around
+// the result lines.
 #include "forms/Timeunit.h"
 #include "forms/Clockstatus.h"
 #include "toolkit/FormDescription.h"
@@ -97,6 +98,13 @@ const TFormDescription<TForm1>& TForm1::Description() {
                                    .Symbol = msQuestion,
                                    .Color = ClockUnknownColor,
                                    .AccessibleName = "Clock state unknown"},
+          TMarkDescription<TForm1>{.Field = &TForm1::Mark2,
+                                   .Name = "Mark2",
+                                   .Bounds = {132, 78, 24, 24},
+                                   .Symbol = msPageCross,
+                                   .Color = clRed,
+                                   .AccessibleName = "Event log not saved",
+                                   .Visible = false},
           TTimerDescription<TForm1>{.Field = &TForm1::Timer1,
                                     .Name = "Timer1",
                                     .Enabled = false,

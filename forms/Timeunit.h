@@ -39,6 +39,7 @@ public:
   TMenuItem* ClockStatus1 = nullptr;   // "Clock Status..."
   TMenuItem* ReactionTime1 = nullptr;  // "Reaction Time..."
   TMark* Mark1 = nullptr;              // the clock's synchronisation at a glance
+  TMark* Mark2 = nullptr;              // shown while the event log cannot be written
   TMenuItem* NightColours1 = nullptr;  // "Night Colours"
 
   void FormCreate(TObject* Sender);

@@ -41,8 +41,8 @@ private:
 
 // What a mark shows. Each symbol has an outline of its own, so marks stay apart whatever their
 // colours: a filled disc with a tick, a filled triangle with "!", a filled square with a cross,
-// and an open ring with "?".
-enum TMarkSymbol { msCheck, msWarning, msCross, msQuestion };
+// an open ring with "?", and a filled page with its corner turned down and a cross on it.
+enum TMarkSymbol { msCheck, msWarning, msCross, msQuestion, msPageCross };
 
 // A small symbol in a colour, telling a state at a glance. Like the bevel it takes no input: the
 // focus, clicks and right clicks go to what lies beneath it, and the hint shown over it is its

@@ -178,6 +178,7 @@ template <class TF> struct TMarkDescription {
   TMarkSymbol Symbol = msQuestion;
   TColor Color = clWindowText;
   std::string AccessibleName{};
+  bool Visible = true;
 };
 
 template <class TF> struct TPaintBoxDescription {
@@ -372,6 +373,7 @@ template <class TF> void Create(TF& Form, const TMarkDescription<TF>& D) {
   Mark.SetColor(D.Color);
   Mark.SetAccessibleName(D.AccessibleName);
   Mark.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Mark.SetVisible(D.Visible);
 }
 
 template <class TF> void Create(TF& Form, const TPaintBoxDescription<TF>& D) {

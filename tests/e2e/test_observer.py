@@ -21,6 +21,7 @@ from test_menu_stay_on_top import choose_from_menu
 LOG_COLUMNS = ["run", "measurement", "reading", "local date", "local time", "UTC date",
                "UTC time", "UTC offset", "elapsed", "clock synchronised",
                "clock maximum error ms", "clock estimated error ms"]
+LOG_MARK = "Event log not saved"
 UTC_LINE = re.compile(r"^(Start|Stop) time = (\d\d:\d\d:\d\d\.\d\d\d) UTC$")
 
 
@@ -152,19 +153,28 @@ class ObserverTest(SessionTestCase):
         self.assertEqual(records[2][2], "Stop")
         self.assertEqual(records[2][4], stop.split(" = ")[1])
 
-    def test_a_log_that_cannot_be_written_shows_in_the_caption(self):
+    def images(self, program):
+        return [name for _, name in program.accessible_items(roles=("image",))]
+
+    def test_a_log_that_cannot_be_written_shows_in_the_caption_and_the_window(self):
         state = os.path.dirname(os.path.dirname(self.session.event_log_path))
         os.makedirs(state)
         with open(os.path.join(state, "varnetto"), "w", encoding="ascii") as blocker:
             blocker.write("in the way\n")
         program, window = self.start_program()
+        program.accessible()
+        self.assertNotIn(LOG_MARK, self.images(program))
         self.click_for(program, window, START_BUTTON, "Start")
         failing = program.wait_window("^Varnetto - event log not saved$")
         self.assertEqual(failing.id, window.id)
+        harness.wait_until(lambda: LOG_MARK in self.images(program),
+                           message="the window's own mark for the log")
         stop = self.click_for(program, window, STOP_BUTTON, "Stop")
         self.assertEqual(self.windows_besides_tooltips(program), [window.id], "no box comes up")
         os.remove(os.path.join(state, "varnetto"))
         program.wait_window("^Varnetto$")
+        harness.wait_until(lambda: LOG_MARK not in self.images(program),
+                           message="the log's mark gone once the log is written")
         records = self.wait_log(2)
         self.assertEqual(records[2][4], stop.split(" = ")[1])
 

@@ -2,14 +2,17 @@
 reaction-time trainer and night colours, each opened from the main window's menu as a user
 opens it, and closed with Esc."""
 
+import os
+
 import harness
 import wine
 from night_colours import capture_screen_rect, rule_broken_in
-from wine_case import BARE_BACKGROUND, WineTestCase
+from wine_case import BARE_BACKGROUND, START_BUTTON, WineTestCase
 
 MARK_CLASS = "VarnettoMark"
 # Wine's clock gives no error bound and Wine has no time service: the state is unknown.
 UNKNOWN_MARK = "Clock state unknown"
+LOG_MARK = "Event log not saved"
 
 
 class ObserverWindowsTest(WineTestCase):
@@ -24,12 +27,33 @@ class ObserverWindowsTest(WineTestCase):
         wine.wait_gone(self.probe, menu["hwnd"])
 
     def marks(self, hwnd):
-        return [child for child in self.probe.children(hwnd) if child["class"] == MARK_CLASS]
+        """The marks shown in the window."""
+        return [child for child in self.probe.children(hwnd)
+                if child["class"] == MARK_CLASS and child["visible"]]
 
     def test_the_main_window_shows_the_clock_mark_by_its_state(self):
         marks = self.marks(self.window.hwnd)
         self.assertEqual([mark["title"] for mark in marks], [UNKNOWN_MARK])
         self.assertTrue(marks[0]["visible"])
+
+    def test_a_log_that_cannot_be_written_shows_in_the_window(self):
+        # A folder where the log's file goes: no line can be written.
+        if os.path.exists(self.session.event_log_path):
+            os.remove(self.session.event_log_path)
+        os.makedirs(self.session.event_log_path)
+        self.window.click(START_BUTTON)
+        harness.wait_until(lambda: self.window.state()["title"] == "Varnetto - event log not saved",
+                           message="the title saying so")
+        harness.wait_until(
+            lambda: [mark["title"] for mark in self.marks(self.window.hwnd)] == [UNKNOWN_MARK,
+                                                                               LOG_MARK],
+            message="the log's mark in the window")
+        os.rmdir(self.session.event_log_path)
+        harness.wait_until(lambda: self.window.state()["title"] == "Varnetto",
+                           message="the log written again")
+        harness.wait_until(
+            lambda: [mark["title"] for mark in self.marks(self.window.hwnd)] == [UNKNOWN_MARK],
+            message="the log's mark gone")
 
     def test_a_right_click_on_the_mark_opens_the_windows_menu(self):
         mark = self.marks(self.window.hwnd)[0]

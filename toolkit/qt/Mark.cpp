@@ -59,6 +59,16 @@ protected:
       Painter.drawLine(QPointF(7, 7), QPointF(17, 17));
       Painter.drawLine(QPointF(17, 7), QPointF(7, 17));
       break;
+    case msPageCross:
+      Painter.setPen(Qt::NoPen);
+      Painter.setBrush(Ink);
+      Painter.drawPolygon(QPolygonF({{4, 1}, {15, 1}, {20, 6}, {20, 23}, {4, 23}}));
+      Painter.setPen(QPen(Cut, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      Painter.drawPolyline(QPolygonF({{15, 1.5}, {15, 6}, {19.5, 6}})); // the turned corner
+      Painter.setPen(Sign);
+      Painter.drawLine(QPointF(8, 11), QPointF(16, 19));
+      Painter.drawLine(QPointF(16, 11), QPointF(8, 19));
+      break;
     case msQuestion: {
       Painter.setPen(QPen(Ink, 2));
       Painter.setBrush(Qt::NoBrush);

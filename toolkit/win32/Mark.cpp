@@ -71,6 +71,19 @@ private:
       Ellipse(Device, Box.left, Box.top, Box.right, Box.bottom);
       Sign = L"?";
       break;
+    case msPageCross: {
+      // On the 24 by 24 grid of the other backend: the page, its corner turned down.
+      const auto At = [&Box, Size](int X, int Y) {
+        return POINT{Box.left + X * Size / 24, Box.top + Y * Size / 24};
+      };
+      const POINT Page[] = {At(4, 1), At(15, 1), At(20, 6), At(20, 23), At(4, 23)};
+      Polygon(Device, Page, 5);
+      SetDCPenColor(Device, Paper);
+      const POINT Corner[] = {At(15, 1), At(15, 6), At(20, 6)};
+      Polyline(Device, Corner, 3);
+      Sign = L"\u00D7";
+      break;
+    }
     }
     SelectObject(Device, OldPen);
     SelectObject(Device, OldBrush);

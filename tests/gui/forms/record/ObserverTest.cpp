@@ -417,8 +417,8 @@ TEST_F(Observer, EachLineCarriesTheClockStateOfTheLastTick) {
                 {"unknown", "", ""}}));
 }
 
-// A log that cannot be written shows in the caption, takes no click and stops no reading; the
-// lines follow once the cause is gone.
+// A log that cannot be written shows in the caption and in the window's own mark, takes no click
+// and stops no reading; the lines follow once the cause is gone, and the mark goes.
 TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
   const QString Folder = QString::fromStdString(EventLogFolder());
   QDir().mkpath(QFileInfo(Folder).path());
@@ -437,8 +437,13 @@ TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
                                       "Elapsed time = 00:00:05.250"}));
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
   ASSERT_EQ(ProgramEventLog().State(), TEventLogState::Failing);
+  EXPECT_FALSE(Form1->Mark2->Visible()) << "shown from the next tick";
   Form1->Timer1->Tick();
   EXPECT_EQ(Widget().windowTitle(), "Varnetto - event log not saved");
+  EXPECT_TRUE(Form1->Mark2->Peer().Widget().isVisibleTo(&Widget()))
+      << "the window itself says so, in its colours";
+  EXPECT_EQ(Form1->Mark2->Symbol(), msPageCross);
+  EXPECT_EQ(Form1->Mark2->AccessibleName(), "Event log not saved");
   EXPECT_TRUE(Probe.Boxes().empty());
 
   QFile::remove(Folder);
@@ -447,6 +452,8 @@ TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
   ASSERT_TRUE(
       QTest::qWaitFor([] { return ProgramEventLog().State() == TEventLogState::Saving; }, 5000));
   EXPECT_TRUE(Steady.AdvanceUntil([] { return Widget().windowTitle() == "Varnetto"; }, 5s));
+  EXPECT_FALSE(Form1->Mark2->Peer().Widget().isVisibleTo(&Widget()))
+      << "gone once the log is written again";
   EXPECT_EQ(LogRecords().size(), 3u);
   EXPECT_TRUE(Probe.Boxes().empty());
 }
