@@ -6,7 +6,7 @@
 # third: the reaction-time trainer's reported times against XTest releases at known delays.
 #   bench/run.sh [--idle-seconds N] [--clicks N] [--startup-runs N]   (defaults 60, 200, 15)
 #   VARNETTO_BENCH_RECORD="--phase-seconds 60 --stops 1000" bench/run.sh   (the record's defaults)
-#   VARNETTO_BENCH_TRAINER="--trials 200" bench/run.sh   (the trainer's default; ~18 minutes)
+#   VARNETTO_BENCH_TRAINER="--trials 200" bench/run.sh   (per kind, the trainer's default; ~35 minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
