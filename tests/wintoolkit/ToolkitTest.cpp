@@ -2,7 +2,7 @@
 #include "tests/wintoolkit/TestForms.h"
 
 #include "base/Exception.h"
-#include "platform/SteadyClock.h"
+#include "tests/support/EventLoopTimers.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/Resources.h"
 #include "toolkit/win32/ControlId.h"
@@ -38,22 +38,7 @@ LPARAM At(int X, int Y) {
 // platform's timers run from the message loop: each once when due unless stopped first, and a
 // timer's run may set it again.
 TEST_F(WinControls, ClockTimersRunFromTheMessageLoop) {
-  using namespace std::chrono_literals;
-  std::string Ran;
-  int Runs = 0;
-  TClockTimer Stopped, Second, Again;
-  std::function<void()> Repeat = [&] {
-    if (++Runs < 3)
-      Again.Start(1ms, Repeat);
-  };
-  Stopped.Start(1ms, [&] { Ran += "stopped "; });
-  Second.Start(2ms, [&] { Ran += "second "; });
-  Again.Start(1ms, Repeat);
-  Stopped.Stop();
-  ASSERT_TRUE(RunUntil([&] { return Runs == 3 && !Second.Active(); }));
-  EXPECT_EQ(Ran, "second ");
-  EXPECT_FALSE(Again.Active());
-  EXPECT_FALSE(Stopped.Active());
+  ExpectClockTimersRunFromTheLoop([](const std::function<bool()>& Done) { return RunUntil(Done); });
 }
 
 TEST_F(WinControls, LabelSizesToItsTextKeepingItsLeftEdge) {

@@ -1,10 +1,10 @@
 // The toolkit layer on its own: the application object, forms and their descriptions, the
 // controls, the timer, platform's timers on the event loop, the error box and the end of the
 // session.
-#include "platform/SteadyClock.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Widgets.h"
+#include "tests/support/EventLoopTimers.h"
 #include "toolkit/FormDescription.h"
 #include "toolkit/Resources.h"
 #include "toolkit/qt/ProgramTitle.h"
@@ -555,22 +555,8 @@ TEST_F(Toolkit, ScreenReadersReadLabelsAndButtonCaptions) {
 // platform's timers run from the event loop: each once when due unless stopped first, and a
 // timer's run may set it again.
 TEST_F(Toolkit, ClockTimersRunFromTheEventLoop) {
-  using namespace std::chrono_literals;
-  std::string Ran;
-  int Runs = 0;
-  TClockTimer Stopped, Second, Again;
-  std::function<void()> Repeat = [&] {
-    if (++Runs < 3)
-      Again.Start(1ms, Repeat);
-  };
-  Stopped.Start(1ms, [&] { Ran += "stopped "; });
-  Second.Start(2ms, [&] { Ran += "second "; });
-  Again.Start(1ms, Repeat);
-  Stopped.Stop();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Runs == 3 && !Second.Active(); }, 5000));
-  EXPECT_EQ(Ran, "second ");
-  EXPECT_FALSE(Again.Active());
-  EXPECT_FALSE(Stopped.Active());
+  ExpectClockTimersRunFromTheLoop(
+      [](const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 5000); });
 }
 
 // The timer's own cases run on the system's clock, as only its system timer can show what the
