@@ -1,86 +1,119 @@
-#include "toolkit/Menus.h"
-
-#include "toolkit/backend/Dispatch.h"
+// The popup menu's Qt half: a QMenu made from the entries at each opening, and QShortcuts.
+#include "toolkit/Forms.h"
+#include "toolkit/backend/MenuPeer.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QSet>
+#include <QPointer>
 #include <QShortcut>
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The caption as Qt shows it, with "&" before its access key; a "&" of the caption itself stays a
-// plain character. Taken holds the keys of the earlier entries, upper case.
-QString WithAccessKey(const QString& Caption, QSet<QChar>& Taken) {
-  QString Text = Caption;
-  Text.replace(QLatin1Char('&'), QLatin1String("&&"));
-  for (qsizetype Index = 0; Index < Text.size(); ++Index) {
-    const QChar Key = Text[Index].toUpper();
-    if (Text[Index].isLetterOrNumber() && !Taken.contains(Key)) {
-      Taken.insert(Key);
-      Text.insert(Index, QLatin1Char('&'));
-      break;
-    }
-  }
-  return Text;
+// Qt's key for each key of the grammar; the keypad's carry Qt's keypad modifier.
+QKeyCombination QtKeyOf(TKey Key) {
+  const auto From = [Key](TKey First, Qt::Key QtFirst) {
+    return Qt::Key(int(QtFirst) + int(Key) - int(First));
+  };
+  const auto Keypad = [](Qt::Key Base) { return QKeyCombination(Qt::KeypadModifier, Base); };
+  if (Key >= TKey::A && Key <= TKey::Z)
+    return From(TKey::A, Qt::Key_A);
+  if (Key >= TKey::D0 && Key <= TKey::D9)
+    return From(TKey::D0, Qt::Key_0);
+  if (Key >= TKey::F1 && Key <= TKey::F24)
+    return From(TKey::F1, Qt::Key_F1);
+  if (Key >= TKey::Num0 && Key <= TKey::Num9)
+    return Keypad(From(TKey::Num0, Qt::Key_0));
+  static const std::pair<TKey, QKeyCombination> Named[] = {
+      {TKey::Escape, Qt::Key_Escape},
+      {TKey::Tab, Qt::Key_Tab},
+      {TKey::Backspace, Qt::Key_Backspace},
+      {TKey::Enter, Qt::Key_Return},
+      {TKey::Space, Qt::Key_Space},
+      {TKey::Insert, Qt::Key_Insert},
+      {TKey::Delete, Qt::Key_Delete},
+      {TKey::Home, Qt::Key_Home},
+      {TKey::End, Qt::Key_End},
+      {TKey::PageUp, Qt::Key_PageUp},
+      {TKey::PageDown, Qt::Key_PageDown},
+      {TKey::Left, Qt::Key_Left},
+      {TKey::Up, Qt::Key_Up},
+      {TKey::Right, Qt::Key_Right},
+      {TKey::Down, Qt::Key_Down},
+      {TKey::Pause, Qt::Key_Pause},
+      {TKey::ScrollLock, Qt::Key_ScrollLock},
+      {TKey::NumDivide, Keypad(Qt::Key_Slash)},
+      {TKey::NumMultiply, Keypad(Qt::Key_Asterisk)},
+      {TKey::NumSubtract, Keypad(Qt::Key_Minus)},
+      {TKey::NumAdd, Keypad(Qt::Key_Plus)},
+      {TKey::NumDecimal, Keypad(Qt::Key_Period)},
+      {TKey::NumEnter, Keypad(Qt::Key_Enter)},
+  };
+  for (const auto& [Known, System] : Named)
+    if (Known == Key)
+      return System;
+  return Qt::Key_unknown;
 }
 
-} // namespace
+QKeySequence KeySequenceOf(const TShortCut& Key) {
+  QKeyCombination Combination = QtKeyOf(Key.Key);
+  Qt::KeyboardModifiers Modifiers = Combination.keyboardModifiers();
+  if (Key.Ctrl)
+    Modifiers |= Qt::ControlModifier;
+  if (Key.Alt)
+    Modifiers |= Qt::AltModifier;
+  if (Key.Shift)
+    Modifiers |= Qt::ShiftModifier;
+  return QKeySequence(QKeyCombination(Modifiers, Combination.key()));
+}
 
 // An entry shows its check mark only while checked, so a plain entry has no empty box beside it.
-// Qt toggles a checkable action by itself when it is chosen; the item's own state is put back
-// each time the menu opens.
-class TMenuItemPeer {
+class TQtPopupMenuPeer : public TPopupMenuPeer {
 public:
-  QAction& Action() { return FAction; }
-
-  void ShowChecked(bool Checked) {
-    FAction.setCheckable(Checked);
-    FAction.setChecked(Checked);
-  }
-
-private:
-  QAction FAction;
-};
-
-TMenuItem::TMenuItem() : FPeer(std::make_unique<TMenuItemPeer>()) {}
-
-TMenuItem::~TMenuItem() = default;
-
-void TMenuItem::SetName(const std::string& Value) {
-  TComponent::SetName(Value);
-  FPeer->Action().setObjectName(ToQString(Value));
-}
-
-void TMenuItem::SetChecked(bool Value) {
-  FChecked = Value;
-  FPeer->ShowChecked(Value);
-}
-
-void TMenuItem::Click() {
-  DispatchEvent(FOnClick, this);
-}
-
-class TPopupMenuPeer {
-public:
-  QMenu& Menu() { return FMenu; }
-
-  // The window's shortcuts live as long as the menu; Qt deletes them with the window first.
-  void Listen(QWidget& Window, const std::string& Key, TMenuItem& Item) {
-    auto* ShortCut = new QShortcut(QKeySequence(ToQString(Key)), &Window);
-    ShortCut->setContext(Qt::WindowShortcut);
-    QObject::connect(ShortCut, &QShortcut::activated, [&Item] { Item.Click(); });
-    FShortCuts.push_back(ShortCut);
-  }
-  ~TPopupMenuPeer() {
+  ~TQtPopupMenuPeer() override {
     for (const QPointer<QShortcut>& ShortCut : FShortCuts)
       delete ShortCut.data();
+  }
+
+  // The menu's own loop ends before the command runs, so a command that opens a dialog does not
+  // run inside the menu. A menu moved through with the arrow keys keeps the application's
+  // keyboard focus after it has gone, and the menu key's request would go to it, hidden, from
+  // then on: the focus is taken from it.
+  std::optional<std::size_t> Track(const std::vector<TMenuEntry>& Entries, int X, int Y) override {
+    FMenu.clear();
+    std::vector<QAction*> Actions;
+    for (const TMenuEntry& Entry : Entries) {
+      // Text after a tab is the menu's shortcut column; the key itself is the window's.
+      QAction* Action = FMenu.addAction(
+          ToQString(Entry.Caption) +
+          (Entry.ShortCut.empty() ? QString() : QLatin1Char('\t') + ToQString(Entry.ShortCut)));
+      Action->setObjectName(ToQString(Entry.Name));
+      Action->setSeparator(Entry.Separator);
+      Action->setCheckable(Entry.Checked);
+      Action->setChecked(Entry.Checked);
+      Action->setEnabled(Entry.Enabled);
+      Actions.push_back(Action);
+    }
+    QAction* Chosen = FMenu.exec(QPoint(X, Y));
+    if (QWidget* Focus = QApplication::focusWidget(); Focus && Focus->window() == &FMenu)
+      Focus->clearFocus();
+    for (std::size_t Index = 0; Index < Actions.size(); ++Index)
+      if (Actions[Index] == Chosen && Entries[Index].Enabled)
+        return Index;
+    return std::nullopt;
+  }
+
+  // The window's shortcuts live as long as the menu; Qt deletes them with the window first.
+  void Listen(TForm& Window, const TShortCut& Key, std::function<void()> Chosen) override {
+    auto* ShortCut = new QShortcut(KeySequenceOf(Key), &Window.Peer().Widget());
+    ShortCut->setContext(Qt::WindowShortcut);
+    QObject::connect(ShortCut, &QShortcut::activated, std::move(Chosen));
+    FShortCuts.push_back(ShortCut);
   }
 
 private:
@@ -88,50 +121,8 @@ private:
   std::vector<QPointer<QShortcut>> FShortCuts;
 };
 
-TPopupMenu::TPopupMenu() : FPeer(std::make_unique<TPopupMenuPeer>()) {}
+} // namespace
 
-TPopupMenu::~TPopupMenu() = default;
-
-void TPopupMenu::SetName(const std::string& Value) {
-  TComponent::SetName(Value);
-  FPeer->Menu().setObjectName(ToQString(Value));
-}
-
-void TPopupMenu::Add(TMenuItem& Item) {
-  FItems.push_back(&Item);
-  FPeer->Menu().addAction(&Item.Peer().Action());
-}
-
-// The menu's own loop ends before the command runs, so a command that opens a dialog does not
-// run inside the menu. A menu moved through with the arrow keys keeps the application's keyboard
-// focus after it has gone, and the menu key's request would go to it, hidden, from then on: the
-// focus is taken from it.
-void TPopupMenu::Popup(int X, int Y) {
-  QSet<QChar> Taken;
-  for (TMenuItem* Item : FItems) {
-    QAction& Action = Item->Peer().Action();
-    Action.setSeparator(Item->Caption() == "-");
-    if (Action.isSeparator())
-      continue;
-    // Text after a tab is the menu's shortcut column; the key itself is the window's (below).
-    const QString ShortCut = ToQString(Item->ShortCut());
-    Action.setText(WithAccessKey(ToQString(Item->Caption()), Taken) +
-                   (ShortCut.isEmpty() ? QString() : QLatin1Char('\t') + ShortCut));
-    Item->Peer().ShowChecked(Item->Checked());
-  }
-  QMenu& Menu = FPeer->Menu();
-  QAction* Chosen = Menu.exec(QPoint(X, Y));
-  if (QWidget* Focus = QApplication::focusWidget(); Focus && Focus->window() == &Menu)
-    Focus->clearFocus();
-  const auto Found = std::find_if(FItems.begin(), FItems.end(), [Chosen](TMenuItem* Item) {
-    return &Item->Peer().Action() == Chosen;
-  });
-  if (Found != FItems.end())
-    (*Found)->Click();
-}
-
-void TPopupMenu::ListenForShortCuts(TForm& Window) {
-  for (TMenuItem* Item : FItems)
-    if (!Item->ShortCut().empty())
-      FPeer->Listen(Window.Peer().Widget(), Item->ShortCut(), *Item);
+std::unique_ptr<TPopupMenuPeer> NewPopupMenuPeer() {
+  return std::make_unique<TQtPopupMenuPeer>();
 }

@@ -1,103 +1,100 @@
-#include "toolkit/Menus.h"
-
-#include "base/Exception.h"
+// The popup menu's Win32 half: a menu made from the entries at each opening, drawn by the
+// program under night colours, and the shortcut keys, looked for in the message loop.
 #include "toolkit/Forms.h"
-#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/MenuPeer.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cctype>
+#include <functional>
 #include <memory>
-#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The caption as the menu shows it, with "&" before its access key; a "&" of the caption itself
-// stays a plain character. Taken holds the keys of the earlier entries, upper case.
-std::wstring WithAccessKey(const std::wstring& Caption, std::set<wchar_t>& Taken) {
-  std::wstring Text;
-  bool Marked = false;
-  for (const wchar_t Character : Caption) {
-    const auto Key = wchar_t(reinterpret_cast<UINT_PTR>(
-        CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(Character)))));
-    if (!Marked && IsCharAlphaNumericW(Character) && Taken.insert(Key).second) {
-      Text += L'&';
-      Marked = true;
-    }
-    Text += Character;
-    if (Character == L'&')
-      Text += L'&';
-  }
-  return Text;
+// The system's key for each key of the grammar. The keypad's Enter is VK_RETURN with the
+// extended-key flag; Enter on the main block is VK_RETURN without it.
+UINT VirtualKeyOf(TKey Key) {
+  const auto From = [Key](TKey First, UINT VkFirst) { return VkFirst + UINT(Key) - UINT(First); };
+  if (Key >= TKey::A && Key <= TKey::Z)
+    return From(TKey::A, 'A');
+  if (Key >= TKey::D0 && Key <= TKey::D9)
+    return From(TKey::D0, '0');
+  if (Key >= TKey::F1 && Key <= TKey::F24)
+    return From(TKey::F1, VK_F1);
+  if (Key >= TKey::Num0 && Key <= TKey::Num9)
+    return From(TKey::Num0, VK_NUMPAD0);
+  static const std::pair<TKey, UINT> Named[] = {
+      {TKey::Escape, VK_ESCAPE},
+      {TKey::Tab, VK_TAB},
+      {TKey::Backspace, VK_BACK},
+      {TKey::Enter, VK_RETURN},
+      {TKey::Space, VK_SPACE},
+      {TKey::Insert, VK_INSERT},
+      {TKey::Delete, VK_DELETE},
+      {TKey::Home, VK_HOME},
+      {TKey::End, VK_END},
+      {TKey::PageUp, VK_PRIOR},
+      {TKey::PageDown, VK_NEXT},
+      {TKey::Left, VK_LEFT},
+      {TKey::Up, VK_UP},
+      {TKey::Right, VK_RIGHT},
+      {TKey::Down, VK_DOWN},
+      {TKey::Pause, VK_PAUSE},
+      {TKey::ScrollLock, VK_SCROLL},
+      {TKey::NumDivide, VK_DIVIDE},
+      {TKey::NumMultiply, VK_MULTIPLY},
+      {TKey::NumSubtract, VK_SUBTRACT},
+      {TKey::NumAdd, VK_ADD},
+      {TKey::NumDecimal, VK_DECIMAL},
+      {TKey::NumEnter, VK_RETURN},
+  };
+  for (const auto& [Known, System] : Named)
+    if (Known == Key)
+      return System;
+  return 0;
 }
 
-struct TShortCut {
+struct TListenedKey {
+  const void* Owner; // the menu's peer, which takes its keys away when it goes
   HWND Window;
-  UINT Key;
-  bool Ctrl, Shift, Alt;
-  TMenuItem* Item;
+  TShortCut Key;
+  std::function<void()> Chosen;
 };
 
-std::vector<TShortCut>& ShortCuts() {
-  static std::vector<TShortCut> Keys;
+std::vector<TListenedKey>& ListenedKeys() {
+  static std::vector<TListenedKey> Keys;
   return Keys;
 }
 
-// "Ctrl+C", "Shift+F10", "Del": the modifiers, then one key.
-TShortCut ParseShortCut(const std::string& Text) {
-  TShortCut Result{nullptr, 0, false, false, false, nullptr};
-  std::string Rest = Text;
-  for (std::size_t Plus; (Plus = Rest.find('+')) != std::string::npos && Plus + 1 < Rest.size();
-       Rest.erase(0, Plus + 1)) {
-    const std::string Modifier = Rest.substr(0, Plus);
-    if (Modifier == "Ctrl")
-      Result.Ctrl = true;
-    else if (Modifier == "Shift")
-      Result.Shift = true;
-    else if (Modifier == "Alt")
-      Result.Alt = true;
-    else
-      throw Exception("Unknown key " + Text);
-  }
-  if (Rest.size() == 1 && std::isalnum(static_cast<unsigned char>(Rest[0])))
-    Result.Key = UINT(std::toupper(static_cast<unsigned char>(Rest[0])));
-  else if (Rest.size() >= 2 && Rest[0] == 'F' &&
-           std::all_of(Rest.begin() + 1, Rest.end(), ::isdigit))
-    Result.Key = VK_F1 + UINT(std::stoi(Rest.substr(1))) - 1;
-  else if (Rest == "Del" || Rest == "Delete")
-    Result.Key = VK_DELETE;
-  else if (Rest == "Ins" || Rest == "Insert")
-    Result.Key = VK_INSERT;
-  else
-    throw Exception("Unknown key " + Text);
-  return Result;
+bool Matches(const TShortCut& Key, const MSG& Message) {
+  if (VirtualKeyOf(Key.Key) != Message.wParam || Key.Ctrl != (GetKeyState(VK_CONTROL) < 0) ||
+      Key.Shift != (GetKeyState(VK_SHIFT) < 0) || Key.Alt != (GetKeyState(VK_MENU) < 0))
+    return false;
+  if (Message.wParam != VK_RETURN)
+    return true;
+  const bool Extended = (Message.lParam & (LPARAM(1) << 24)) != 0;
+  return Extended == (Key.Key == TKey::NumEnter);
 }
 
 // Under night colours the menu's entries are drawn by the program (the system's menu takes the
 // desktop's colours): each entry is owner-drawn, in the system menu's own layout and sizes, so
 // the menu looks and behaves as by day, in deep red on black.
 struct TDrawnEntry {
+  TDrawnEntry() = default;
+  explicit TDrawnEntry(const TMenuEntry& Entry)
+      : Caption(Widen(Entry.Caption)), ShortCut(Widen(Entry.ShortCut)), Key(Entry.AccessKey),
+        Separator(Entry.Separator), Enabled(Entry.Enabled) {}
+
   std::wstring Caption;  // with "&" before its access key
   std::wstring ShortCut; // shown in the column after the captions; empty: none
-  wchar_t Key = 0;       // the access key, upper case; 0: none
+  char32_t Key = 0;      // the access key, upper case; 0: none
   bool Separator = false;
+  bool Enabled = true;
 };
-
-// The access key of a caption made by WithAccessKey: the character after its single "&".
-wchar_t AccessKeyOf(const std::wstring& Caption) {
-  for (std::size_t Index = 0; Index + 1 < Caption.size(); ++Index)
-    if (Caption[Index] == L'&') {
-      if (Caption[Index + 1] != L'&')
-        return wchar_t(reinterpret_cast<UINT_PTR>(
-            CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(Caption[Index + 1])))));
-      ++Index;
-    }
-  return 0;
-}
 
 // The system menu's layout of an entry: the check mark's column, a space of 4 pixels and one
 // average character, the caption; the shortcuts in a column of their own after the longest
@@ -168,7 +165,7 @@ public:
     const RECT& At = Item.rcItem;
     const bool Selected = (Item.itemState & ODS_SELECTED) && !Entry.Separator;
     const TColor Paper = Selected ? clHighlight : clBtnFace;
-    const TColor Ink = Selected ? clHighlightText : clBtnText;
+    const TColor Ink = !Entry.Enabled ? clGrayText : Selected ? clHighlightText : clBtnText;
     FillRect(Device, &At, SolidBrush(Paper));
     if (Entry.Separator) { // an etched line across the middle
       const int Middle = (At.top + At.bottom) / 2;
@@ -378,10 +375,10 @@ private:
   // WM_MENUCHAR's answer for a typed character: the entry with that access key is chosen; any
   // other character is ignored, as by day.
   LRESULT MenuChar(wchar_t Typed) const {
-    const auto Key = wchar_t(reinterpret_cast<UINT_PTR>(
+    const auto Key = char32_t(reinterpret_cast<UINT_PTR>(
         CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(Typed)))));
     for (std::size_t Index = 0; Index < FEntries.size(); ++Index)
-      if (!FEntries[Index].Separator && FEntries[Index].Key == Key)
+      if (!FEntries[Index].Separator && FEntries[Index].Enabled && FEntries[Index].Key == Key)
         return MAKELRESULT(Index, MNC_EXECUTE);
     return MAKELRESULT(0, MNC_IGNORE);
   }
@@ -404,114 +401,81 @@ bool HandleShortCut(const MSG& Message) {
   if ((Message.message != WM_KEYDOWN && Message.message != WM_SYSKEYDOWN) || !Message.hwnd)
     return false;
   const HWND Root = GetAncestor(Message.hwnd, GA_ROOT);
-  const bool Ctrl = GetKeyState(VK_CONTROL) < 0;
-  const bool Shift = GetKeyState(VK_SHIFT) < 0;
-  const bool Alt = GetKeyState(VK_MENU) < 0;
-  for (const TShortCut& Key : ShortCuts())
-    if (Key.Window == Root && Key.Key == Message.wParam && Key.Ctrl == Ctrl && Key.Shift == Shift &&
-        Key.Alt == Alt) {
-      Key.Item->Click();
+  for (const TListenedKey& Key : ListenedKeys())
+    if (Key.Window == Root && Matches(Key.Key, Message)) {
+      const std::function<void()> Chosen = Key.Chosen; // the command may change the keys
+      Chosen();
       return true;
     }
   return false;
 }
 
-// An entry lives in the menu only while the menu is open: the menu is made from the items each
-// time it opens.
-class TMenuItemPeer {};
+namespace {
 
-TMenuItem::TMenuItem() : FPeer(std::make_unique<TMenuItemPeer>()) {}
-
-TMenuItem::~TMenuItem() {
-  std::erase_if(ShortCuts(), [this](const TShortCut& Key) { return Key.Item == this; });
-}
-
-void TMenuItem::SetName(const std::string& Value) {
-  TComponent::SetName(Value);
-}
-
-void TMenuItem::SetChecked(bool Value) {
-  FChecked = Value;
-}
-
-void TMenuItem::Click() {
-  DispatchEvent(FOnClick, this);
-}
-
-class TPopupMenuPeer {};
-
-TPopupMenu::TPopupMenu() : FPeer(std::make_unique<TPopupMenuPeer>()) {}
-
-TPopupMenu::~TPopupMenu() = default;
-
-void TPopupMenu::SetName(const std::string& Value) {
-  TComponent::SetName(Value);
-}
-
-void TPopupMenu::Add(TMenuItem& Item) {
-  FItems.push_back(&Item);
-}
-
-// The system's menu loop ends before the command runs, so a command that opens a dialog does not
-// run inside the menu. The window that owns the menu is made the foreground window first, or a
-// click outside would not close it; the message posted afterwards lets it close at once.
-void TPopupMenu::Popup(int X, int Y) {
-  const HMENU Menu = CreatePopupMenu();
-  const bool Night = ColorScheme() == TColorScheme::Night;
-  std::vector<TDrawnEntry> Drawn(Night ? FItems.size() : 0);
-  std::set<wchar_t> Taken;
-  for (std::size_t Index = 0; Index < FItems.size(); ++Index) {
-    const TMenuItem& Item = *FItems[Index];
-    const UINT Check = Item.Checked() ? MF_CHECKED : MF_UNCHECKED;
-    if (Night) {
-      TDrawnEntry& Entry = Drawn[Index];
-      Entry.Separator = Item.Caption() == "-";
-      if (!Entry.Separator) {
-        Entry.Caption = WithAccessKey(Widen(Item.Caption()), Taken);
-        Entry.ShortCut = Widen(Item.ShortCut());
-        Entry.Key = AccessKeyOf(Entry.Caption);
-      }
-      AppendMenuW(Menu, MF_OWNERDRAW | (Entry.Separator ? MF_SEPARATOR : Check),
-                  Entry.Separator ? 0 : Index + 1, reinterpret_cast<LPCWSTR>(&Entry));
-      continue;
-    }
-    if (Item.Caption() == "-") {
-      AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    std::wstring Text = WithAccessKey(Widen(Item.Caption()), Taken);
-    if (!Item.ShortCut().empty())
-      Text += L'\t' + Widen(Item.ShortCut());
-    AppendMenuW(Menu, MF_STRING | Check, Index + 1, Text.c_str());
+// The menu is made from the entries each time it opens.
+class TWinPopupMenuPeer : public TPopupMenuPeer {
+public:
+  ~TWinPopupMenuPeer() override {
+    std::erase_if(ListenedKeys(), [this](const TListenedKey& Key) { return Key.Owner == this; });
   }
-  HWND Owner = GetActiveWindow();
-  if (!Owner)
-    Owner = ApplicationWindow();
-  SetForegroundWindow(Owner);
-  UINT Chosen = 0;
-  {
-    const THintsAway NoHintOverTheMenu;
-    std::unique_ptr<TNightMenu> Colours;
+
+  // The system's menu loop ends before the command runs, so a command that opens a dialog does
+  // not run inside the menu. The window that owns the menu is made the foreground window first,
+  // or a click outside would not close it; the message posted afterwards lets it close at once.
+  std::optional<std::size_t> Track(const std::vector<TMenuEntry>& Entries, int X, int Y) override {
+    const HMENU Menu = CreatePopupMenu();
+    const bool Night = ColorScheme() == TColorScheme::Night;
+    std::vector<TDrawnEntry> Drawn;
     if (Night)
-      Colours = std::make_unique<TNightMenu>(Menu, Drawn, Owner);
-    Chosen = UINT(TrackPopupMenuEx(
-        Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_NONOTIFY, X, Y,
-        Owner, nullptr));
-  }
-  PostMessageW(Owner, WM_NULL, 0, 0);
-  DestroyMenu(Menu);
-  if (Chosen >= 1 && Chosen <= FItems.size())
-    FItems[Chosen - 1]->Click();
-}
-
-void TPopupMenu::ListenForShortCuts(TForm& Window) {
-  for (TMenuItem* Item : FItems)
-    if (!Item->ShortCut().empty()) {
-      TShortCut Key = ParseShortCut(Item->ShortCut());
-      Key.Window = Window.Peer().Window();
-      Key.Item = Item;
-      ShortCuts().push_back(Key);
+      Drawn = std::vector<TDrawnEntry>(Entries.begin(), Entries.end());
+    for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
+      const TMenuEntry& Entry = Entries[Index];
+      const UINT State =
+          (Entry.Checked ? MF_CHECKED : MF_UNCHECKED) | (Entry.Enabled ? MF_ENABLED : MF_GRAYED);
+      if (Night) {
+        AppendMenuW(Menu, MF_OWNERDRAW | (Entry.Separator ? MF_SEPARATOR : State),
+                    Entry.Separator ? 0 : Index + 1, reinterpret_cast<LPCWSTR>(&Drawn[Index]));
+        continue;
+      }
+      if (Entry.Separator) {
+        AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      std::wstring Text = Widen(Entry.Caption);
+      if (!Entry.ShortCut.empty())
+        Text += L'\t' + Widen(Entry.ShortCut);
+      AppendMenuW(Menu, MF_STRING | State, Index + 1, Text.c_str());
     }
+    HWND Owner = GetActiveWindow();
+    if (!Owner)
+      Owner = ApplicationWindow();
+    SetForegroundWindow(Owner);
+    UINT Chosen = 0;
+    {
+      const THintsAway NoHintOverTheMenu;
+      std::unique_ptr<TNightMenu> Colours;
+      if (Night)
+        Colours = std::make_unique<TNightMenu>(Menu, Drawn, Owner);
+      Chosen = UINT(TrackPopupMenuEx(
+          Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_NONOTIFY, X, Y,
+          Owner, nullptr));
+    }
+    PostMessageW(Owner, WM_NULL, 0, 0);
+    DestroyMenu(Menu);
+    if (Chosen < 1 || Chosen > Entries.size() || !Entries[Chosen - 1].Enabled)
+      return std::nullopt;
+    return Chosen - 1;
+  }
+
+  void Listen(TForm& Window, const TShortCut& Key, std::function<void()> Chosen) override {
+    ListenedKeys().push_back({this, Window.Peer().Window(), Key, std::move(Chosen)});
+  }
+};
+
+} // namespace
+
+std::unique_ptr<TPopupMenuPeer> NewPopupMenuPeer() {
+  return std::make_unique<TWinPopupMenuPeer>();
 }
 
 SIZE NightMenuEntrySize(const std::wstring& Caption, UINT Dpi) {

@@ -232,6 +232,54 @@ TEST_F(Program, EscOrAClickOutsideClosesTheMenuWithoutACommand) {
   EXPECT_FALSE(Instructform->Visible());
 }
 
+// The menu shows each item as it is when the menu opens; a disabled entry shows greyed, and
+// neither its access key nor its shortcut key runs its command.
+TEST_F(Program, EntriesChangedAtRunTimeShowSoAndADisabledOneIsNeverChosen) {
+  int AboutClicks = 0;
+  int CopyClicks = 0;
+  Form1->About1->SetOnClick([&AboutClicks](TObject*) { ++AboutClicks; });
+  Form1->CopyResults1->SetOnClick([&CopyClicks](TObject*) { ++CopyClicks; });
+  Form1->About1->SetCaption("Second Beeps (no sound)");
+  Form1->About1->SetEnabled(false);
+  Form1->About1->SetChecked(true);
+  Form1->CopyResults1->SetEnabled(false);
+  QStringList Disabled;
+  QStringList Checked;
+  const TMenuSeen Seen = MenuFrom([] { RightClick(QPoint(144, 114)); },
+                                  [&](QMenu& Menu) {
+                                    for (QAction* Action : Menu.actions()) {
+                                      if (!Action->isEnabled() && !Action->isSeparator())
+                                        Disabled << Action->text();
+                                      if (Action->isChecked())
+                                        Checked << Action->text();
+                                    }
+                                    QTest::keyClick(&Menu, Qt::Key_S);
+                                    QTest::keyClick(&Menu, Qt::Key_C);
+                                    if (OpenMenu())
+                                      QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+                                  });
+  ASSERT_TRUE(Seen.Opened);
+  EXPECT_EQ(Seen.Texts.mid(0, 3),
+            QStringList({"&Second Beeps (no sound)", "&Instructions", "S&tay on Top"}));
+  EXPECT_EQ(Disabled, QStringList({"&Second Beeps (no sound)", "&Copy Results\tCtrl+C"}));
+  EXPECT_EQ(Checked, QStringList({"&Second Beeps (no sound)", "S&tay on Top"}));
+  EXPECT_EQ(AboutClicks, 0) << "the access key of a disabled entry";
+  EXPECT_EQ(CopyClicks, 0) << "the access key of a disabled entry";
+  QTest::keyClick(Main().windowHandle(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(CopyClicks, 0) << "the shortcut key of a disabled entry";
+
+  Form1->About1->SetEnabled(true);
+  Form1->About1->SetChecked(false);
+  Form1->CopyResults1->SetEnabled(true);
+  QTest::keyClick(Main().windowHandle(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(CopyClicks, 1) << "the shortcut key once enabled";
+  EXPECT_TRUE(MenuFrom([] { RightClick(QPoint(144, 114)); },
+                       [](QMenu& Menu) { QTest::keyClick(&Menu, Qt::Key_S); })
+                  .Opened);
+  EXPECT_EQ(AboutClicks, 1) << "its access key once enabled";
+  EXPECT_TRUE(Form1->Topset->Checked());
+}
+
 // ----- the hint ------------------------------------------------------------------------------
 
 class HintOver : public Program, public testing::WithParamInterface<TMenuPlace> {
