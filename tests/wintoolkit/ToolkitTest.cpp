@@ -3,6 +3,7 @@
 
 #include "base/Exception.h"
 #include "tests/support/EventLoopTimers.h"
+#include "tests/support/FakeSteadyClock.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/Resources.h"
 #include "toolkit/win32/ControlId.h"
@@ -145,7 +146,13 @@ void PointAt(const TControl& Control, int X = 10, int Y = 10) {
   SendMessageW(Window, WM_MOUSEMOVE, 0, MAKELPARAM(X, Y));
 }
 
-class WinHints : public WinControls {
+// The hints are timed on a test's steady clock, which runs the hint's timer as the case moves it:
+// nothing waits on the real clock. The clock comes first and goes last, so no timer outlives it.
+struct TClockFirst {
+  TFakeSteadyClock Clock;
+};
+
+class WinHints : private TClockFirst, public WinControls {
 protected:
   void SetUp() override {
     WinControls::SetUp();
@@ -156,12 +163,17 @@ protected:
     SendMessageW(TestMain->Peer().Window(), WM_MOUSELEAVE, 0, 0);
     CancelHint();
   }
+  void Pass(std::chrono::milliseconds Step) { Clock.Advance(Step); }
 };
+
+using namespace std::chrono_literals;
 
 TEST_F(WinHints, AHintShowsOnceThePointerRestsStaysItsTimeAndTakesNoClick) {
   PointAt(*TestMain->SpeedButton1);
-  EXPECT_FALSE(RunUntil(HintShows, 250)) << "no hint before the pointer has rested";
-  ASSERT_TRUE(RunUntil(HintShows, 3000));
+  Pass(499ms);
+  EXPECT_FALSE(HintShows()) << "no hint before the pointer has rested";
+  Pass(1ms);
+  ASSERT_TRUE(HintShows());
   const TShownHint Hint = ShownHint();
   EXPECT_EQ(Hint.Text, "Right Click for Menu");
   POINT Pointer;
@@ -169,14 +181,19 @@ TEST_F(WinHints, AHintShowsOnceThePointerRestsStaysItsTimeAndTakesNoClick) {
   EXPECT_EQ(SendMessageW(Hint.Window, WM_NCHITTEST, 0, MAKELPARAM(Pointer.x, Pointer.y)),
             HTTRANSPARENT)
       << "the hint takes no click";
-  EXPECT_TRUE(RunUntil([] { return !HintShows(); }, 6000)) << "the hint goes after its time";
+  Pass(2499ms);
+  EXPECT_TRUE(HintShows()) << "the hint stays its time";
+  Pass(1ms);
+  EXPECT_FALSE(HintShows()) << "the hint goes after its time";
   PointAt(*TestMain->SpeedButton1, 12, 12);
-  EXPECT_FALSE(RunUntil(HintShows, 800)) << "not again over the same control";
+  Pass(800ms);
+  EXPECT_FALSE(HintShows()) << "not again over the same control";
 }
 
 TEST_F(WinHints, OnceAHintHasShownTheNextControlShowsItsHintAtOnceAndAPressTakesItAway) {
   PointAt(*TestMain->SpeedButton1);
-  ASSERT_TRUE(RunUntil(HintShows, 3000));
+  Pass(500ms);
+  ASSERT_TRUE(HintShows());
   PointAt(*TestMain->Panel1);
   EXPECT_TRUE(HintShows()) << "moving on while hints are active shows the hint at once";
   SendMessageW(TestMain->Panel1->Peer().Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
@@ -190,11 +207,14 @@ TEST_F(WinHints, NoHintShowsWhileAMenuIsOpen) {
   PointAt(*TestMain->SpeedButton1);
   {
     const THintsAway MenuOpen;
-    EXPECT_FALSE(RunUntil(HintShows, 1200)) << "a hint over the open menu";
+    Pass(1200ms);
+    EXPECT_FALSE(HintShows()) << "a hint over the open menu";
     PointAt(*TestMain->Panel1);
-    EXPECT_FALSE(RunUntil(HintShows, 1200)) << "a hint over the open menu";
+    Pass(1200ms);
+    EXPECT_FALSE(HintShows()) << "a hint over the open menu";
   }
-  EXPECT_FALSE(RunUntil(HintShows, 800)) << "the cancelled pause came back";
+  Pass(800ms);
+  EXPECT_FALSE(HintShows()) << "the cancelled pause came back";
 }
 
 TEST_F(WinControls, MemoLinesReadBackAsLoaded) {

@@ -8,10 +8,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
-
-#include <chrono>
 
 namespace {
 
@@ -28,29 +27,21 @@ bool IsFormControl(const QWidget* Control) {
   return Type == Qt::Window || Type == Qt::Dialog;
 }
 
-std::int64_t SteadyMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+THintPoint PointOf(const QPoint& At) {
+  return {At.x(), At.y()};
 }
 
-THintFilter::TClock& Clock() {
-  static THintFilter::TClock Current = SteadyMilliseconds;
-  return Current;
+THintPoint Pointer() {
+  return PointOf(QCursor::pos());
 }
+
+// Longer than any hint stays: the timing takes it away, not Qt's own expiry.
+constexpr int QtExpiryMs = 24 * 60 * 60 * 1000;
 
 } // namespace
 
-void THintFilter::SetClock(TClock Value) {
-  Clock() = Value ? std::move(Value) : TClock(SteadyMilliseconds);
-}
-
 THintFilter::THintFilter() : QObject(qApp) {
   setObjectName(QStringLiteral("HintFilter"));
-  FPause.setObjectName(QStringLiteral("HintPause"));
-  FPause.setSingleShot(true);
-  FPause.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&FPause, &QTimer::timeout, this, [this] { PauseElapsed(); });
   qApp->installEventFilter(this);
 }
 
@@ -59,8 +50,9 @@ bool THintFilter::eventFilter(QObject* Watched, QEvent* Event) {
   case QEvent::ToolTip:
     return true; // Qt's own timing never shows a hint
   case QEvent::MouseMove:
-    if (Watched->isWidgetType())
-      Moved(static_cast<QMouseEvent*>(Event)->globalPosition().toPoint());
+    if (Watched->isWidgetType()) {
+      FHints.Move(PointOf(static_cast<QMouseEvent*>(Event)->globalPosition().toPoint()));
+    }
     break;
   case QEvent::Enter:
     if (Watched->isWidgetType())
@@ -69,17 +61,19 @@ bool THintFilter::eventFilter(QObject* Watched, QEvent* Event) {
   case QEvent::Leave:
     if (Watched->isWidgetType()) {
       QWidget* Left = static_cast<QWidget*>(Watched);
-      if (Left->isWindow() && IsFormControl(Left))
-        LeaveWindow();
-      else if (!Left->isWindow())
+      if (Left->isWindow() && IsFormControl(Left)) {
+        FControl = nullptr;
+        FHints.LeaveWindow(Pointer());
+      } else if (!Left->isWindow()) {
         LeaveChild(Left);
+      }
     }
     break;
   case QEvent::KeyPress:
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick:
   case QEvent::WindowDeactivate:
-    Cancel();
+    FHints.Cancel(Pointer());
     break;
   default:
     break;
@@ -91,39 +85,9 @@ void THintFilter::Enter(QWidget* Control) {
   if (!Control || Control == FControl || !IsFormControl(Control))
     return;
   FControl = Control;
-  // A window going away from under a pointer that has not moved since the hint was taken away
-  // (the hint's own box, a closed dialog) brings Enters too: they neither show nor arm a hint.
-  if (FCancelledAt && *FCancelledAt == QCursor::pos())
-    return;
-  FCancelledAt.reset();
-  const bool Shows = Application && Application->ShowHint() && !HintOf(Control).isEmpty() &&
-                     Control->window()->isActiveWindow();
-  if (!Shows)
-    Cancel();
-  else if (FActive)
-    ShowNow();
-  else {
-    FMovedAt = Clock()();
-    FPause.start(PauseMs);
-  }
-}
-
-// A move restarts the pause only while it runs: a hint that shows stays where it showed.
-void THintFilter::Moved(const QPoint& At) {
-  if (At == FPointer)
-    return;
-  FPointer = At;
-  if (FPause.isActive())
-    FMovedAt = Clock()();
-}
-
-// The pointer has rested long enough, or the pause goes on for what is left of it.
-void THintFilter::PauseElapsed() {
-  const std::int64_t Rested = Clock()() - FMovedAt;
-  if (Rested >= PauseMs)
-    ShowNow();
-  else
-    FPause.start(static_cast<int>(PauseMs - Rested));
+  const bool HasHint = Application && Application->ShowHint() && !HintOf(Control).isEmpty() &&
+                       Control->window()->isActiveWindow();
+  FHints.Enter(HasHint, Pointer());
 }
 
 // Leaving a child for its parent brings no Enter of the parent. Whether a sibling's Enter or the
@@ -135,28 +99,27 @@ void THintFilter::LeaveChild(QWidget* Child) {
   });
 }
 
-void THintFilter::LeaveWindow() {
-  Cancel();
-  FControl = nullptr;
-  FActive = false;
-}
-
-void THintFilter::Cancel() {
-  FCancelledAt = QCursor::pos();
-  FPause.stop();
-  QToolTip::hideText();
-}
-
-// Just below the pointer, for ShownMs at most.
-void THintFilter::ShowNow() {
+// Just below the pointer.
+bool THintFilter::ShowHint() {
   if (!FControl || !FControl->window()->isActiveWindow())
-    return;
+    return false;
   const QString Hint = HintOf(FControl);
   if (Hint.isEmpty())
-    return;
-  QToolTip::showText(QCursor::pos(), Hint, FControl, QRect(), ShownMs);
-  FActive = true;
+    return false;
+  QToolTip::showText(QCursor::pos(), Hint, FControl, QRect(), QtExpiryMs);
   LetClicksThrough();
+  return true;
+}
+
+// Qt's own hiding waits a moment before the box goes; the timing has decided, so the box goes
+// now.
+void THintFilter::HideHint() {
+  QToolTip::hideText();
+  for (QWidget* Box : QApplication::topLevelWidgets())
+    if (Box->windowType() == Qt::ToolTip && Box->inherits("QTipLabel") && Box->isVisible()) {
+      Box->close();
+      Box->deleteLater();
+    }
 }
 
 // The box's window as it is mapped now: Qt may have made a new one while showing it, with no event

@@ -1,10 +1,11 @@
-// The hint, timed here rather than by the tooltip control: the control's own timing polls for the
-// pointer's leaving at its reshow time, which is 0 ms here, so it would wake the program every
-// few milliseconds for as long as the pointer rests over a window. The tooltip is a tracking one,
-// shown and hidden by us: a one-shot timer for the pause, one for the time it stays, and the
-// leaving told by TrackMouseEvent. One tooltip per top-level window; a control without a hint
-// shows its nearest parent's, the form's over every child.
+// The hint, timed by THintTiming rather than by the tooltip control: the control's own timing
+// polls for the pointer's leaving at its reshow time, which is 0 ms here, so it would wake the
+// program every few milliseconds for as long as the pointer rests over a window. The tooltip is a
+// tracking one, shown and hidden as the timing says; the leaving is told by TrackMouseEvent. One
+// tooltip per top-level window; a control without a hint shows its nearest parent's, the form's
+// over every child.
 #include "toolkit/Forms.h"
+#include "toolkit/HintTiming.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int PauseMs = 500;  // before the first hint shows
-constexpr int ShownMs = 2500; // how long one stays
-// Onto another control while a hint has shown in this window: at once, no pause.
 constexpr int BelowPointer = 20; // the hint's top below the pointer, in 96-dpi units
 
 std::map<HWND, HWND>& Tooltips() {
@@ -72,124 +70,97 @@ std::string HintOf(const TControl* Control) {
   return {};
 }
 
-// Where the pointer is, which control's hint it asks for, and the two timers.
-struct THintState {
-  HWND Control = nullptr; // the window of ours under the pointer, whose leaving is tracked
-  POINT Pointer{-1, -1};
-  UINT_PTR Pause = 0;
-  UINT_PTR Shown = 0;
-  HWND Showing = nullptr; // the tooltip that shows now
-  HWND ShowingRoot = nullptr;
-  bool Active = false; // a hint has shown since the pointer came into this window
-  int MenusOpen = 0;
+POINT CursorNow() {
+  POINT At{};
+  GetCursorPos(&At);
+  return At;
+}
+
+THintPoint PointOf(POINT At) {
+  return {int(At.x), int(At.y)};
+}
+
+// The tracking tooltip of the control under the pointer, shown and hidden as THintTiming says,
+// with the one thread timer that wakes the timing.
+class TWinHints : private THintBox {
+public:
+  // The pointer is over Window now: entering it when it is another control than before.
+  void Moved(HWND Window, POINT At) {
+    if (Window != FControl) {
+      FControl = Window;
+      TRACKMOUSEEVENT Leave{sizeof Leave, TME_LEAVE, Window, 0};
+      TrackMouseEvent(&Leave);
+      FHints.Enter(!HintTextOf(Window).empty(), PointOf(At));
+    } else {
+      FHints.Move(PointOf(At));
+    }
+  }
+
+  // Leaving a control for another of ours brings that one's move; leaving for anything else ends
+  // the hints of this window.
+  void Left(HWND Window) {
+    if (Window != FControl)
+      return;
+    const POINT At = CursorNow();
+    const HWND Under = WindowFromPoint(At);
+    if (Under && Under != Window && PeerOf(Under) &&
+        SendMessageW(Under, WM_NCHITTEST, 0, MAKELPARAM(At.x, At.y)) == HTCLIENT)
+      return;
+    FControl = nullptr;
+    FHints.LeaveWindow(PointOf(At));
+  }
+
+  void Cancel() { FHints.Cancel(PointOf(CursorNow())); }
+
+  void MenuOpens() {
+    Cancel();
+    ++FMenusOpen;
+  }
+  void MenuCloses() { --FMenusOpen; }
+
+private:
+  // Only in the active window, never while a menu is open, only for a control with a hint.
+  bool ShowHint() override {
+    const HWND Root = FControl ? GetAncestor(FControl, GA_ROOT) : nullptr;
+    const std::wstring Text = FControl ? HintTextOf(FControl) : std::wstring();
+    if (!Root || FMenusOpen > 0 || GetActiveWindow() != Root || Text.empty())
+      return false;
+    const HWND Tooltip = TooltipOf(Root);
+    if (FShowing && FShowing != Tooltip)
+      HideHint();
+    TTTOOLINFOW Tool = TrackingTool(Root);
+    Tool.lpszText = const_cast<wchar_t*>(Text.c_str());
+    SendMessageW(Tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&Tool));
+    POINT At = CursorNow();
+    At.y += ToDevice(BelowPointer, GetDpiForWindow(Root));
+    SendMessageW(Tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(At.x, At.y));
+    SendMessageW(Tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&Tool));
+    SetWindowPos(Tooltip, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    FShowing = Tooltip;
+    FShowingRoot = Root;
+    return true;
+  }
+
+  void HideHint() override {
+    if (FShowing && IsWindow(FShowing)) {
+      TTTOOLINFOW Tool = TrackingTool(FShowingRoot);
+      SendMessageW(FShowing, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&Tool));
+    }
+    FShowing = nullptr;
+    FShowingRoot = nullptr;
+  }
+
+  TClockedHints FHints{*this};
+  HWND FControl = nullptr; // the window of ours under the pointer, whose leaving is tracked
+  HWND FShowing = nullptr; // the tooltip that shows now
+  HWND FShowingRoot = nullptr;
+  int FMenusOpen = 0;
 };
 
-THintState& State() {
-  static THintState Current;
+TWinHints& Hints() {
+  static TWinHints Current;
   return Current;
-}
-
-void StopTimer(UINT_PTR& Timer) {
-  if (Timer)
-    KillTimer(nullptr, Timer);
-  Timer = 0;
-}
-
-void Hide() {
-  THintState& State = ::State();
-  StopTimer(State.Shown);
-  if (State.Showing && IsWindow(State.Showing)) {
-    TTTOOLINFOW Tool = TrackingTool(State.ShowingRoot);
-    SendMessageW(State.Showing, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&Tool));
-  }
-  State.Showing = nullptr;
-  State.ShowingRoot = nullptr;
-}
-
-void CALLBACK ShownElapsed(HWND, UINT, UINT_PTR, DWORD) {
-  Hide();
-}
-
-// Only in the active window, never while a menu is open, only for a control with a hint.
-void ShowNow() {
-  THintState& State = ::State();
-  StopTimer(State.Pause);
-  const HWND Root = State.Control ? GetAncestor(State.Control, GA_ROOT) : nullptr;
-  const std::wstring Text = State.Control ? HintTextOf(State.Control) : std::wstring();
-  if (!Root || State.MenusOpen > 0 || GetActiveWindow() != Root || Text.empty()) {
-    Hide();
-    return;
-  }
-  const HWND Tooltip = TooltipOf(Root);
-  if (State.Showing && State.Showing != Tooltip)
-    Hide();
-  TTTOOLINFOW Tool = TrackingTool(Root);
-  Tool.lpszText = const_cast<wchar_t*>(Text.c_str());
-  SendMessageW(Tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&Tool));
-  POINT At;
-  GetCursorPos(&At);
-  At.y += ToDevice(BelowPointer, GetDpiForWindow(Root));
-  SendMessageW(Tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(At.x, At.y));
-  SendMessageW(Tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&Tool));
-  SetWindowPos(Tooltip, HWND_TOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  State.Showing = Tooltip;
-  State.ShowingRoot = Root;
-  State.Active = true;
-  StopTimer(State.Shown);
-  State.Shown = SetTimer(nullptr, 0, ShownMs, ShownElapsed);
-}
-
-void CALLBACK PauseElapsed(HWND, UINT, UINT_PTR, DWORD) {
-  ShowNow();
-}
-
-void StartPause() {
-  THintState& State = ::State();
-  StopTimer(State.Pause);
-  State.Pause = SetTimer(nullptr, 0, PauseMs, PauseElapsed);
-}
-
-// The pointer is over Window now: a new control shows its hint at once while hints are active,
-// else after the pointer has rested; a move restarts the pause only while it runs, and a hint
-// that shows stays where it showed.
-void Moved(HWND Window, POINT At) {
-  THintState& State = ::State();
-  if (Window != State.Control) {
-    State.Control = Window;
-    State.Pointer = At;
-    TRACKMOUSEEVENT Leave{sizeof Leave, TME_LEAVE, Window, 0};
-    TrackMouseEvent(&Leave);
-    if (HintTextOf(Window).empty())
-      CancelHint();
-    else if (State.Active)
-      ShowNow();
-    else
-      StartPause();
-    return;
-  }
-  if (At.x == State.Pointer.x && At.y == State.Pointer.y)
-    return; // the system repeats a move when nothing moved
-  State.Pointer = At;
-  if (State.Pause)
-    StartPause();
-}
-
-// Leaving a control for another of ours brings that one's move; leaving for anything else ends
-// the hints of this window.
-void Left(HWND Window) {
-  THintState& State = ::State();
-  if (Window != State.Control)
-    return;
-  POINT At;
-  GetCursorPos(&At);
-  const HWND Under = WindowFromPoint(At);
-  if (Under && Under != Window && PeerOf(Under) &&
-      SendMessageW(Under, WM_NCHITTEST, 0, MAKELPARAM(At.x, At.y)) == HTCLIENT)
-    return;
-  CancelHint();
-  State.Control = nullptr;
-  State.Active = false;
 }
 
 } // namespace
@@ -204,11 +175,11 @@ void WatchPointerForHints(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
   case WM_MOUSEMOVE: {
     POINT At{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
     ClientToScreen(Window, &At);
-    Moved(Window, At);
+    Hints().Moved(Window, At);
     break;
   }
   case WM_MOUSELEAVE:
-    Left(Window);
+    Hints().Left(Window);
     break;
   case WM_LBUTTONDOWN:
   case WM_RBUTTONDOWN:
@@ -231,17 +202,15 @@ void WatchPointerForHints(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
 }
 
 void CancelHint() {
-  StopTimer(State().Pause);
-  Hide();
+  Hints().Cancel();
 }
 
 THintsAway::THintsAway() {
-  CancelHint();
-  ++State().MenusOpen;
+  Hints().MenuOpens();
 }
 
 THintsAway::~THintsAway() {
-  --State().MenusOpen;
+  Hints().MenuCloses();
 }
 
 // A themed tooltip draws in the theme's colours: it is drawn unthemed, in the scheme's.

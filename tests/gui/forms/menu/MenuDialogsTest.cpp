@@ -9,6 +9,7 @@
 #include "tests/gui/support/Script.h"
 #include "tests/gui/support/SettingsFile.h"
 #include "tests/gui/support/Widgets.h"
+#include "tests/support/FakeSteadyClock.h"
 #include "tests/support/SavedLocaleFormats.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/qt/Hints.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -282,7 +284,16 @@ TEST_F(Program, EntriesChangedAtRunTimeShowSoAndADisabledOneIsNeverChosen) {
 
 // ----- the hint ------------------------------------------------------------------------------
 
-class HintOver : public Program, public testing::WithParamInterface<TMenuPlace> {
+// The hint is timed on a test's steady clock, which moves only when the case moves it and runs
+// the hint's timer when it comes due: nothing depends on how fast the machine runs, and no case
+// waits. The clock comes first and goes last, so no timer outlives it.
+struct TClockFirst {
+  TFakeSteadyClock Clock;
+};
+
+class HintOver : private TClockFirst,
+                 public Program,
+                 public testing::WithParamInterface<TMenuPlace> {
 protected:
   void SetUp() override {
     Program::SetUp();
@@ -291,22 +302,28 @@ protected:
   }
 
   // The pointer moved as the window system moves it: entering and leaving windows included.
-  static void MoveTo(const QPoint& At) { QTest::mouseMove(&Main(), At); }
-  static bool HintShown() { return QToolTip::isVisible() && QToolTip::text() == Hint; }
-  // A hint going fades out first.
-  static bool HintGone() {
-    return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000);
+  static void MoveTo(const QPoint& At) {
+    QTest::mouseMove(&Main(), At);
+    QCoreApplication::processEvents();
   }
+  static bool HintShown() { return QToolTip::isVisible() && QToolTip::text() == Hint; }
+  static bool HintGone() { return !QToolTip::isVisible(); }
   static void LeaveWindow() { MoveTo(QPoint(Main().width() + 100, Main().height() + 100)); }
+  void Pass(std::chrono::milliseconds Step) { Clock.Advance(Step); }
+  static const THintTiming& Timing() {
+    return qApp->findChild<THintFilter*>("HintFilter")->Timing();
+  }
 };
+
+using namespace std::chrono_literals;
 
 TEST_P(HintOver, TheWindowsHintShowsAfterAPause) {
   const QPoint At = GetParam().Control ? CentreOf(GetParam().Control) : QPoint(144, 114);
-  QElapsedTimer Since;
-  Since.start();
   MoveTo(At);
-  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
-  EXPECT_GE(Since.elapsed(), 450) << "about 500 ms after the pointer came";
+  Pass(THintTiming::PauseMs - 1ms);
+  EXPECT_FALSE(QToolTip::isVisible()) << "not before the pause";
+  Pass(1ms);
+  EXPECT_TRUE(HintShown()) << "500 ms after the pointer came";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,93 +335,69 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TMenuPlace>& Info) { return Info.param.Row; });
 
 TEST_F(HintOver, OnceShownItMovesOnAtOnceUntilThePointerLeavesTheWindow) {
-  QElapsedTimer Since;
-  Since.start();
   MoveTo(CentreOf("SpeedButton1"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
-  EXPECT_GE(Since.elapsed(), 450);
+  Pass(THintTiming::PauseMs);
+  ASSERT_TRUE(HintShown());
 
-  Since.restart();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
-  EXPECT_GE(Since.elapsed(), 2000) << "a hint stays about 2500 ms";
+  Pass(THintTiming::ShownMs - 1ms);
+  EXPECT_TRUE(HintShown()) << "a hint stays 2500 ms";
+  Pass(1ms);
+  EXPECT_TRUE(HintGone()) << "and no longer";
 
   MoveTo(CentreOf("SpeedButton2"));
-  QCoreApplication::processEvents();
   EXPECT_TRUE(HintShown()) << "at once onto another control, after the last one timed out";
   MoveTo(CentreOf("Label3"));
-  QCoreApplication::processEvents();
   EXPECT_TRUE(HintShown()) << "at once onto the next";
 
   LeaveWindow();
   EXPECT_TRUE(HintGone()) << "gone when the pointer leaves";
-  Since.restart();
   MoveTo(CentreOf("SpeedButton1"));
-  QCoreApplication::processEvents();
   EXPECT_FALSE(QToolTip::isVisible()) << "after leaving, the pause applies again";
-  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
-  EXPECT_GE(Since.elapsed(), 450);
+  Pass(THintTiming::PauseMs - 1ms);
+  EXPECT_FALSE(QToolTip::isVisible()) << "after leaving, the pause applies again";
+  Pass(1ms);
+  EXPECT_TRUE(HintShown());
 }
 
 // Gone for good: the box's going brings the window an Enter under the pointer that has not moved,
 // and that must not bring the hint back.
 TEST_F(HintOver, AKeyOrAClickTakesItAway) {
-  const auto StaysGone = [] {
-    return HintGone() &&
-           !QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2 * THintFilter::PauseMs);
+  const auto StaysGone = [this] {
+    if (!HintGone())
+      return false;
+    Pass(2 * THintTiming::PauseMs);
+    return !QToolTip::isVisible() && !Timing().Pausing();
   };
   MoveTo(CentreOf("Panel1"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000));
+  Pass(THintTiming::PauseMs);
+  ASSERT_TRUE(HintShown());
   QTest::keyClick(Main().windowHandle(), Qt::Key_X);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(StaysGone()) << "a key";
 
   MoveTo(QPoint(144, 114));
-  ASSERT_TRUE(QTest::qWaitFor([] { return HintShown(); }, 5000)) << "the next move brings it";
+  Pass(THintTiming::PauseMs);
+  ASSERT_TRUE(HintShown()) << "the next move brings it";
   QTest::mouseClick(&Main(), Qt::LeftButton, {}, QPoint(144, 114));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(StaysGone()) << "a click";
 }
 
-// The pause is measured on a fake clock, and the pause timer's events are delivered by the test:
-// nothing depends on how fast the machine runs.
-class HintRest : public HintOver {
-protected:
-  void SetUp() override {
-    HintOver::SetUp();
-    THintFilter::SetClock([this] { return Now; });
-  }
-  void TearDown() override {
-    THintFilter::SetClock({});
-    HintOver::TearDown();
-  }
-
-  // The pause timer's event, as if its time had come; false when no pause is running.
-  static bool PauseEnds() {
-    auto* Pause = qApp->findChild<QTimer*>("HintPause");
-    if (!Pause || !Pause->isActive())
-      return false;
-    QTimerEvent Event(Pause->timerId());
-    QCoreApplication::sendEvent(Pause, &Event);
-    return true;
-  }
-
-  std::int64_t Now = 1000000;
-};
-
-TEST_F(HintRest, NoHintWhileThePointerMovesAndOneOncePauseAfterItStops) {
+TEST_F(HintOver, NoHintWhileThePointerMovesAndOneOncePauseAfterItStops) {
   const QPoint At = CentreOf("Panel1");
   MoveTo(At);
   for (int Step = 1; Step <= 40; ++Step) { // 1.2 s of a pointer moved every 30 ms
-    Now += 30;
+    Pass(30ms);
     MoveTo(At + QPoint(Step % 5, Step % 3));
-    ASSERT_TRUE(PauseEnds()) << "the pause goes on while the pointer moves, step " << Step;
+    ASSERT_TRUE(Timing().Pausing()) << "the pause goes on while the pointer moves, step " << Step;
     EXPECT_FALSE(QToolTip::isVisible()) << "step " << Step;
   }
-  Now += THintFilter::PauseMs - 1;
-  ASSERT_TRUE(PauseEnds());
+  Pass(THintTiming::PauseMs - 1ms);
+  ASSERT_TRUE(Timing().Pausing());
   EXPECT_FALSE(QToolTip::isVisible()) << "1 ms short of the pause";
-  Now += 1;
-  ASSERT_TRUE(PauseEnds());
+  Pass(1ms);
   EXPECT_TRUE(HintShown()) << "the pause after the last move";
-  EXPECT_FALSE(PauseEnds()) << "no pause runs once the hint shows";
+  EXPECT_FALSE(Timing().Pausing()) << "no pause runs once the hint shows";
 }
 
 TEST_F(HintOver, TheDialogsShowNone) {
@@ -415,7 +408,8 @@ TEST_F(HintOver, TheDialogsShowNone) {
       for (QWidget* Control :
            Window(*Dialog).findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         QTest::mouseMove(&Window(*Dialog), ::CentreOf(Window(*Dialog), *Control));
-        QTest::qWait(700); // longer than the pause before a hint
+        QCoreApplication::processEvents();
+        Pass(THintTiming::PauseMs + 200ms); // longer than the pause before a hint
         HintSeen = HintSeen || QToolTip::isVisible();
       }
       Dialog->Close();
