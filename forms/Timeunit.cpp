@@ -8,6 +8,7 @@
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
 #include "settings/FormSettings.h"
+#include "time/ClockAssessment.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
 
@@ -211,9 +212,15 @@ void TForm1::ShowLogState() {
   Mark2->SetVisible(Failing);
 }
 
-// The kernel is asked at most once a second; the readings between take what it last said.
+// The kernel is asked at most once a second; the readings between take what it last said. The
+// mark's own hint says the state in words; the window's hint stays over every other part.
 void TForm1::ShowClockState() {
-  ShowClockQuality(*Mark1, RefreshKernelClockState());
+  const TKernelClockState& State = RefreshKernelClockState();
+  ShowClockQuality(*Mark1, State);
+  if (const std::string Hint = ClockMarkHint(State); Hint != Mark1->Hint()) {
+    Mark1->SetHint(Hint);
+    Mark1->SetShowHint(true);
+  }
 }
 
 // Set while the window is being made, before anything shows, the first frame of every window is

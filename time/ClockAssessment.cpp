@@ -79,6 +79,22 @@ std::string ClockMarkName(TClockQuality Quality) {
   return "Clock state unknown";
 }
 
+std::string ClockMarkHint(const TKernelClockState& State) {
+  const TClockQuality Quality = ClockQuality(State);
+  switch (Quality) {
+  case TClockQuality::Good:
+    return ClockMarkName(Quality) + ", within " + ErrorBoundText(State.MaximumErrorUs);
+  case TClockQuality::LargeError:
+    return ClockMarkName(Quality) + ": readings may be off by up to " +
+           ErrorBoundText(State.MaximumErrorUs);
+  case TClockQuality::Unsynchronised:
+    return ClockMarkName(Quality) + ": readings may be off by seconds";
+  case TClockQuality::Unknown:
+    break;
+  }
+  return ClockMarkName(Quality);
+}
+
 std::string MaximumErrorText(const TKernelClockState& State) {
   return State.Known ? ErrorFigureText(State.MaximumErrorUs) : "not known";
 }

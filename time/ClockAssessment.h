@@ -32,6 +32,9 @@ std::string ClockStatusText(const TKernelClockState& State);
 
 // What a screen reader calls the main window's mark in each state.
 std::string ClockMarkName(TClockQuality Quality);
+// The mark's hint: its name and what the state means, "Clock synchronised, within 12 ms",
+// "Clock not synchronised: readings may be off by seconds".
+std::string ClockMarkHint(const TKernelClockState& State);
 
 // One of the kernel's error figures, given in microseconds: below a second in milliseconds to the
 // microsecond, from a second on in seconds to the millisecond (rounded), trailing zeros dropped:

@@ -44,9 +44,9 @@ private:
 // an open ring with "?", and a filled page with its corner turned down and a cross on it.
 enum TMarkSymbol { msCheck, msWarning, msCross, msQuestion, msPageCross };
 
-// A small symbol in a colour, telling a state at a glance. Like the bevel it takes no input: the
-// focus, clicks and right clicks go to what lies beneath it, and the hint shown over it is its
-// parent's. A screen reader reads it as an image by its accessible name.
+// A small symbol in a colour, telling a state at a glance. It takes no input: the focus, clicks
+// and right clicks go to what lies beneath it. Over it shows its own hint, else its parent's. A
+// screen reader reads it as an image by its accessible name.
 class TMark : public TControl {
 public:
   explicit TMark(TWinControl& Parent);

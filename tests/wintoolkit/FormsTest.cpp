@@ -256,7 +256,9 @@ TEST_F(WinForms, TheEndOfTheSessionEndsTheModalLoopWithoutClosingAnyForm) {
   EXPECT_FALSE(IsWindowVisible(TestDialog->Peer().Window()));
 }
 
-TEST_F(WinForms, AMarkReadsByItsNameAndLetsInputThroughToItsParent) {
+// The pointer over a mark asks for the mark's own hint, else its parent's; its menu request
+// goes to the parent (a right click on it opens the window's menu: tests/wine).
+TEST_F(WinForms, AMarkReadsByItsNameAndShowsItsOwnHintElseItsParents) {
   TMark& Mark = *TestMain->Own<TMark>(*TestMain);
   Mark.SetName("Mark1");
   Mark.SetBounds(136, 40, 16, 16);
@@ -266,5 +268,11 @@ TEST_F(WinForms, AMarkReadsByItsNameAndLetsInputThroughToItsParent) {
   wchar_t Text[64];
   GetWindowTextW(Window, Text, 64);
   EXPECT_STREQ(Text, L"Clock synchronised");
-  EXPECT_EQ(SendMessageW(Window, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+  POINT Middle{8, 8};
+  ClientToScreen(Window, &Middle);
+  EXPECT_EQ(SendMessageW(Window, WM_NCHITTEST, 0, MAKELPARAM(Middle.x, Middle.y)), HTCLIENT);
+  EXPECT_EQ(HintTextOf(Window), L"Right Click for Menu") << "the window's, while it has none";
+  Mark.SetHint("Clock synchronised, within 12 ms");
+  Mark.SetShowHint(true);
+  EXPECT_EQ(HintTextOf(Window), L"Clock synchronised, within 12 ms");
 }

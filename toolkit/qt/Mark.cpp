@@ -17,10 +17,7 @@ namespace {
 // colour. Every colour goes through the toolkit's TColor, as every other control's does.
 class TMarkWidget : public QWidget {
 public:
-  explicit TMarkWidget(QWidget* Parent) : QWidget(Parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-  }
+  explicit TMarkWidget(QWidget* Parent) : QWidget(Parent) { setFocusPolicy(Qt::NoFocus); }
 
   TMarkSymbol Symbol = msQuestion;
   TColor Color = clWindowText;

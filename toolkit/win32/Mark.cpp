@@ -7,9 +7,9 @@
 
 namespace {
 
-// A window of its own that lets every input through to its parent (HTTRANSPARENT), so the
-// parent's hint and menu work over it; its window text is its accessible name, which reads with
-// WM_GETTEXT.
+// A window of its own, so the pointer over it asks for its own hint; its clicks are left to the
+// system's default, which passes a right click's menu request to the parent; its window text is
+// its accessible name, which reads with WM_GETTEXT.
 class TMarkPeer : public TControlPeer {
 public:
   TMarkPeer(TMark& Mark, HWND Parent) : FMark(Mark) {
@@ -18,8 +18,6 @@ public:
 
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
     switch (Message) {
-    case WM_NCHITTEST:
-      return HTTRANSPARENT;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {

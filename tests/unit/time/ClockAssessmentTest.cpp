@@ -52,6 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unknown"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+struct TMarkHintRow {
+  const char* Name;
+  TKernelClockState State;
+  const char* Hint;
+};
+
+class ClockMarkHintTable : public testing::TestWithParam<TMarkHintRow> {};
+
+TEST_P(ClockMarkHintTable, NamesTheStateInWords) {
+  EXPECT_EQ(ClockMarkHint(GetParam().State), GetParam().Hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ClockMarkHintTable,
+    testing::Values(
+        TMarkHintRow{"Synchronised", SynchronisedClock(), "Clock synchronised, within 12 ms"},
+        TMarkHintRow{"LargeBound", LargeErrorClock(),
+                     "Clock synchronised, large error bound: readings may be off by up to 340 ms"},
+        TMarkHintRow{"NotSynchronised", UnsynchronisedClock(),
+                     "Clock not synchronised: readings may be off by seconds"},
+        TMarkHintRow{"Unknown", UnknownClock(), "Clock state unknown"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 struct TBoundRow {
   const char* Name;
   std::int64_t Microseconds;

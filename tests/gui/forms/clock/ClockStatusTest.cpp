@@ -164,7 +164,7 @@ TEST_F(ClockMark, EveryStateHasItsOwnOutline) {
 }
 
 // In the gap between Start and Stop, clear of both and of every other control; it takes no
-// focus, has no hint of its own and lets the mouse through to the window.
+// focus and no click, and its hint says the clock's state.
 TEST_F(ClockMark, StandsInTheGapAndTakesNothing) {
   Create();
   const QRect Mark = MainMark().geometry();
@@ -176,10 +176,19 @@ TEST_F(ClockMark, StandsInTheGapAndTakesNothing) {
     EXPECT_FALSE(Control->geometry().intersects(Mark)) << Other;
   }
   EXPECT_EQ(MainMark().focusPolicy(), Qt::NoFocus);
-  EXPECT_TRUE(MainMark().toolTip().isEmpty());
-  EXPECT_TRUE(MainMark().testAttribute(Qt::WA_TransparentForMouseEvents));
-  EXPECT_EQ(Main().childAt(MainMark().geometry().center()), nullptr)
-      << "a click on the mark is the window's";
+  EXPECT_EQ(MainMark().toolTip().toStdString(), "Clock state unknown");
+  // A press over the mark reaches the window, as on the bare background.
+  struct TPresses : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      Count += Event->type() == QEvent::MouseButtonPress;
+      return false;
+    }
+  } Presses;
+  Main().installEventFilter(&Presses);
+  QTest::mouseClick(Main().windowHandle(), Qt::LeftButton, {}, Mark.center());
+  Main().removeEventFilter(&Presses);
+  EXPECT_EQ(Presses.Count, 1) << "a click on the mark is the window's";
 }
 
 // The window follows the kernel once a second while it shows, and asks the kernel no more often

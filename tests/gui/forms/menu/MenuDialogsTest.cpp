@@ -10,6 +10,7 @@
 #include "tests/gui/support/SettingsFile.h"
 #include "tests/gui/support/Widgets.h"
 #include "tests/support/FakeSteadyClock.h"
+#include "tests/support/KernelClockStates.h"
 #include "tests/support/SavedLocaleFormats.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/qt/Hints.h"
@@ -398,6 +399,31 @@ TEST_F(HintOver, NoHintWhileThePointerMovesAndOneOncePauseAfterItStops) {
   Pass(1ms);
   EXPECT_TRUE(HintShown()) << "the pause after the last move";
   EXPECT_FALSE(Timing().Pausing()) << "no pause runs once the hint shows";
+}
+
+// The mark's own hint says the clock's state in words; the window's hint shows over every other
+// part, at once on either side once hints are active.
+TEST_F(HintOver, TheMarkSaysTheClocksStateAndTheWindowsHintShowsEverywhereElse) {
+  TFakeKernelClock Kernel(SynchronisedClock()); // its steady clock times the hint meanwhile
+  Kernel.Pass(1s);
+  Form1->Timer1Timer(Form1->Timer1);
+  MoveTo(CentreOf("Mark1"));
+  Kernel.Pass(THintTiming::PauseMs);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), "Clock synchronised, within 12 ms");
+  MoveTo(CentreOf("SpeedButton1"));
+  EXPECT_TRUE(HintShown()) << "the window's hint beside the mark";
+  MoveTo(CentreOf("Mark1"));
+  EXPECT_EQ(QToolTip::text().toStdString(), "Clock synchronised, within 12 ms");
+  Kernel.Change(UnsynchronisedClock());
+  Kernel.Pass(1s);
+  Form1->Timer1Timer(Form1->Timer1);
+  MoveTo(CentreOf("Panel1"));
+  MoveTo(CentreOf("Mark1"));
+  EXPECT_EQ(QToolTip::text().toStdString(),
+            "Clock not synchronised: readings may be off by seconds")
+      << "the state as it is now";
+  LeaveWindow(); // no timer waits on the kernel's steady clock when it goes
 }
 
 TEST_F(HintOver, TheDialogsShowNone) {
