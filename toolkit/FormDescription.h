@@ -206,6 +206,7 @@ template <class TF> struct TMenuItemDescription {
   std::string Name{};
   std::string Caption{}; // "-": a separator line
   bool Checked = false;
+  bool Enabled = true;
   std::string ShortCut = ""; // "Ctrl+C"; none when empty
   TNotifyMethod<TF> OnClick = nullptr;
 };
@@ -400,6 +401,7 @@ template <class TF> void Create(TF& Form, const TPopupMenuDescription<TF>& D) {
     TMenuItem& Item = Make<TMenuItem>(Form, ItemDescription);
     Item.SetCaption(ItemDescription.Caption);
     Item.SetChecked(ItemDescription.Checked);
+    Item.SetEnabled(ItemDescription.Enabled);
     Item.SetShortCut(ItemDescription.ShortCut);
     Item.SetOnClick(Bind(Form, ItemDescription.OnClick));
     Menu.Add(Item);

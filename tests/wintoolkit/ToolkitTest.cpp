@@ -5,6 +5,7 @@
 #include "tests/support/EventLoopTimers.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "toolkit/Clipbrd.h"
+#include "toolkit/Menus.h"
 #include "toolkit/Resources.h"
 #include "toolkit/win32/ControlId.h"
 #include "toolkit/win32/Peers.h"
@@ -17,6 +18,7 @@
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +217,81 @@ TEST_F(WinHints, NoHintShowsWhileAMenuIsOpen) {
   }
   Pass(800ms);
   EXPECT_FALSE(HintShows()) << "the cancelled pause came back";
+}
+
+// What the open menu shows, read from inside its own loop, which then closes it.
+struct TMenuEntrySeen {
+  std::wstring Text;
+  bool Checked;
+  bool Greyed;
+};
+
+std::vector<TMenuEntrySeen>* MenuSeen = nullptr;
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR Timer, DWORD) {
+  const HWND MenuWindow = FindWindowW(L"#32768", nullptr);
+  const auto Menu =
+      MenuWindow ? reinterpret_cast<HMENU>(SendMessageW(MenuWindow, MN_GETHMENU, 0, 0)) : nullptr;
+  if (!Menu)
+    return; // not open yet: the next tick looks again
+  KillTimer(nullptr, Timer);
+  for (int Index = 0; Index < GetMenuItemCount(Menu); ++Index) {
+    wchar_t Text[128]{};
+    GetMenuStringW(Menu, UINT(Index), Text, 128, MF_BYPOSITION);
+    const UINT State = GetMenuState(Menu, UINT(Index), MF_BYPOSITION);
+    MenuSeen->push_back({Text, (State & MF_CHECKED) != 0, (State & MF_GRAYED) != 0});
+  }
+  EndMenu();
+}
+
+// The menu shows each item as it is when it opens: a caption, a check mark and an enabled state
+// changed at run time show so, and a disabled entry is greyed; neither its shortcut key nor the
+// menu chooses it.
+TEST_F(WinControls, TheMenuShowsEachItemAsItIsNowAndADisabledOneIsNeverChosen) {
+  TPopupMenu& Menu = *TestMain->Own<TPopupMenu>();
+  TMenuItem& Beeps = *TestMain->Own<TMenuItem>();
+  TMenuItem& Home = *TestMain->Own<TMenuItem>();
+  int BeepsClicks = 0;
+  int HomeClicks = 0;
+  Beeps.SetCaption("Second Beeps");
+  Beeps.SetShortCut("F9");
+  Beeps.SetOnClick([&BeepsClicks](TObject*) { ++BeepsClicks; });
+  Home.SetCaption("Home");
+  Home.SetShortCut("Num Enter");
+  Home.SetOnClick([&HomeClicks](TObject*) { ++HomeClicks; });
+  Menu.Add(Beeps);
+  Menu.Add(Home);
+  Menu.ListenForShortCuts(*TestMain);
+  Beeps.SetCaption("Second Beeps (no sound)");
+  Beeps.SetEnabled(false);
+  Beeps.SetChecked(true);
+
+  std::vector<TMenuEntrySeen> Seen;
+  MenuSeen = &Seen;
+  SetTimer(nullptr, 0, USER_TIMER_MINIMUM, ReadOpenMenu);
+  Menu.Popup(100, 100);
+  MenuSeen = nullptr;
+  ASSERT_EQ(Seen.size(), 2u);
+  EXPECT_EQ(Seen[0].Text, L"&Second Beeps (no sound)\tF9");
+  EXPECT_TRUE(Seen[0].Checked);
+  EXPECT_TRUE(Seen[0].Greyed);
+  EXPECT_EQ(Seen[1].Text, L"&Home\tNum Enter");
+  EXPECT_FALSE(Seen[1].Checked);
+  EXPECT_FALSE(Seen[1].Greyed);
+
+  const HWND Form = TestMain->Peer().Window();
+  const MSG F9{Form, WM_KEYDOWN, VK_F9, 1, 0, {}};
+  EXPECT_TRUE(HandleShortCut(F9)) << "the key is the entry's";
+  EXPECT_EQ(BeepsClicks, 0) << "but the entry is disabled";
+  Beeps.SetEnabled(true);
+  EXPECT_TRUE(HandleShortCut(F9));
+  EXPECT_EQ(BeepsClicks, 1);
+
+  const MSG MainEnter{Form, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  const MSG KeypadEnter{Form, WM_KEYDOWN, VK_RETURN, 1 | (LPARAM(1) << 24), 0, {}};
+  EXPECT_FALSE(HandleShortCut(MainEnter)) << "Enter on the main block is not the keypad's";
+  EXPECT_TRUE(HandleShortCut(KeypadEnter));
+  EXPECT_EQ(HomeClicks, 1);
 }
 
 TEST_F(WinControls, MemoLinesReadBackAsLoaded) {
