@@ -42,7 +42,39 @@ TColor NightRed(int Strength, int Full) {
   return RgbColor(static_cast<std::uint8_t>((RedOf(NightInk) * Strength + Full / 2) / Full), 0, 0);
 }
 
+struct TPartRole {
+  TSchemePart Part;
+  TColor Role;
+};
+
+// Which part takes which colour. A focus frame and a scroll thumb stand out as a selection does;
+// a default button's frame is drawn as text is.
+constexpr TPartRole PartRoles[] = {
+    {TSchemePart::Face, clBtnFace},
+    {TSchemePart::Text, clWindowText},
+    {TSchemePart::ButtonText, clBtnText},
+    {TSchemePart::DisabledText, clGrayText},
+    {TSchemePart::Field, clWindow},
+    {TSchemePart::FieldText, clWindowText},
+    {TSchemePart::Selection, clHighlight},
+    {TSchemePart::SelectionText, clHighlightText},
+    {TSchemePart::FocusFrame, clHighlight},
+    {TSchemePart::TextCursor, clWindowText},
+    {TSchemePart::DefaultFrame, clWindowText},
+    {TSchemePart::EdgeLight, clBtnHighlight},
+    {TSchemePart::EdgeShadow, clBtnShadow},
+    {TSchemePart::HintPaper, clInfoBk},
+    {TSchemePart::HintText, clInfoText},
+};
+
 } // namespace
+
+TColor SchemeColor(TSchemePart Part) {
+  for (const TPartRole& Entry : PartRoles)
+    if (Entry.Part == Part)
+      return Entry.Role;
+  return clWindowText;
+}
 
 TColor NightColor(TColor Color) {
   if (IsSystemColor(Color)) {

@@ -78,6 +78,29 @@ TColor ShownColor(TColor Color);
 // The colour a light-on-dark scene is drawn in now: ShownColor, but NightSceneColor under Night.
 TColor ShownSceneColor(TColor Color);
 
+// The parts of a window that a backend paints itself where the system would paint them in
+// colours of its own (under night colours above all), and the colour role each part takes: one
+// table for every backend, so that a part looks the same on each. The role's colour in the
+// scheme in use is ShownColor(SchemeColor(Part)).
+enum class TSchemePart {
+  Face,          // the paper of windows, panels, buttons, menus, message boxes, list headers
+  Text,          // text on a window's face: labels, a message box's text
+  ButtonText,    // text on a button, a menu entry, a list header
+  DisabledText,  // a greyed entry, button or check box
+  Field,         // the paper of text boxes and lists, a scroll bar's track
+  FieldText,     // text in a text box or a list, a check box's frame
+  Selection,     // a selected row or text, the menu entry under the pointer, a scroll thumb
+  SelectionText, // text on a selection
+  FocusFrame,    // the dotted frame of the control with the keyboard focus
+  TextCursor,    // the text box's insertion point
+  DefaultFrame,  // the frame of the button Enter presses
+  EdgeLight,     // the light line of a raised edge or a separator
+  EdgeShadow,    // the dark line of a raised edge or a separator, a title bar's border
+  HintPaper,     // the hint's box
+  HintText,
+};
+TColor SchemeColor(TSchemePart Part);
+
 using TFontStyles = unsigned;
 enum TFontStyle : TFontStyles {
   fsBold = 1u << 0,

@@ -58,7 +58,8 @@ QPalette NightPalette() {
   for (const TPaletteRole& Entry : PaletteRoles)
     Palette.setColor(Entry.Role, FromTColor(NightColor(Entry.Color)));
   for (const QPalette::ColorRole Role : TextRoles)
-    Palette.setColor(QPalette::Disabled, Role, FromTColor(NightColor(clGrayText)));
+    Palette.setColor(QPalette::Disabled, Role,
+                     FromTColor(NightColor(SchemeColor(TSchemePart::DisabledText))));
   return Palette;
 }
 

@@ -77,7 +77,7 @@ void TSchemeStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* O
       return;
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing, false);
-    Painter->setPen(QPen(ToQColor(clHighlight), 1, Qt::DotLine));
+    Painter->setPen(QPen(ToQColor(SchemeColor(TSchemePart::FocusFrame)), 1, Qt::DotLine));
     Painter->setBrush(Qt::NoBrush);
     Painter->drawRect(Option->rect.adjusted(0, 0, -1, -1));
     Painter->restore();
@@ -138,6 +138,6 @@ bool TTextCursorPainter::eventFilter(QObject* Watched, QEvent* Event) {
   FPainting = false;
   QPainter Painter(&Widget);
   Painter.fillRect(QRect(Cursor->left(), Cursor->top(), 1, Cursor->height()),
-                   ToQColor(clWindowText));
+                   ToQColor(SchemeColor(TSchemePart::TextCursor)));
   return true;
 }

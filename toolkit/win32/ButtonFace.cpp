@@ -17,7 +17,7 @@ void DrawButtonFace(HWND Button, HDC Device, const RECT& At, const TButtonLook& 
     GetThemeBackgroundContentRect(Theme, Device, BP_PUSHBUTTON, State, &At, &Content);
     CloseThemeData(Theme);
   } else {
-    FillRect(Device, &At, SolidBrush(clBtnFace));
+    FillRect(Device, &At, SolidBrush(SchemeColor(TSchemePart::Face)));
     DrawFrameEdge(Device, At, !Look.Pressed);
     InflateRect(&Content, -2, -2);
     if (Look.Pressed)
@@ -25,7 +25,8 @@ void DrawButtonFace(HWND Button, HDC Device, const RECT& At, const TButtonLook& 
   }
   const HGDIOBJ Before = SelectObject(Device, FontHandle(Control.Font(), Control.Peer().Dpi()));
   SetBkMode(Device, TRANSPARENT);
-  SetTextColor(Device, ToColorRef(Look.Enabled ? Control.Font().Color : clGrayText));
+  SetTextColor(Device, ToColorRef(Look.Enabled ? Control.Font().Color
+                                               : SchemeColor(TSchemePart::DisabledText)));
   wchar_t Text[256];
   const int Length = GetWindowTextW(Button, Text, int(std::size(Text)));
   DrawTextW(Device, Text, Length, &Content, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -34,7 +35,7 @@ void DrawButtonFace(HWND Button, HDC Device, const RECT& At, const TButtonLook& 
     RECT Focus = At;
     InflateRect(&Focus, -4, -4);
     if (ColorScheme() == TColorScheme::Night) // DrawFocusRect inverts the black face to white
-      FrameRect(Device, &Focus, SolidBrush(clHighlight));
+      FrameRect(Device, &Focus, SolidBrush(SchemeColor(TSchemePart::FocusFrame)));
     else
       DrawFocusRect(Device, &Focus);
   }

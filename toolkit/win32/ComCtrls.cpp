@@ -24,9 +24,9 @@ void SetSelected(HWND List, const TIndexRanges& Rows, bool Selected) {
 }
 
 void ApplyScheme(HWND List) {
-  ListView_SetBkColor(List, ToColorRef(clWindow));
-  ListView_SetTextBkColor(List, ToColorRef(clWindow));
-  ListView_SetTextColor(List, ToColorRef(clWindowText));
+  ListView_SetBkColor(List, ToColorRef(SchemeColor(TSchemePart::Field)));
+  ListView_SetTextBkColor(List, ToColorRef(SchemeColor(TSchemePart::Field)));
+  ListView_SetTextColor(List, ToColorRef(SchemeColor(TSchemePart::FieldText)));
   InvalidateRect(List, nullptr, TRUE);
 }
 
@@ -135,8 +135,10 @@ private:
       return CDRF_DODEFAULT;
     const bool Selected =
         ListView_GetItemState(Window(), int(Draw.nmcd.dwItemSpec), LVIS_SELECTED) != 0;
-    Draw.clrText = ToColorRef(Selected ? clHighlightText : clWindowText);
-    Draw.clrTextBk = ToColorRef(Selected ? clHighlight : clWindow);
+    Draw.clrText = ToColorRef(Selected ? SchemeColor(TSchemePart::SelectionText)
+                                       : SchemeColor(TSchemePart::FieldText));
+    Draw.clrTextBk = ToColorRef(Selected ? SchemeColor(TSchemePart::Selection)
+                                         : SchemeColor(TSchemePart::Field));
     Draw.nmcd.uItemState &= ~UINT(CDIS_SELECTED | CDIS_FOCUS);
     return CDRF_NEWFONT;
   }
@@ -148,7 +150,7 @@ private:
       return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     case CDDS_ITEMPREPAINT: {
       RECT At = Draw.rc;
-      FillRect(Draw.hdc, &At, SolidBrush(clBtnFace));
+      FillRect(Draw.hdc, &At, SolidBrush(SchemeColor(TSchemePart::Face)));
       DrawFrameEdge(Draw.hdc, At, (Draw.uItemState & CDIS_SELECTED) == 0);
       wchar_t Caption[256] = L"";
       HDITEMW Item{};
@@ -158,7 +160,7 @@ private:
       Header_GetItem(Header, int(Draw.dwItemSpec), &Item);
       const auto Font = reinterpret_cast<HFONT>(SendMessageW(Header, WM_GETFONT, 0, 0));
       const HGDIOBJ Before = Font ? SelectObject(Draw.hdc, Font) : nullptr;
-      SetTextColor(Draw.hdc, ToColorRef(clBtnText));
+      SetTextColor(Draw.hdc, ToColorRef(SchemeColor(TSchemePart::ButtonText)));
       SetBkMode(Draw.hdc, TRANSPARENT);
       InflateRect(&At, -3 * GetSystemMetricsForDpi(SM_CXEDGE, Dpi()), 0);
       DrawTextW(Draw.hdc, Caption, -1, &At,
@@ -174,7 +176,7 @@ private:
       RECT Last{};
       if (Count > 0 && Header_GetItemRect(Header, Count - 1, &Last))
         Rest.left = Last.right;
-      FillRect(Draw.hdc, &Rest, SolidBrush(clBtnFace));
+      FillRect(Draw.hdc, &Rest, SolidBrush(SchemeColor(TSchemePart::Face)));
       return CDRF_DODEFAULT;
     }
     default:
@@ -208,7 +210,7 @@ private:
       RECT Corner{Now[1].rcScrollBar.left, Now[0].rcScrollBar.top, Now[1].rcScrollBar.right,
                   Now[0].rcScrollBar.bottom};
       OffsetRect(&Corner, -Outer.left, -Outer.top);
-      FillRect(Device, &Corner, SolidBrush(clBtnFace));
+      FillRect(Device, &Corner, SolidBrush(SchemeColor(TSchemePart::Face)));
     }
     ReleaseDC(Window(), Device);
   }
@@ -225,7 +227,7 @@ private:
       return;
     RECT Track = Bar.rcScrollBar;
     OffsetRect(&Track, -Screen.left, -Screen.top);
-    FillRect(Device, &Track, SolidBrush(clWindow));
+    FillRect(Device, &Track, SolidBrush(SchemeColor(TSchemePart::Field)));
     const bool Unavailable = (Bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
     // The arrows are square, as thick as the bar, at most half of it each.
     RECT First = Track, Last = Track, Thumb = Track;
@@ -245,14 +247,14 @@ private:
     PaintArrow(Device, First, Horizontal, false, Bar.rgstate[1], Unavailable);
     PaintArrow(Device, Last, Horizontal, true, Bar.rgstate[5], Unavailable);
     if (!Unavailable && !IsRectEmpty(&Thumb)) {
-      FillRect(Device, &Thumb, SolidBrush(clHighlight));
+      FillRect(Device, &Thumb, SolidBrush(SchemeColor(TSchemePart::Selection)));
       DrawFrameEdge(Device, Thumb, true);
     }
   }
 
   static void PaintArrow(HDC Device, const RECT& At, bool Horizontal, bool Forward, DWORD State,
                          bool Unavailable) {
-    FillRect(Device, &At, SolidBrush(clBtnFace));
+    FillRect(Device, &At, SolidBrush(SchemeColor(TSchemePart::Face)));
     DrawFrameEdge(Device, At, !(State & STATE_SYSTEM_PRESSED));
     const int X = (At.left + At.right) / 2;
     const int Y = (At.top + At.bottom) / 2;
@@ -269,8 +271,9 @@ private:
       Points[1] = {X - Size, Y + Base};
       Points[2] = {X + Size, Y + Base};
     }
-    const COLORREF Ink =
-        ToColorRef(Unavailable || (State & STATE_SYSTEM_UNAVAILABLE) ? clGrayText : clBtnText);
+    const COLORREF Ink = ToColorRef(Unavailable || (State & STATE_SYSTEM_UNAVAILABLE)
+                                        ? SchemeColor(TSchemePart::DisabledText)
+                                        : SchemeColor(TSchemePart::ButtonText));
     const HGDIOBJ Pen = SelectObject(Device, GetStockObject(DC_PEN));
     const HGDIOBJ Brush = SelectObject(Device, GetStockObject(DC_BRUSH));
     SetDCPenColor(Device, Ink);

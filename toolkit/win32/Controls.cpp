@@ -214,7 +214,8 @@ void TControlPeer::SetFontMessage(HFONT Font) {
 }
 
 TColor TControlPeer::Background() const {
-  return FControl && FControl->Parent() ? FControl->Parent()->Peer().Background() : clBtnFace;
+  return FControl && FControl->Parent() ? FControl->Parent()->Peer().Background()
+                                        : SchemeColor(TSchemePart::Face);
 }
 
 void TControlPeer::ApplyDpi() {
@@ -305,9 +306,9 @@ bool HandleContainerMessage(TControlPeer& Container, UINT Message, WPARAM WParam
   case WM_CTLCOLOREDIT: {
     // A text box's paper and ink, as the scheme shows them.
     const HDC Device = reinterpret_cast<HDC>(WParam);
-    SetTextColor(Device, ToColorRef(clWindowText));
-    SetBkColor(Device, ToColorRef(clWindow));
-    Result = reinterpret_cast<LRESULT>(SolidBrush(clWindow));
+    SetTextColor(Device, ToColorRef(SchemeColor(TSchemePart::FieldText)));
+    SetBkColor(Device, ToColorRef(SchemeColor(TSchemePart::Field)));
+    Result = reinterpret_cast<LRESULT>(SolidBrush(SchemeColor(TSchemePart::Field)));
     return true;
   }
   case WM_COMMAND:

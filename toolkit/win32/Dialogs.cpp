@@ -211,9 +211,9 @@ void MakeOwnerDrawn(HWND Button) {
 void DrawBoxButton(const DRAWITEMSTRUCT& Item) {
   const HDC Device = Item.hDC;
   RECT Face = Item.rcItem;
-  FillRect(Device, &Face, SolidBrush(clBtnFace));
+  FillRect(Device, &Face, SolidBrush(SchemeColor(TSchemePart::Face)));
   if (GetPropW(Item.hwndItem, DefaultButtonProperty)) {
-    FrameRect(Device, &Face, SolidBrush(clWindowText));
+    FrameRect(Device, &Face, SolidBrush(SchemeColor(TSchemePart::DefaultFrame)));
     InflateRect(&Face, -1, -1);
   }
   const bool Pressed = (Item.itemState & ODS_SELECTED) != 0;
@@ -224,7 +224,9 @@ void DrawBoxButton(const DRAWITEMSTRUCT& Item) {
   const auto Font = reinterpret_cast<HFONT>(SendMessageW(Item.hwndItem, WM_GETFONT, 0, 0));
   const HGDIOBJ Before = Font ? SelectObject(Device, Font) : nullptr;
   SetBkMode(Device, TRANSPARENT);
-  SetTextColor(Device, ToColorRef((Item.itemState & ODS_DISABLED) ? clGrayText : clBtnText));
+  SetTextColor(Device,
+               ToColorRef((Item.itemState & ODS_DISABLED) ? SchemeColor(TSchemePart::DisabledText)
+                                                          : SchemeColor(TSchemePart::ButtonText)));
   wchar_t Caption[64];
   const int Length = GetWindowTextW(Item.hwndItem, Caption, int(std::size(Caption)));
   DrawTextW(Device, Caption, Length, &Text,
@@ -235,7 +237,9 @@ void DrawBoxButton(const DRAWITEMSTRUCT& Item) {
   if ((Item.itemState & ODS_FOCUS) && !(Item.itemState & ODS_NOFOCUSRECT)) {
     RECT Focus = Face;
     InflateRect(&Focus, -3, -3);
-    FrameRect(Device, &Focus, SolidBrush(clHighlight)); // DrawFocusRect would invert to white
+    FrameRect(
+        Device, &Focus,
+        SolidBrush(SchemeColor(TSchemePart::FocusFrame))); // DrawFocusRect would invert to white
   }
 }
 
@@ -272,20 +276,20 @@ LRESULT CALLBACK NightBoxProc(HWND Box, UINT Message, WPARAM WParam, LPARAM LPar
   case WM_CTLCOLORSTATIC:
   case WM_CTLCOLORBTN: {
     const auto Device = reinterpret_cast<HDC>(WParam);
-    SetTextColor(Device, ToColorRef(clWindowText));
-    SetBkColor(Device, ToColorRef(clBtnFace));
-    return reinterpret_cast<LRESULT>(SolidBrush(clBtnFace));
+    SetTextColor(Device, ToColorRef(SchemeColor(TSchemePart::Text)));
+    SetBkColor(Device, ToColorRef(SchemeColor(TSchemePart::Face)));
+    return reinterpret_cast<LRESULT>(SolidBrush(SchemeColor(TSchemePart::Face)));
   }
   case WM_ERASEBKGND: {
     RECT Client;
     GetClientRect(Box, &Client);
-    FillRect(reinterpret_cast<HDC>(WParam), &Client, SolidBrush(clBtnFace));
+    FillRect(reinterpret_cast<HDC>(WParam), &Client, SolidBrush(SchemeColor(TSchemePart::Face)));
     return 1;
   }
   case WM_PAINT: { // the children draw themselves; a themed box paints bands of its own here
     PAINTSTRUCT Paint;
     const HDC Device = BeginPaint(Box, &Paint);
-    FillRect(Device, &Paint.rcPaint, SolidBrush(clBtnFace));
+    FillRect(Device, &Paint.rcPaint, SolidBrush(SchemeColor(TSchemePart::Face)));
     EndPaint(Box, &Paint);
     return 0;
   }

@@ -45,9 +45,9 @@ void ApplySchemeToTitleBar(HWND Window) {
   };
   if (!Set(DarkMode, Night))
     Set(DarkModeBefore20H1, Night);
-  Set(CaptionColour, Night ? ToColorRef(clBtnFace) : SystemColour);
-  Set(TextColour, Night ? ToColorRef(clBtnText) : SystemColour);
-  Set(BorderColour, Night ? ToColorRef(clBtnShadow) : SystemColour);
+  Set(CaptionColour, Night ? ToColorRef(SchemeColor(TSchemePart::Face)) : SystemColour);
+  Set(TextColour, Night ? ToColorRef(SchemeColor(TSchemePart::ButtonText)) : SystemColour);
+  Set(BorderColour, Night ? ToColorRef(SchemeColor(TSchemePart::EdgeShadow)) : SystemColour);
 }
 
 TUnitRect TFormPeer::Bounds() const {

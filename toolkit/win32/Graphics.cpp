@@ -115,11 +115,13 @@ COLORREF ToColorRef(TColor Color) {
 // One pixel wide, in the scheme's frame colours (DrawEdge would take the desktop's).
 void DrawFrameEdge(HDC Device, const RECT& At, bool Raised) {
   const HGDIOBJ Before = SelectObject(Device, GetStockObject(DC_PEN));
-  SetDCPenColor(Device, ToColorRef(Raised ? clBtnHighlight : clBtnShadow));
+  SetDCPenColor(Device,
+                ToColorRef(SchemeColor(Raised ? TSchemePart::EdgeLight : TSchemePart::EdgeShadow)));
   MoveToEx(Device, At.left, At.bottom - 1, nullptr);
   LineTo(Device, At.left, At.top);
   LineTo(Device, At.right - 1, At.top);
-  SetDCPenColor(Device, ToColorRef(Raised ? clBtnShadow : clBtnHighlight));
+  SetDCPenColor(Device,
+                ToColorRef(SchemeColor(Raised ? TSchemePart::EdgeShadow : TSchemePart::EdgeLight)));
   LineTo(Device, At.right - 1, At.bottom - 1);
   LineTo(Device, At.left, At.bottom - 1);
   SelectObject(Device, Before);
@@ -133,7 +135,7 @@ void PaintClientEdge(HDC WindowDevice, const RECT& Screen, UINT Dpi) {
               -GetSystemMetricsForDpi(SM_CYEDGE, Dpi));
   const int Saved = SaveDC(WindowDevice);
   ExcludeClipRect(WindowDevice, Inner.left, Inner.top, Inner.right, Inner.bottom);
-  FillRect(WindowDevice, &Outer, SolidBrush(clWindow));
+  FillRect(WindowDevice, &Outer, SolidBrush(SchemeColor(TSchemePart::Field)));
   DrawFrameEdge(WindowDevice, Outer, false);
   RestoreDC(WindowDevice, Saved);
 }

@@ -217,7 +217,7 @@ THintsAway::~THintsAway() {
 void ApplySchemeToHints() {
   for (const auto& [Root, Tooltip] : Tooltips()) {
     SetWindowTheme(Tooltip, L"", L"");
-    SendMessageW(Tooltip, TTM_SETTIPBKCOLOR, ToColorRef(clInfoBk), 0);
-    SendMessageW(Tooltip, TTM_SETTIPTEXTCOLOR, ToColorRef(clInfoText), 0);
+    SendMessageW(Tooltip, TTM_SETTIPBKCOLOR, ToColorRef(SchemeColor(TSchemePart::HintPaper)), 0);
+    SendMessageW(Tooltip, TTM_SETTIPTEXTCOLOR, ToColorRef(SchemeColor(TSchemePart::HintText)), 0);
   }
 }

@@ -164,15 +164,17 @@ public:
     const HDC Device = Item.hDC;
     const RECT& At = Item.rcItem;
     const bool Selected = (Item.itemState & ODS_SELECTED) && !Entry.Separator;
-    const TColor Paper = Selected ? clHighlight : clBtnFace;
-    const TColor Ink = !Entry.Enabled ? clGrayText : Selected ? clHighlightText : clBtnText;
+    const TColor Paper = SchemeColor(Selected ? TSchemePart::Selection : TSchemePart::Face);
+    const TColor Ink = SchemeColor(!Entry.Enabled ? TSchemePart::DisabledText
+                                   : Selected     ? TSchemePart::SelectionText
+                                                  : TSchemePart::ButtonText);
     FillRect(Device, &At, SolidBrush(Paper));
     if (Entry.Separator) { // an etched line across the middle
       const int Middle = (At.top + At.bottom) / 2;
       const RECT Shadow{At.left + 1, Middle, At.right - 1, Middle + 1};
       const RECT Light{At.left + 1, Middle + 1, At.right - 1, Middle + 2};
-      FillRect(Device, &Shadow, SolidBrush(clBtnShadow));
-      FillRect(Device, &Light, SolidBrush(clBtnHighlight));
+      FillRect(Device, &Shadow, SolidBrush(SchemeColor(TSchemePart::EdgeShadow)));
+      FillRect(Device, &Light, SolidBrush(SchemeColor(TSchemePart::EdgeLight)));
       return;
     }
     const HGDIOBJ Before = SelectObject(Device, FFont);
@@ -234,7 +236,7 @@ void PaintMenuMargin(HWND MenuWindow, HDC Device) {
   const HRGN Margin = CreateRectRgnIndirect(&Client);
   const HRGN Items = CreateRectRgn(Corners[0].x, Corners[0].y, Corners[1].x, Corners[1].y);
   CombineRgn(Margin, Margin, Items, RGN_DIFF);
-  FillRgn(Device, Margin, SolidBrush(clBtnFace));
+  FillRgn(Device, Margin, SolidBrush(SchemeColor(TSchemePart::Face)));
   DeleteObject(Items);
   DeleteObject(Margin);
   if (Corners[0].x > Client.left && Corners[0].y > Client.top)
@@ -254,7 +256,7 @@ void PaintMenuBorder(HWND MenuWindow, HDC WindowDevice) {
     return;
   const int Saved = SaveDC(WindowDevice);
   ExcludeClipRect(WindowDevice, Client.left, Client.top, Client.right, Client.bottom);
-  FillRect(WindowDevice, &Outer, SolidBrush(clBtnFace));
+  FillRect(WindowDevice, &Outer, SolidBrush(SchemeColor(TSchemePart::Face)));
   DrawFrameEdge(WindowDevice, Outer, true);
   RestoreDC(WindowDevice, Saved);
 }
@@ -323,7 +325,7 @@ public:
     MENUINFO Info{};
     Info.cbSize = sizeof Info;
     Info.fMask = MIM_BACKGROUND;
-    Info.hbrBack = SolidBrush(clBtnFace);
+    Info.hbrBack = SolidBrush(SchemeColor(TSchemePart::Face));
     SetMenuInfo(Menu, &Info);
     SetWindowSubclass(Owner, OwnerProc, reinterpret_cast<UINT_PTR>(this),
                       reinterpret_cast<DWORD_PTR>(this));

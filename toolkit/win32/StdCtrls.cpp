@@ -205,12 +205,15 @@ private:
     const int Side = ToDevice(13, Dpi());
     const int Top = (At.top + At.bottom - Side) / 2;
     RECT Box{At.left, Top, At.left + Side, Top + Side};
-    FillRect(Device, &Box, SolidBrush(clWindow));
+    FillRect(Device, &Box, SolidBrush(SchemeColor(TSchemePart::Field)));
     const bool Enabled = IsWindowEnabled(Window());
-    FrameRect(Device, &Box, SolidBrush(Enabled ? clWindowText : clGrayText));
+    FrameRect(
+        Device, &Box,
+        SolidBrush(SchemeColor(Enabled ? TSchemePart::FieldText : TSchemePart::DisabledText)));
     const HGDIOBJ Before = SelectObject(Device, FontHandle(Control().Font(), Dpi()));
-    SetTextColor(Device, ToColorRef(Enabled ? Control().Font().Color : clGrayText));
-    SetBkColor(Device, ToColorRef(clWindow));
+    SetTextColor(Device, ToColorRef(Enabled ? Control().Font().Color
+                                            : SchemeColor(TSchemePart::DisabledText)));
+    SetBkColor(Device, ToColorRef(SchemeColor(TSchemePart::Field)));
     SetBkMode(Device, TRANSPARENT);
     if (SendMessageW(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED) {
       RECT Mark = Box;
@@ -230,7 +233,9 @@ private:
       Extent.top = (At.top + At.bottom - Height) / 2;
       Extent.bottom = Extent.top + Height;
       InflateRect(&Extent, 1, 1);
-      FrameRect(Device, &Extent, SolidBrush(clHighlight)); // DrawFocusRect would invert to white
+      FrameRect(
+          Device, &Extent,
+          SolidBrush(SchemeColor(TSchemePart::FocusFrame))); // DrawFocusRect would invert to white
     }
     SelectObject(Device, Before);
     return CDRF_SKIPDEFAULT;
