@@ -3,9 +3,13 @@
 # measures them and prints one table: idle wake-ups and CPU, release-to-reading latency, start-up
 # and memory against the bare window, and FormatTimeValue against strftime; then a second one:
 # the live clock's phase after each second and the event log's durability under kill -9; then a
-# third: the reaction-time trainer's reported times against XTest releases at known delays.
+# third: the Event Log window on logs of 50 MB to 5 GB, a Stop's delay while it reads against the
+# same delay with it closed, and its memory; then the reaction-time trainer's reported times
+# against XTest releases at known delays.
 #   bench/run.sh [--idle-seconds N] [--clicks N] [--startup-runs N]   (defaults 60, 200, 15)
 #   VARNETTO_BENCH_RECORD="--phase-seconds 60 --stops 1000" bench/run.sh   (the record's defaults)
+#   VARNETTO_BENCH_EVENTLOG="--sizes 50,200,500,2000,5000" bench/run.sh   (the Event Log window's
+#     defaults: logs of those megabytes, each written in the session's home and removed after)
 #   VARNETTO_BENCH_TRAINER="--trials 200" bench/run.sh   (per kind, the trainer's default; ~35 minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +41,11 @@ export PYTHONPATH="$PWD/tools/xsession" PYTHONDONTWRITEBYTECODE=1
   --program "$build/app/varnetto" \
   --click-probe "$build/bench/window/varnetto_bench_click" \
   ${VARNETTO_BENCH_RECORD:-}
+# shellcheck disable=SC2086
+/usr/bin/python3 bench/eventlog/measure_eventlog.py \
+  --program "$build/app/varnetto" \
+  --click-probe "$build/bench/window/varnetto_bench_click" \
+  ${VARNETTO_BENCH_EVENTLOG:-}
 # shellcheck disable=SC2086
 exec /usr/bin/python3 bench/trainer/measure_trainer.py \
   --program "$build/app/varnetto" \

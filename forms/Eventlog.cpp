@@ -122,7 +122,7 @@ void TEventlogform::ShowProgress() {
   if (Loading)
     Label2->SetCaption("Reading... " + std::to_string(int(FPages->Fraction() * 100)) + "%");
   else if (LeftOut > 0)
-    Label2->SetCaption("Newest " + std::to_string(FPages->Rows()) + " of " +
+    Label2->SetCaption("Last " + std::to_string(FPages->Rows()) + " of " +
                        std::to_string(FPages->Rows() + LeftOut));
   Label2->SetVisible(Loading || LeftOut > 0);
   Timer1->SetEnabled(Loading || FSave);
