@@ -3,10 +3,22 @@
 #include "platform/EventLoop.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
 namespace {
+
+std::mutex& LiveClocksMutex() {
+  static auto* const Mutex = new std::mutex;
+  return *Mutex;
+}
+
+std::set<const TSteadyClock*>& LiveClocks() {
+  static auto* const Clocks = new std::set<const TSteadyClock*>;
+  return *Clocks;
+}
 
 // The system's monotonic clock; its timers are the event loop's.
 class TSystemSteadyClock final : public TSteadyClock {
@@ -38,6 +50,21 @@ std::atomic<TSteadyClock*> ClockInPlace{nullptr};
 std::atomic<TEventLoop*> LoopInPlace{nullptr};
 
 } // namespace
+
+TSteadyClock::TSteadyClock() {
+  const std::lock_guard Lock(LiveClocksMutex());
+  LiveClocks().insert(this);
+}
+
+TSteadyClock::~TSteadyClock() {
+  const std::lock_guard Lock(LiveClocksMutex());
+  LiveClocks().erase(this);
+}
+
+bool TSteadyClock::Alive(const TSteadyClock* Clock) {
+  const std::lock_guard Lock(LiveClocksMutex());
+  return LiveClocks().contains(Clock);
+}
 
 // Never destroyed: a static's destructor may still wait or notify at the process's end.
 TSteadyClock& SystemSteadyClock() {
@@ -71,10 +98,10 @@ void TClockTimer::Start(TSteadyClock::TDuration Delay, std::function<void()> Due
   FClock = &Clock;
 }
 
-// A timer set on a test's clock that is no longer in place died with that clock.
+// A timer set on a test's clock that has ended died with that clock.
 void TClockTimer::Stop() {
   TSteadyClock* const Clock = std::exchange(FClock, nullptr);
-  if (Clock && (Clock == &SteadyClock() || Clock == &SystemSteadyClock()))
+  if (Clock && TSteadyClock::Alive(Clock))
     Clock->StopTimer(FId);
 }
 

@@ -19,7 +19,12 @@ public:
   using TDuration = std::chrono::steady_clock::duration;
   using TTimerId = std::uint64_t;
 
-  virtual ~TSteadyClock() = default;
+  virtual ~TSteadyClock();
+  TSteadyClock(const TSteadyClock&) = delete;
+  TSteadyClock& operator=(const TSteadyClock&) = delete;
+
+  // Whether Clock is a clock that has not ended yet.
+  static bool Alive(const TSteadyClock* Clock);
 
   virtual TTime Now() const = 0;
   // One wait of a TClockCondition, Lock held on entry and on return: until Wake is notified
@@ -33,6 +38,9 @@ public:
   // Both are called on the GUI thread.
   virtual TTimerId StartTimer(TDuration Delay, std::function<void()> Due) = 0;
   virtual void StopTimer(TTimerId Id) = 0;
+
+protected:
+  TSteadyClock();
 };
 
 // The clock in use: the system's unless a test has put its own in place.

@@ -89,6 +89,27 @@ TEST(FakeSteadyClock, ATimerStartedFromItsOwnRunComesDueInTheSameAdvance) {
   EXPECT_FALSE(Step.Active());
 }
 
+// A timer is stopped on the clock it was set on, whatever clock is in place meanwhile; one set on
+// a test's clock that has ended ended with it.
+TEST(FakeSteadyClock, ATimerStopsOnTheClockItWasSetOn) {
+  TFakeSteadyClock Outer;
+  int Ran = 0;
+  TClockTimer Timer;
+  Timer.Start(10ms, [&] { ++Ran; });
+  {
+    TFakeSteadyClock Inner;
+    Timer.Stop();
+    EXPECT_FALSE(Timer.Active());
+    Timer.Start(10ms, [&] { Ran += 10; });
+    EXPECT_EQ(Inner.PendingTimers(), 1);
+  }
+  EXPECT_EQ(Outer.PendingTimers(), 0) << "stopped on the clock it was set on";
+  Outer.Advance(1s);
+  EXPECT_EQ(Ran, 0);
+  Timer.Stop(); // set on the inner clock, which is gone
+  EXPECT_FALSE(Timer.Active());
+}
+
 struct TWaiter {
   std::mutex Mutex;
   TClockCondition Wake;
