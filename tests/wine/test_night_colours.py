@@ -8,12 +8,13 @@ import os
 import harness
 import wine
 from night_colours import capture_screen_rect, rule_broken_in
-from main_window import START_BUTTON, STOP_BUTTON
+from main_window import CLOCK_MARK, START_BUTTON, STOP_BUTTON
 from wine_case import BARE_BACKGROUND, DIALOG_CLASS, WineTestCase, application_title
 
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
 BS_TYPEMASK, BS_AUTOCHECKBOX = 0x0F, 0x03
 WS_HSCROLL = 0x00100000
+HINT_CLASS = "tooltips_class32"
 ERROR_TEXT = "Unable to write to Kelsbrook.INI."
 # The entries of the main window's menu in order, a separator as None, each with the access key
 # the menu gives it; the checked ones as the program starts at night with no other setting.
@@ -282,6 +283,38 @@ class NightColoursTest(WineTestCase):
         colours = [row.at(x, y) for x in range(row.width) for y in range(row.height)]
         self.assertGreater(colours.count((0x50, 0, 0)), len(colours) // 2, "a dark red block")
         self.assertGreater(sum(1 for red, _, _ in colours if red >= 0xA0), 10, "red text on it")
+
+    def show_marks_hint(self, window):
+        """Rests the pointer on the clock's mark, coming from the bare background, and returns
+        the hint's window once it shows."""
+        self.probe.move(window.hwnd, *BARE_BACKGROUND)
+        self.probe.move(window.hwnd, *CLOCK_MARK)
+        return harness.wait_until(
+            lambda: next((w for w in self.probe.windows() if w["class"] == HINT_CLASS), None),
+            message="the mark's hint")
+
+    def test_the_marks_own_hint_at_night_keeps_the_rule_its_border_too(self):
+        """The hint's box made by day and shown again once night colours are switched on: its
+        paper, its text and the border the system draws around it."""
+        _, window = self.start_program()
+        self.show_marks_hint(window)
+        menu = self.open_menu(window)
+        self.probe.key("n")
+        wine.wait_gone(self.probe, menu["hwnd"])
+        hint = self.show_marks_hint(window)
+
+        def border_drawn():
+            pixels = self.capture(hint["rect"])
+            ring = [pixels.at(x, y) for x in range(pixels.width)
+                    for y in (0, pixels.height - 1)]
+            inside = [pixels.at(x, y) for x in range(1, pixels.width - 1)
+                      for y in range(1, pixels.height - 1)]
+            return (any(colour != (0, 0, 0) for colour in ring)
+                    and any(colour != (0, 0, 0) for colour in inside))
+
+        harness.wait_until(border_drawn, message="the mark's hint drawn with its border")
+        pixels = self.capture(hint["rect"])
+        self.assertEqual(rule_broken_in(pixels, "the mark's hint, its border included"), "")
 
     def test_the_check_box_at_night_shows_its_mark_as_it_changes(self):
         _, window = self.start_at_night()

@@ -23,6 +23,19 @@ std::map<HWND, HWND>& Tooltips() {
   return ByRoot;
 }
 
+// The box's border, which the system draws in its own frame colour: at night in the hint's ink,
+// as the Qt backend's box has it.
+void PaintNightBorder(HWND Tooltip) {
+  if (ColorScheme() != TColorScheme::Night)
+    return;
+  RECT Outer;
+  GetWindowRect(Tooltip, &Outer);
+  OffsetRect(&Outer, -Outer.left, -Outer.top);
+  const HDC Device = GetWindowDC(Tooltip);
+  FrameRect(Device, &Outer, SolidBrush(SchemeColor(TSchemePart::HintText)));
+  ReleaseDC(Tooltip, Device);
+}
+
 // The tooltip never takes a click: it is outside every hit test (HTTRANSPARENT) and is never
 // activated, so the press goes to the window beneath.
 LRESULT CALLBACK TooltipProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
@@ -31,7 +44,10 @@ LRESULT CALLBACK TooltipProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LP
     return HTTRANSPARENT;
   if (Message == WM_MOUSEACTIVATE)
     return MA_NOACTIVATE;
-  return DefSubclassProc(Window, Message, WParam, LParam);
+  const LRESULT Result = DefSubclassProc(Window, Message, WParam, LParam);
+  if (Message == WM_PAINT || Message == WM_NCPAINT)
+    PaintNightBorder(Window);
+  return Result;
 }
 
 TTTOOLINFOW TrackingTool(HWND Root) {
