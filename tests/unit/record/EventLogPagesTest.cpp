@@ -5,6 +5,7 @@
 
 #include "record/EventRecord.h"
 #include "tests/support/PieceGate.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -80,17 +81,9 @@ std::string LineOf(int Measurement) {
   return CsvRecord(RowOf(Measurement).Fields);
 }
 
-class EventLogPages : public testing::Test {
+// Each case in a folder of its own, so that no other run of the suite meets its files.
+class EventLogPages : public testing::Test, public TTemporaryHome {
 protected:
-  void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("varnetto-pages-" +
-              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-
   std::string Write(const std::string& Name, const std::string& Bytes) {
     const std::string Path = (Folder / Name).string();
     std::ofstream(Path, std::ios::binary) << Bytes;
@@ -115,7 +108,7 @@ protected:
     return Listed;
   }
 
-  fs::path Folder;
+  const fs::path Folder = Home;
 };
 
 TEST_F(EventLogPages, TheLastLinesComeAtOnceAndTheRestOnceTheThreadHasReadThem) {
