@@ -294,6 +294,46 @@ TEST_F(WinControls, TheMenuShowsEachItemAsItIsNowAndADisabledOneIsNeverChosen) {
   EXPECT_EQ(HomeClicks, 1);
 }
 
+// Each key of the grammar is the system's key it names: the same table as the Qt backend's
+// (tests/gui/forms/menu), its rows without a modifier, whose state the system keeps.
+TEST_F(WinControls, EachShortCutIsTheKeyItNames) {
+  struct TKeyRow {
+    const char* Text;
+    WPARAM Key;
+    bool Extended;
+  };
+  const TKeyRow Rows[] = {
+      {"Home", VK_HOME, true},
+      {"F9", VK_F9, false},
+      {"F24", VK_F24, false},
+      {"Pause", VK_PAUSE, false},
+      {"Scroll Lock", VK_SCROLL, false},
+      {"Num 5", VK_NUMPAD5, false},
+      {"Num +", VK_ADD, false},
+      {"Num Enter", VK_RETURN, true},
+  };
+  TPopupMenu& Keys = *TestMain->Own<TPopupMenu>();
+  std::vector<std::string> Chosen;
+  for (const TKeyRow& Row : Rows) {
+    TMenuItem& Item = *TestMain->Own<TMenuItem>();
+    Item.SetShortCut(Row.Text);
+    Item.SetOnClick([&Chosen, &Item](TObject*) { Chosen.push_back(Item.ShortCut()); });
+    Keys.Add(Item);
+  }
+  Keys.ListenForShortCuts(*TestMain);
+  const HWND Form = TestMain->Peer().Window();
+  for (const TKeyRow& Row : Rows) {
+    Chosen.clear();
+    const MSG Down{Form, WM_KEYDOWN, Row.Key, 1 | (Row.Extended ? LPARAM(1) << 24 : 0), 0, {}};
+    EXPECT_TRUE(HandleShortCut(Down)) << Row.Text;
+    EXPECT_EQ(Chosen, std::vector<std::string>{Row.Text}) << Row.Text;
+  }
+  Chosen.clear();
+  const MSG MainFive{Form, WM_KEYDOWN, '5', 1, 0, {}};
+  EXPECT_FALSE(HandleShortCut(MainFive)) << "5 on the main block is another key";
+  EXPECT_TRUE(Chosen.empty());
+}
+
 TEST_F(WinControls, MemoLinesReadBackAsLoaded) {
   TMemo& Memo = *TestDialog->Memo1;
   EXPECT_EQ(Memo.Lines(), (std::vector<std::string>{"first line", "", "third line"}));

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
@@ -72,12 +73,41 @@ QKeySequence KeySequenceOf(const TShortCut& Key) {
   return QKeySequence(QKeyCombination(Modifiers, Combination.key()));
 }
 
+// A lock key in the active window. Qt's shortcuts never match a lock key, so Scroll Lock is
+// caught on its way to whichever control of the window has the focus.
+class TLockKeyListener : public QObject {
+public:
+  TLockKeyListener(QWidget& Window, QKeyCombination Key, std::function<void()> Chosen)
+      : QObject(&Window), FWindow(Window), FKey(Key), FChosen(std::move(Chosen)) {
+    qApp->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType() ||
+        static_cast<QWidget*>(Watched)->window() != &FWindow || !FWindow.isActiveWindow())
+      return false;
+    const auto* Key = static_cast<QKeyEvent*>(Event);
+    const Qt::KeyboardModifiers Asked =
+        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier;
+    if (Key->key() != FKey.key() || (Key->modifiers() & Asked) != FKey.keyboardModifiers())
+      return false;
+    FChosen();
+    return true;
+  }
+
+private:
+  QWidget& FWindow;
+  QKeyCombination FKey;
+  std::function<void()> FChosen;
+};
+
 // An entry shows its check mark only while checked, so a plain entry has no empty box beside it.
 class TQtPopupMenuPeer : public TPopupMenuPeer {
 public:
   ~TQtPopupMenuPeer() override {
-    for (const QPointer<QShortcut>& ShortCut : FShortCuts)
-      delete ShortCut.data();
+    for (const QPointer<QObject>& Listener : FListeners)
+      delete Listener.data();
   }
 
   // The menu's own loop ends before the command runs, so a command that opens a dialog does not
@@ -110,15 +140,21 @@ public:
 
   // The window's shortcuts live as long as the menu; Qt deletes them with the window first.
   void Listen(TForm& Window, const TShortCut& Key, std::function<void()> Chosen) override {
-    auto* ShortCut = new QShortcut(KeySequenceOf(Key), &Window.Peer().Widget());
+    QWidget& Widget = Window.Peer().Widget();
+    const QKeySequence Sequence = KeySequenceOf(Key);
+    if (Key.Key == TKey::ScrollLock) {
+      FListeners.push_back(new TLockKeyListener(Widget, Sequence[0], std::move(Chosen)));
+      return;
+    }
+    auto* ShortCut = new QShortcut(Sequence, &Widget);
     ShortCut->setContext(Qt::WindowShortcut);
     QObject::connect(ShortCut, &QShortcut::activated, std::move(Chosen));
-    FShortCuts.push_back(ShortCut);
+    FListeners.push_back(ShortCut);
   }
 
 private:
   QMenu FMenu;
-  std::vector<QPointer<QShortcut>> FShortCuts;
+  std::vector<QPointer<QObject>> FListeners;
 };
 
 } // namespace

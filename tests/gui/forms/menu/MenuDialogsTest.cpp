@@ -235,6 +235,45 @@ TEST_F(Program, EscOrAClickOutsideClosesTheMenuWithoutACommand) {
   EXPECT_FALSE(Instructform->Visible());
 }
 
+// Each key of the grammar is the system's key it names: the same table runs against the Win32
+// backend (tests/wintoolkit).
+struct TKeyRow {
+  const char* Text;
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+};
+
+TEST_F(Program, EachShortCutIsTheKeyItNames) {
+  const TKeyRow Rows[] = {
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+      {"F9", Qt::Key_F9, Qt::NoModifier},
+      {"Shift+F24", Qt::Key_F24, Qt::ShiftModifier},
+      {"Pause", Qt::Key_Pause, Qt::NoModifier},
+      {"Scroll Lock", Qt::Key_ScrollLock, Qt::NoModifier},
+      {"Alt+Num 5", Qt::Key_5, Qt::AltModifier | Qt::KeypadModifier},
+      {"Num +", Qt::Key_Plus, Qt::KeypadModifier},
+      {"Num Enter", Qt::Key_Enter, Qt::KeypadModifier},
+  };
+  TPopupMenu& Keys = *Form1->Own<TPopupMenu>();
+  std::vector<std::string> Chosen;
+  for (const TKeyRow& Row : Rows) {
+    TMenuItem& Item = *Form1->Own<TMenuItem>();
+    Item.SetShortCut(Row.Text);
+    Item.SetOnClick([&Chosen, &Item](TObject*) { Chosen.push_back(Item.ShortCut()); });
+    Keys.Add(Item);
+  }
+  Keys.ListenForShortCuts(*Form1);
+  for (const TKeyRow& Row : Rows) {
+    Chosen.clear();
+    QTest::keyClick(Main().windowHandle(), Row.Key, Row.Modifiers);
+    EXPECT_EQ(Chosen, std::vector<std::string>{Row.Text}) << Row.Text;
+  }
+  Chosen.clear();
+  QTest::keyClick(Main().windowHandle(), Qt::Key_5, Qt::AltModifier);
+  QTest::keyClick(Main().windowHandle(), Qt::Key_Home);
+  EXPECT_TRUE(Chosen.empty()) << "5 on the main block and Home without Ctrl are other keys";
+}
+
 // The menu shows each item as it is when the menu opens; a disabled entry shows greyed, and
 // neither its access key nor its shortcut key runs its command.
 TEST_F(Program, EntriesChangedAtRunTimeShowSoAndADisabledOneIsNeverChosen) {
