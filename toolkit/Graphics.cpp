@@ -1,6 +1,8 @@
 #include "toolkit/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -85,6 +87,33 @@ TColor NightColor(TColor Color) {
   }
   const int Darkness = std::clamp(255 - LumaOf(Color) - Knee, 0, 255 - 2 * Knee);
   return NightRed(Darkness, 255 - 2 * Knee);
+}
+
+// A pixel counts as the blend t of Paper and Ink when each primary lies within a few steps of
+// Paper + t (Ink - Paper), t taken where the two lie furthest apart.
+TColor RecolorSelectionPixel(TColor Pixel, TColor Paper, TColor Ink, TColor ToPaper, TColor ToInk) {
+  constexpr int Tolerance = 6;
+  using TPrimary = int (*)(TColor);
+  const TPrimary Primaries[] = {[](TColor C) { return int(RedOf(C)); },
+                                [](TColor C) { return int(GreenOf(C)); },
+                                [](TColor C) { return int(BlueOf(C)); }};
+  TPrimary Widest = Primaries[0];
+  for (const TPrimary Primary : Primaries)
+    if (std::abs(Primary(Ink) - Primary(Paper)) > std::abs(Widest(Ink) - Widest(Paper)))
+      Widest = Primary;
+  const int Span = Widest(Ink) - Widest(Paper);
+  if (Span == 0)
+    return Pixel;
+  const double Share = std::clamp(double(Widest(Pixel) - Widest(Paper)) / Span, 0.0, 1.0);
+  for (const TPrimary Primary : Primaries)
+    if (std::abs(Primary(Pixel) - (Primary(Paper) + Share * (Primary(Ink) - Primary(Paper)))) >
+        Tolerance)
+      return Pixel;
+  const auto Blend = [Share](int From, int To) {
+    return static_cast<std::uint8_t>(std::lround(From + Share * (To - From)));
+  };
+  return RgbColor(Blend(RedOf(ToPaper), RedOf(ToInk)), Blend(GreenOf(ToPaper), GreenOf(ToInk)),
+                  Blend(BlueOf(ToPaper), BlueOf(ToInk)));
 }
 
 TColor NightSceneColor(TColor Color) {

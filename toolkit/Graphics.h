@@ -65,6 +65,11 @@ TColor NightColor(TColor Color);
 // colours go by their role, as in NightColor.
 TColor NightSceneColor(TColor Color);
 
+// A pixel of a selection that a system control drew in its own colours, Paper behind Ink (and
+// their blends at the glyphs' edges), drawn again in ToPaper and ToInk by the same shares; any
+// other pixel is returned as it is. All four are RGB colours.
+TColor RecolorSelectionPixel(TColor Pixel, TColor Paper, TColor Ink, TColor ToPaper, TColor ToInk);
+
 // The scheme the program's windows are drawn in now. Switching repaints every window at once,
 // and windows, hints, menus and boxes made later start in it; set it before the first window
 // shows and that window's first frame is already drawn in it.

@@ -316,6 +316,26 @@ class NightColoursTest(WineTestCase):
         pixels = self.capture(hint["rect"])
         self.assertEqual(rule_broken_in(pixels, "the mark's hint, its border included"), "")
 
+    def test_the_instructions_box_at_night_draws_its_selection_red_on_dark_red(self):
+        _, window = self.start_at_night()
+        menu = self.open_menu(window)
+        self.probe.key("i")
+        wine.wait_gone(self.probe, menu["hwnd"])
+        shown = self.probe.wait_window("Instructions", active=True)
+        box = next(child for child in self.probe.children(shown["hwnd"])
+                   if child["class"] == "Edit")
+        self.probe.key("tab")  # into the box
+        self.probe.key("ctrl+home")
+        for _ in range(3):  # the first lines selected, the insertion point below them
+            self.probe.key("shift+down")
+        left, top, _, _ = box["rect"]
+        # The first line, selected, reads as the text around it: full red on the dark red block.
+        strip = (left + 8, top + 6, left + 200, top + 14)
+        line = self.wait_night(strip, "the selected first line of the Instructions box")
+        colours = [line.at(x, y) for x in range(line.width) for y in range(line.height)]
+        self.assertGreater(colours.count((0x50, 0, 0)), len(colours) // 3, "a dark red block")
+        self.assertGreater(sum(1 for red, _, _ in colours if red >= 0xA0), 10, "red text on it")
+
     def test_the_check_box_at_night_shows_its_mark_as_it_changes(self):
         _, window = self.start_at_night()
         menu = self.open_menu(window)

@@ -5,6 +5,9 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace {
 
 // Device pixels to layout units, rounded up, so that the scaled window holds them all.
@@ -93,6 +96,10 @@ public:
   }
 
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
+    if (Message == WM_PAINT && ColorScheme() == TColorScheme::Night) {
+      PaintAtNight();
+      return 0;
+    }
     LRESULT Result = DefaultProc(Message, WParam, LParam);
     if (ColorScheme() == TColorScheme::Night && DrawsEdge(Message))
       PaintEdge();
@@ -107,6 +114,55 @@ public:
   }
 
 private:
+  // The system draws a selection in the desktop's selection colours, which no message of the box
+  // changes: at night the box paints into a bitmap, whose selection pixels are drawn again in the
+  // scheme's, and the bitmap goes to the screen.
+  void PaintAtNight() {
+    PAINTSTRUCT Paint;
+    const HDC Device = BeginPaint(Window(), &Paint);
+    RECT Client;
+    GetClientRect(Window(), &Client);
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = Client.right;
+    Info.bmiHeader.biHeight = -Client.bottom; // top-down
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    void* Bits = nullptr;
+    const HBITMAP Bitmap = CreateDIBSection(Device, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    const HDC Memory = CreateCompatibleDC(Device);
+    if (Bitmap && Memory) {
+      const HGDIOBJ Old = SelectObject(Memory, Bitmap);
+      DefaultProc(WM_PRINTCLIENT, WPARAM(Memory), PRF_CLIENT | PRF_ERASEBKGND);
+      GdiFlush();
+      RecolorSelection(static_cast<std::uint32_t*>(Bits),
+                       std::size_t(Client.right) * std::size_t(Client.bottom));
+      BitBlt(Device, 0, 0, Client.right, Client.bottom, Memory, 0, 0, SRCCOPY);
+      SelectObject(Memory, Old);
+    }
+    if (Memory)
+      DeleteDC(Memory);
+    if (Bitmap)
+      DeleteObject(Bitmap);
+    EndPaint(Window(), &Paint);
+  }
+
+  // The bitmap's pixels are 0x00RRGGBB.
+  static void RecolorSelection(std::uint32_t* Pixels, std::size_t Count) {
+    const auto System = [](int Index) {
+      const COLORREF Value = GetSysColor(Index);
+      return RgbColor(GetRValue(Value), GetGValue(Value), GetBValue(Value));
+    };
+    const TColor Paper = System(COLOR_HIGHLIGHT);
+    const TColor Ink = System(COLOR_HIGHLIGHTTEXT);
+    const TColor ToPaper = ShownColor(clHighlight);
+    const TColor ToInk = ShownColor(clHighlightText);
+    for (std::uint32_t* Pixel = Pixels; Pixel != Pixels + Count; ++Pixel)
+      *Pixel = static_cast<std::uint32_t>(
+          RecolorSelectionPixel(TColor{*Pixel & 0xFFFFFFu}, Paper, Ink, ToPaper, ToInk));
+  }
+
   // The system draws the client edge with the frame, and a themed edit again as it takes or
   // loses the focus or the pointer.
   static bool DrawsEdge(UINT Message) {

@@ -107,6 +107,39 @@ INSTANTIATE_TEST_SUITE_P(
                     TMappingRow{"RaisedEdgeDark", clBtnShadow, RgbColor(0x40, 0, 0)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// A selection a system control drew in the desktop's colours, blue paper and white ink, drawn
+// again in the night's: its two colours and the blends between them, and nothing else.
+struct TRecolorRow {
+  const char* Name;
+  TColor Pixel;
+  TColor Night;
+};
+
+class SelectionRecolor : public testing::TestWithParam<TRecolorRow> {};
+
+TEST_P(SelectionRecolor, TakesTheSelectionsColoursAndTheirBlends) {
+  constexpr TColor Paper = RgbColor(0x30, 0x96, 0xFA);
+  constexpr TColor Ink = RgbColor(0xFF, 0xFF, 0xFF);
+  EXPECT_EQ(static_cast<std::uint32_t>(RecolorSelectionPixel(GetParam().Pixel, Paper, Ink,
+                                                             RgbColor(0x50, 0, 0), NightInk)),
+            static_cast<std::uint32_t>(GetParam().Night));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, SelectionRecolor,
+    testing::Values(
+        TRecolorRow{"PaperBecomesTheDarkRedBlock", RgbColor(0x30, 0x96, 0xFA),
+                    RgbColor(0x50, 0, 0)},
+        TRecolorRow{"InkBecomesFullRed", RgbColor(0xFF, 0xFF, 0xFF), NightInk},
+        TRecolorRow{"HalfwayBlendStaysHalfway", RgbColor(0x98, 0xCB, 0xFC), RgbColor(0x88, 0, 0)},
+        TRecolorRow{"NearThePaperWithinTheTolerance", RgbColor(0x33, 0x99, 0xF8),
+                    RgbColor(0x52, 0, 0)},
+        TRecolorRow{"NightTextOutsideTheSelectionStays", NightInk, NightInk},
+        TRecolorRow{"BlackPaperOutsideTheSelectionStays", RgbColor(0, 0, 0), RgbColor(0, 0, 0)},
+        TRecolorRow{"AColourOffTheBlendStays", RgbColor(0x30, 0x20, 0xFA),
+                    RgbColor(0x30, 0x20, 0xFA)}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 // Over a grid of the whole RGB cube: red only, never above the ink, and darker colours never
 // lighter at night.
 TEST(MappingOfEveryColour, IsRedOnlyWithinTheInkAndKeepsTheOrderOfDarkness) {
