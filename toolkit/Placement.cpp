@@ -36,9 +36,11 @@ std::int64_t Covered(const TScreenRect& Rect, const TScreenRect& Other) {
   return Width > 0 && Height > 0 ? Width * Height : 0;
 }
 
-std::int64_t SquaredDistance(const TScreenPoint& From, const TScreenPoint& To) {
-  const std::int64_t X = std::int64_t(To.X) - From.X;
-  const std::int64_t Y = std::int64_t(To.Y) - From.Y;
+// In floating point: a stored place at the far end of the int range lies 2^32 pixels from a
+// screen, whose square, twice, is beyond every 64-bit integer.
+double SquaredDistance(const TScreenPoint& From, const TScreenPoint& To) {
+  const double X = double(To.X) - double(From.X);
+  const double Y = double(To.Y) - double(From.Y);
   return X * X + Y * Y;
 }
 
@@ -55,12 +57,12 @@ TScreenPoint PlaceInReach(const TScreenRect& Frame, const std::vector<TScreenRec
   if (std::ranges::all_of(Parts, OnSomeScreen))
     return Stored;
   TScreenPoint Best = Stored;
-  std::int64_t BestDistance = std::numeric_limits<std::int64_t>::max();
+  double BestDistance = std::numeric_limits<double>::infinity();
   for (const TScreenRect& Area : WorkAreas) {
     if (Area.Empty())
       continue;
     const TScreenPoint Place = MovedInto(Frame, Area);
-    if (const std::int64_t Distance = SquaredDistance(Stored, Place); Distance < BestDistance) {
+    if (const double Distance = SquaredDistance(Stored, Place); Distance < BestDistance) {
       Best = Place;
       BestDistance = Distance;
     }
@@ -91,7 +93,7 @@ TScreenPoint PlaceBeside(const TScreenRect& Main, int Width, int Height, const T
   }
   TScreenPoint Best = Right;
   std::int64_t BestCovered = std::numeric_limits<std::int64_t>::max();
-  std::int64_t BestDistance = 0;
+  double BestDistance = 0;
   for (const int Left : Lefts)
     for (const int Top : Tops) {
       const TScreenPoint Place{Clamped(Left, Width, Area.Left, Area.Right()),
@@ -99,7 +101,7 @@ TScreenPoint PlaceBeside(const TScreenRect& Main, int Width, int Height, const T
       std::int64_t Total = 0;
       for (const TScreenRect& Part : Keep)
         Total += Covered(Part, {Place.X, Place.Y, Width, Height});
-      const std::int64_t Distance = SquaredDistance(Right, Place);
+      const double Distance = SquaredDistance(Right, Place);
       if (Total < BestCovered || (Total == BestCovered && Distance < BestDistance)) {
         Best = Place;
         BestCovered = Total;
