@@ -6,6 +6,7 @@
 # third: the Event Log window on logs of 50 MB to 5 GB, a Stop's delay while it reads against the
 # same delay with it closed, and its memory; then the reaction-time trainer's reported times
 # against XTest releases at known delays.
+# Between the first and the second: the reading against the release with every core busy (stress-ng).
 #   bench/run.sh [--idle-seconds N] [--clicks N] [--startup-runs N]   (defaults 60, 200, 15)
 #   VARNETTO_BENCH_RECORD="--phase-seconds 60 --stops 1000" bench/run.sh   (the record's defaults)
 #   VARNETTO_BENCH_EVENTLOG="--sizes 50,200,500,2000,5000" bench/run.sh   (the Event Log window's
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 # shellcheck disable=SC2086
-varnetto_require_packages $VARNETTO_BUILD_PACKAGES $VARNETTO_TEST_PACKAGES libxtst-dev
+varnetto_require_packages $VARNETTO_BUILD_PACKAGES $VARNETTO_TEST_PACKAGES libxtst-dev stress-ng
 build=build-bench
 varnetto_configure "$build" -DCMAKE_BUILD_TYPE=Release
 targets=(varnetto varnetto_bench_bare_window varnetto_bench_startup varnetto_bench_click)
@@ -36,6 +37,9 @@ export PYTHONPATH="$PWD/tools/xsession" PYTHONDONTWRITEBYTECODE=1
   --startup-probe "$build/bench/window/varnetto_bench_startup" \
   --click-probe "$build/bench/window/varnetto_bench_click" \
   "${format_args[@]}" "$@"
+/usr/bin/python3 bench/window/measure_stamping.py \
+  --program "$build/app/varnetto" \
+  --click-probe "$build/bench/window/varnetto_bench_click"
 # shellcheck disable=SC2086
 /usr/bin/python3 bench/record/measure_record.py \
   --program "$build/app/varnetto" \

@@ -5,6 +5,7 @@
 #include "time/Calendar.h"
 #include "time/TimeValue.h"
 #include "toolkit/FormDescription.h"
+#include "toolkit/InputEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,9 +206,9 @@ void TReactionform::AddSettings(TIniChanges& Changes) const {
       AddReactionResult(Changes, ReactionKindKey(Kind), *FResults[KindIndex(Kind)]);
 }
 
-// The reading comes first, as on Stop, so the release is what we time.
+// The reading comes first, at the release's own instant as on Stop, so the release is what we time.
 void TReactionform::Release() {
-  const TTimeReading Reading = CurrentReading();
+  const TTimeReading Reading = CurrentReading(InputEventAge());
   switch (FPhase) {
   case TPhase::Waiting:
     // The star has not changed yet: no trial, and the wait starts again.

@@ -11,6 +11,7 @@
 #include "time/ClockAssessment.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
+#include "toolkit/InputEvent.h"
 
 TForm1* Form1 = nullptr;
 std::optional<TTimeReading> StartTime;
@@ -77,10 +78,11 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 // Enabling the running clock changes nothing; the reading follows it at once, and the lines are
-// drawn after the reading.
+// drawn after the reading. The reading is the clock at the instant of the release (or key press)
+// as the display server stamped it, so the program's own delay in getting to it does not enter.
 void TForm1::SpeedButton1Click(TObject*) {
   Timer1->SetEnabled(true);
-  StartTime = CurrentReading();
+  StartTime = CurrentReading(InputEventAge());
   StopTime.reset();
   ++StartCount;
   ShowResultReadings();
@@ -89,12 +91,13 @@ void TForm1::SpeedButton1Click(TObject*) {
   LogReading(TEventKind::Start, *StartTime, std::nullopt);
 }
 
-// The reading comes first, so the release is what we time. The elapsed time is that of the
+// The reading comes first, at the release's own instant as Start's, so the release is what we
+// time. The elapsed time is that of the
 // universal scale, so a change of zone or daylight-saving time between the readings does not
 // enter; a Stop before the start passed midnight. Without a Start since the program started, the
 // time is counted from midnight of the scale shown.
 void TForm1::SpeedButton2Click(TObject*) {
-  const TTimeReading Reading = CurrentReading();
+  const TTimeReading Reading = CurrentReading(InputEventAge());
   StopTime = Reading;
   ShowResultReadings();
   const TimeValue Elapsed =

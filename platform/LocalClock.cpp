@@ -18,14 +18,20 @@ TInstantSource& InstantSource() {
 
 } // namespace
 
-TClockReading ReadClock() {
-  if (const TInstantSource& Source = InstantSource())
-    return ReadingOfInstant(Source());
+TClockReading ReadClock(std::chrono::microseconds Before) {
+  if (const TInstantSource& Source = InstantSource()) {
+    const TClockInstant Now = Source();
+    const auto Then = std::chrono::floor<std::chrono::milliseconds>(
+        std::chrono::seconds(Now.Seconds) + std::chrono::milliseconds(Now.Millisecond) - Before);
+    const auto Seconds = std::chrono::floor<std::chrono::seconds>(Then);
+    return ReadingOfInstant(
+        {.Seconds = Seconds.count(), .Millisecond = static_cast<int>((Then - Seconds).count())});
+  }
   if (const TClockSource& Source = ClockSource()) {
     const TSystemTime Fields = Source();
     return {.Local = Fields, .Universal = Fields, .UtcOffsetSeconds = 0};
   }
-  return ReadingOfInstant(ReadSystemInstant());
+  return ReadingOfInstant(ReadSystemInstant(Before));
 }
 
 TSystemTime GetLocalTime() {

@@ -1,5 +1,6 @@
 #pragma once
 // The local wall clock: the user's time zone and daylight-saving rule applied, whole milliseconds.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -23,8 +24,10 @@ struct TClockReading {
 
 // One reading of the clock source. Every call asks anew; nothing is cached. The time zone is
 // looked up again for every reading, so a change of the system's zone while the program runs is
-// followed from the next reading on.
-TClockReading ReadClock();
+// followed from the next reading on. With Before, the clock as it stood that long ago (an input
+// event's instant): the instant is taken at full resolution, moved back, then cut to the
+// millisecond. A test's clock source gives its fields as they stand.
+TClockReading ReadClock(std::chrono::microseconds Before = {});
 // The local fields of one reading.
 TSystemTime GetLocalTime();
 

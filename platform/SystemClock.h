@@ -4,7 +4,7 @@
 // system: posix/SystemClock.cpp.
 #include "platform/LocalClock.h"
 
-// The system clock's instant now.
-TClockInstant ReadSystemInstant();
+// The system clock's instant Before now (0: now), cut to the millisecond.
+TClockInstant ReadSystemInstant(std::chrono::microseconds Before = {});
 // Instant in the user's time zone as it stands now (the zone is looked up anew).
 TClockReading ReadingOfInstant(TClockInstant Instant);

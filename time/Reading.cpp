@@ -19,8 +19,8 @@ std::int64_t Milliseconds(TimeValue Value) {
 
 } // namespace
 
-TTimeReading CurrentReading() {
-  const TClockReading Reading = ReadClock();
+TTimeReading CurrentReading(std::chrono::microseconds Before) {
+  const TClockReading Reading = ReadClock(Before);
   return {.Local = ValueOf(Reading.Local),
           .Universal = ValueOf(Reading.Universal),
           .UtcOffsetSeconds = Reading.UtcOffsetSeconds};

@@ -2,6 +2,7 @@
 // One clock reading as time values on its three scales, and the time between two readings.
 #include "time/TimeValue.h"
 
+#include <chrono>
 #include <string>
 
 struct TTimeReading {
@@ -10,8 +11,9 @@ struct TTimeReading {
   int UtcOffsetSeconds = 0; // local minus UTC
 };
 
-// One clock call. Fields out of range raise EConvertError as CurrentDateTime does.
-TTimeReading CurrentReading();
+// One clock call. Fields out of range raise EConvertError as CurrentDateTime does. With Before,
+// the clock as it stood that long ago: an input event's instant (InputEventAge).
+TTimeReading CurrentReading(std::chrono::microseconds Before = {});
 
 // The time of day of a value (its fraction), as a value with whole part 0.
 TimeValue TimeOfDay(TimeValue Value);

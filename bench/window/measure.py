@@ -72,13 +72,12 @@ def idle_cost(path, window_name, seconds, results, key):
 
 # ----- release-to-reading latency --------------------------------------------------------------
 
-def latency(path, click_probe, clicks):
-    """Milliseconds from the XTest release to the reading Stop shows, for each click.
-
-    The reading is truncated to the millisecond, so it stands for [shown, shown + 1 ms): the
-    estimate takes its middle, which leaves a quantisation error of +-0.5 ms per click.
-    """
-    samples = []
+def release_readings(path, click_probe, clicks, raise_server_and_probe=False):
+    """(reading, release) for each click: the Stop line's reading and the XTest release's instant
+    to the microsecond, both in milliseconds of the time of day. With raise_server_and_probe the X
+    server and the probe run at a higher priority than the program, so that a loaded machine
+    delays the program alone (real-time scheduling, which needs root)."""
+    pairs = []
     with harness.Session(accessibility=True) as session:
         program = session.start(path)
         window = program.wait_window(MAIN_WINDOW, timeout=60)
@@ -86,6 +85,10 @@ def latency(path, click_probe, clicks):
         x, y, _, _ = window.client_geometry()
         probe = subprocess.Popen([click_probe], env=session.env, stdin=subprocess.PIPE,  # pylint: disable=consider-using-with
                                  stdout=subprocess.PIPE, text=True)
+        if raise_server_and_probe:
+            for pid in (session.x_server_pid(), probe.pid):
+                for thread in os.listdir(f"/proc/{pid}/task"):
+                    os.sched_setscheduler(int(thread), os.SCHED_FIFO, os.sched_param(10))
         try:
             probe.stdin.write(f"move {x + STOP_BUTTON[0]} {y + STOP_BUTTON[1]}\n")
             probe.stdin.flush()
@@ -102,13 +105,28 @@ def latency(path, click_probe, clicks):
                 local = session.local_time(released)
                 # The release to the microsecond, on the time-of-day scale of the readings.
                 released_ms = milliseconds_of(local) + local.microsecond % 1000 / 1000
-                delta = (milliseconds_of_day(line) + 0.5 - released_ms) % DAY_MS
-                samples.append(delta if delta < DAY_MS / 2 else delta - DAY_MS)
+                pairs.append((milliseconds_of_day(line), released_ms))
                 time.sleep(0.03)  # let the double-click interval pass between clicks
         finally:
             probe.stdin.close()
             probe.wait()
-    return samples
+    return pairs
+
+
+def day_difference(later, earlier):
+    """later - earlier in milliseconds, across midnight."""
+    delta = (later - earlier) % DAY_MS
+    return delta if delta < DAY_MS / 2 else delta - DAY_MS
+
+
+def latency(path, click_probe, clicks):
+    """Milliseconds from the XTest release to the reading Stop shows, for each click.
+
+    The reading is truncated to the millisecond, so it stands for [shown, shown + 1 ms): the
+    estimate takes its middle, which leaves a quantisation error of +-0.5 ms per click.
+    """
+    return [day_difference(reading + 0.5, released)
+            for reading, released in release_readings(path, click_probe, clicks)]
 
 
 # ----- start-up and memory ---------------------------------------------------------------------

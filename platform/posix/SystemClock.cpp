@@ -19,10 +19,17 @@ TSystemTime FieldsOf(const std::tm& Fields, int Millisecond) {
 } // namespace
 
 // The nanoseconds are cut to whole milliseconds, never rounded up into the next second.
-TClockInstant ReadSystemInstant() {
+TClockInstant ReadSystemInstant(std::chrono::microseconds Before) {
   timespec Now{};
   clock_gettime(CLOCK_REALTIME, &Now);
-  return {.Seconds = Now.tv_sec, .Millisecond = static_cast<int>(Now.tv_nsec / 1'000'000)};
+  std::int64_t Nanoseconds = Now.tv_nsec - std::int64_t{Before.count()} * 1000;
+  std::int64_t Seconds = Now.tv_sec + Nanoseconds / 1'000'000'000;
+  Nanoseconds %= 1'000'000'000;
+  if (Nanoseconds < 0) {
+    --Seconds;
+    Nanoseconds += 1'000'000'000;
+  }
+  return {.Seconds = Seconds, .Millisecond = static_cast<int>(Nanoseconds / 1'000'000)};
 }
 
 // localtime_r applies the zone and its daylight-saving rule but does not look the zone up again

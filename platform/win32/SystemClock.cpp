@@ -37,10 +37,10 @@ TSystemTime FieldsOf(const SYSTEMTIME& Time, int Millisecond) {
 } // namespace
 
 // The 100 ns units are cut to whole milliseconds, never rounded up into the next second.
-TClockInstant ReadSystemInstant() {
+TClockInstant ReadSystemInstant(std::chrono::microseconds Before) {
   FILETIME Now{};
   GetSystemTimePreciseAsFileTime(&Now);
-  const std::int64_t Units = UnitsOf(Now) - UnixEpoch;
+  const std::int64_t Units = UnitsOf(Now) - UnixEpoch - std::int64_t{Before.count()} * 10;
   std::int64_t Seconds = Units / UnitsPerSecond;
   std::int64_t Rest = Units % UnitsPerSecond;
   if (Rest < 0) {

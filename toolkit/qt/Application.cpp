@@ -12,6 +12,7 @@
 #include "toolkit/qt/LocaleData.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/ProgramTitle.h"
+#include "toolkit/qt/ServerTime.h"
 #include "toolkit/qt/Style.h"
 
 #include <QApplication>
@@ -96,6 +97,7 @@ public:
       QCoreApplication::setApplicationName(QString::fromStdString(Name));
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    StartServerTimeCalibration();
     UseSchemeStyle();
     if (const TIconResource* Icon = FindIconResource(MainIconName))
       QApplication::setWindowIcon(ToQIcon(*Icon));

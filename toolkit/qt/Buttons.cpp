@@ -2,22 +2,28 @@
 
 #include "toolkit/backend/Dispatch.h"
 #include "toolkit/qt/Peers.h"
+#include "toolkit/qt/ServerTime.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
 // A QToolButton already clicks only on a left-button release over itself, draws itself pressed
 // while held and turns the second press of a double click into a press of its own. It must never
-// take the focus, and screen readers read its caption as its name.
+// take the focus, and screen readers read its caption as its name. The click's handler runs with
+// the release's instant as the server stamped it.
 class TSpeedButtonPeer : public TControlPeer {
 public:
-  TSpeedButtonPeer(TSpeedButton& Button, QWidget* Parent) : TControlPeer(new QToolButton(Parent)) {
-    QToolButton& Tool = static_cast<QToolButton&>(Widget());
+  TSpeedButtonPeer(TSpeedButton& Button, QWidget* Parent) : TControlPeer(new TToolWidget(Parent)) {
+    TToolWidget& Tool = static_cast<TToolWidget&>(Widget());
     Tool.setFocusPolicy(Qt::NoFocus);
     Tool.setAutoRaise(false);
     Tool.setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QObject::connect(&Tool, &QToolButton::clicked, [&Button] { Button.Click(); });
+    QObject::connect(&Tool, &QToolButton::clicked, [&Button, &Tool] {
+      const TInputStampScope Release(Tool.Release());
+      Button.Click();
+    });
   }
 
   void SetText(const QString& Text) override {
@@ -25,6 +31,25 @@ public:
     Tool.setText(Text);
     Tool.setAccessibleName(Text);
   }
+
+private:
+  class TToolWidget : public QToolButton {
+  public:
+    using QToolButton::QToolButton;
+    // The instant of the release that is being handled; none for a click without one (a screen
+    // reader's press).
+    const std::optional<TInputStampScope::TTime>& Release() const { return FRelease; }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override {
+      FRelease = ServerEventInstant(static_cast<std::uint32_t>(Event->timestamp()));
+      QToolButton::mouseReleaseEvent(Event);
+      FRelease.reset();
+    }
+
+  private:
+    std::optional<TInputStampScope::TTime> FRelease;
+  };
 };
 
 TSpeedButton::TSpeedButton(TWinControl& Parent)

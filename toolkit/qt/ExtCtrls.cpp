@@ -4,6 +4,7 @@
 #include "toolkit/backend/Dispatch.h"
 #include "toolkit/backend/TimerPeer.h"
 #include "toolkit/qt/Peers.h"
+#include "toolkit/qt/ServerTime.h"
 #include "toolkit/qt/X11Window.h"
 
 #include <QFrame>
@@ -180,8 +181,11 @@ private:
         return Event->ignore();
       const bool Clicked = FPressed && rect().contains(Event->position().toPoint());
       FPressed = false;
-      if (Clicked)
-        FBox.Click();
+      if (!Clicked)
+        return;
+      const TInputStampScope Release(
+          ServerEventInstant(static_cast<std::uint32_t>(Event->timestamp())));
+      FBox.Click();
     }
     void mouseDoubleClickEvent(QMouseEvent* Event) override { mousePressEvent(Event); }
 

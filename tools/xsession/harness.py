@@ -327,6 +327,10 @@ class Session:
             return moment.timestamp()
         return _with_tz(self.env["TZ"], moment.timestamp)
 
+    def x_server_pid(self):
+        """The process id of the session's X server."""
+        return next(process.pid for name, process, _ in self._services if name == "Xvfb")
+
     def local_time(self, timestamp):
         """The session's local date and time of a POSIX timestamp."""
         return _with_tz(self.env["TZ"], lambda: datetime.datetime.fromtimestamp(timestamp))

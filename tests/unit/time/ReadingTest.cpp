@@ -4,6 +4,7 @@
 #include "TimeTestSupport.h"
 #include "platform/LocalClock.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -82,6 +83,41 @@ TEST_F(ReadingTest, RealClockReadingsAgreeWithTheirOffset) {
     EXPECT_NEAR((Now.Local - Now.Universal) * 86'400.0, Now.UtcOffsetSeconds, 1e-3);
     EXPECT_TRUE(Now.UtcOffsetSeconds == 3600 || Now.UtcOffsetSeconds == 7200);
   }
+}
+
+// An input event's reading is the clock as it stood that long before: moved back at full
+// resolution, then cut, across a second and across the fall-back alike.
+TEST_F(ReadingTest, ReadingBeforeNowMovesBackThenCuts) {
+  setenv("TZ", "Europe/Berlin", 1);
+  struct TRow {
+    const char* Name;
+    TClockInstant Now;
+    std::chrono::microseconds Before;
+    const char* Local;
+  };
+  const TRow Rows[] = {
+      {"within the millisecond",
+       {BeforeFallBack, 500},
+       std::chrono::microseconds(300),
+       "2024-10-27 02:59:58.499"},
+      {"across the second",
+       {BeforeFallBack, 2},
+       std::chrono::microseconds(2'001),
+       "2024-10-27 02:59:57.999"},
+      {"back into summer time",
+       {BeforeFallBack + 2, 0},
+       std::chrono::milliseconds(1'000),
+       "2024-10-27 02:59:59.000"},
+  };
+  for (const TRow& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    Instants({Row.Now});
+    EXPECT_EQ(Text(CurrentReading(Row.Before).Local), Row.Local);
+  }
+  SetInstantSource({});
+  const TTimeReading Real = CurrentReading();
+  const TTimeReading Earlier = CurrentReading(std::chrono::seconds(5));
+  EXPECT_NEAR((Real.Universal - Earlier.Universal) * 86'400.0, 5.0, 0.05);
 }
 
 // A clock source stands for a machine in universal time.
