@@ -48,13 +48,14 @@ def open_trainer(session, program, window):
 KINDS = (
     # name, the button that starts its series, how the event's frame is seen
     ("unexpected event, XTest release after the field's damage report", UNEXPECTED_BUTTON,
-     lambda damage: damage.wait(timeout=15)),
+     lambda damage: damage.wait_next_frame(timeout=15)),
     ("expected event, XTest release after the report of the edge on the line", EXPECTED_BUTTON,
      lambda damage: damage.wait_edge_on_line(timeout=15)),
 )
 
 
-def measure_kind(program, trainer, damage, pointer, button, event_seen, trials, rng):
+def measure_kind(program, trainer, damage, pointer, button, event_seen, trials, rng, uncertain):
+    """The errors of the trials whose event's frame is known; uncertain[0] counts the others."""
     from Xlib import X  # pylint: disable=import-outside-toplevel
     from Xlib.ext import xtest  # pylint: disable=import-outside-toplevel
     errors = []
@@ -67,9 +68,10 @@ def measure_kind(program, trainer, damage, pointer, button, event_seen, trials, 
             damage.drain()
             xtest.fake_input(pointer, X.ButtonPress, 1)
             pointer.sync()
-            seen = event_seen(damage)
-            if seen is None:
+            found = event_seen(damage)
+            if found is None:
                 raise harness.HarnessError("no event's frame within 15 s")
+            seen, certain = found
             delay = rng.uniform(0.15, 0.45)
             while time.monotonic() < seen + delay:
                 pass  # the last stretch spun: a sleep could wake late
@@ -79,7 +81,10 @@ def measure_kind(program, trainer, damage, pointer, button, event_seen, trials, 
                 lambda t=trial: (lambda line: line if line and line[0] == t else None)(
                     trial_line(program)),
                 message=f"trial {trial} reported")[1]
-            errors.append(reported - delay * 1000)
+            if certain:
+                errors.append(reported - delay * 1000)
+            else:
+                uncertain[0] += 1
         done += min(SERIES, trials - done)
     return errors
 
@@ -96,8 +101,9 @@ def measure(path, trials, seed):
         damage = FieldDamage(session.env["DISPLAY"], trainer.id)
         pointer = display.Display(session.env["DISPLAY"])
         for name, button, event_seen in KINDS:
-            errors[name] = measure_kind(program, trainer, damage, pointer, button, event_seen,
-                                        trials, rng)
+            uncertain = [0]
+            errors[name] = (measure_kind(program, trainer, damage, pointer, button, event_seen,
+                                         trials, rng, uncertain), uncertain[0])
         trainer.click(*CLOSE_BUTTON)
         damage.close()
         pointer.close()
@@ -112,11 +118,12 @@ def main():
     args = parser.parse_args()
     errors = measure(args.program, args.trials, args.seed)
     print()
-    print("| Trainer: reported reaction minus injected delay | trials | median ms | p1 ms "
-          "| p99 ms | min ms | max ms |")
-    print("|---|---|---|---|---|---|---|")
-    for name, kind_errors in errors.items():
-        print(f"| {name} | {len(kind_errors)} | {statistics.median(kind_errors):.1f} "
+    print("| Trainer: reported reaction minus injected delay | trials | left out | median ms "
+          "| p1 ms | p99 ms | min ms | max ms |")
+    print("|---|---|---|---|---|---|---|---|")
+    for name, (kind_errors, uncertain) in errors.items():
+        print(f"| {name} | {len(kind_errors)} | {uncertain} "
+              f"| {statistics.median(kind_errors):.1f} "
               f"| {percentile(kind_errors, 0.01):.1f} | {percentile(kind_errors, 0.99):.1f} "
               f"| {min(kind_errors):.1f} | {max(kind_errors):.1f} |")
     return 0

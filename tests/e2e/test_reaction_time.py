@@ -35,13 +35,18 @@ class ReactionTimeTest(SessionTestCase):
 
     def answer_trials(self, program, trainer, event_seen, damage):
         """Holds the button down on the field for each trial and lets go a known delay after
-        event_seen() says the event's frame reached the server; each trial's time is that delay."""
+        event_seen() says the event's frame reached the server; each trial's time is that delay.
+        event_seen() gives the moment and whether it is certain; an uncertain one (this client
+        was kept from looking at the frame before the next came) is not checked, and most must
+        be certain."""
         rng = random.Random(7)
+        certain_trials = 0
         for trial in range(1, TRIALS + 1):
             damage.drain()
             trainer.press(*FIELD_CENTRE)
-            seen = event_seen()
-            self.assertIsNotNone(seen, f"the event's frame for trial {trial}")
+            found = event_seen()
+            self.assertIsNotNone(found, f"the event's frame for trial {trial}")
+            seen, certain = found
             delay = rng.uniform(0.2, 0.4)
             time.sleep(max(0.0, seen + delay - time.monotonic()))
             trainer.release()
@@ -49,10 +54,14 @@ class ReactionTimeTest(SessionTestCase):
                 lambda t=trial: (lambda line: line if line and line[0] == t else None)(
                     trial_line(program)),
                 message=f"trial {trial} reported")[1]
+            if not certain:
+                continue
+            certain_trials += 1
             with self.subTest(trial=trial):
                 self.assertGreaterEqual(reported, round(delay * 1000) - EARLY_AT_MOST_MS,
                                         "not before the release")
                 self.assertLessEqual(reported, round(delay * 1000) + LATE_AT_MOST_MS)
+        self.assertGreater(certain_trials, TRIALS // 2, "the event's frame known for most trials")
 
     def test_a_short_series_reports_the_delays_and_keeps_the_result(self):
         program, window = self.start_program()
@@ -70,7 +79,7 @@ class ReactionTimeTest(SessionTestCase):
         self.addCleanup(damage.close)
         trainer.click(*UNEXPECTED_BUTTON)
         time.sleep(0.3)
-        self.answer_trials(program, trainer, lambda: damage.wait(timeout=15), damage)
+        self.answer_trials(program, trainer, lambda: damage.wait_next_frame(timeout=15), damage)
         self.assertNotEqual(self.clock_text(program), clock_before,
                             "the main window's clock went on behind the dialog")
 

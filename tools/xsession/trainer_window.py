@@ -79,22 +79,28 @@ class FieldDamage:
         """time.monotonic() at which the next report for the field arrived, or None."""
         return next(self._field_reports(time.monotonic() + timeout), None)
 
+    def wait_next_frame(self, timeout):
+        """(time.monotonic() at which the next report for the field arrived, True), or None: the
+        next frame, as wait_edge_on_line gives its frame."""
+        arrived = self.wait(timeout)
+        return None if arrived is None else (arrived, True)
+
     def _touched(self):
         from Xlib import X  # pylint: disable=import-outside-toplevel
         image = self.window.get_image(*LINE_TOUCHED, 1, 1, X.ZPixmap, 0xFFFFFFFF)
         return max(image.data[:3]) > 0x40  # the marker, not the black field
 
     def wait_edge_on_line(self, timeout):
-        """time.monotonic() at which the report for the frame that first shows the marker's edge
-        on the line arrived, or None. Each report's frame is looked at before the next one is
-        taken; a report that came in meanwhile means the image may be of a later frame, which
-        makes the moment unknown: that raises."""
+        """(time.monotonic() at which the report for the frame that first shows the marker's edge
+        on the line arrived, whether that is certain), or None. Each report's frame is looked at
+        before the next one is taken; when a later report came in meanwhile (this client was
+        kept waiting), the image may be of the later frame, and which of the two frames first
+        showed the edge is not known."""
         for arrived in self._field_reports(time.monotonic() + timeout):
             if self._touched():
-                if any(type(event).__name__ == "DamageNotify" and self._in_field(event)
-                       for event in self._queued()):
-                    raise AssertionError("the field changed again while its frame was read")
-                return arrived
+                later = any(type(event).__name__ == "DamageNotify" and self._in_field(event)
+                            for event in self._queued())
+                return arrived, not later
         return None
 
     def _queued(self):
