@@ -7,9 +7,12 @@
 
 TClockstatusform* Clockstatusform = nullptr;
 
-namespace {
+TClockStepWatch& ClockStepsSeen() {
+  static TClockStepWatch Watch;
+  return Watch;
+}
 
-constexpr TColor AmberColor = RgbColor(204, 122, 0);
+namespace {
 
 std::string ServiceText(const std::optional<TTimeService>& Service) {
   if (!Service)
@@ -90,6 +93,8 @@ void TClockstatusform::ShowStatus() {
   Label11->SetCaption(MaximumErrorText(State));
   Label12->SetCaption(EstimatedErrorText(State));
   Label13->SetCaption(ServiceText(LatestTimeService()));
+  const std::optional<TSeenClockStep>& Step = ClockStepsSeen().LastSeen();
+  Label17->SetCaption(Step ? SeenClockStepText(*Step) : "not since the program started");
   const TTimeReading Now = CurrentReading();
   Label14->SetCaption(ZoneText(CurrentTimeZoneName(), Now.UtcOffsetSeconds));
   Label15->SetCaption(

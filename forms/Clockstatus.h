@@ -4,6 +4,7 @@
 // computer's UTC, refreshed each second while it shows. Modeless: it belongs to the main window
 // as the Event Log window does, and Start and Stop go on while it is open.
 #include "platform/KernelClock.h"
+#include "time/ClockStep.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
@@ -30,6 +31,8 @@ public:
   TLabel* Label13 = nullptr; // the services seen
   TLabel* Label14 = nullptr; // the zone and its offset
   TLabel* Label15 = nullptr; // the computer's UTC
+  TLabel* Label16 = nullptr; // "Clock set:"
+  TLabel* Label17 = nullptr; // the last step of the clock the main window's tick saw
   TTimer* Timer1 = nullptr;  // the refresh, while the window shows
 
   void FormShow(TObject* Sender);
@@ -47,6 +50,14 @@ extern TClockstatusform* Clockstatusform;
 
 // The mark's colour while the state is not known: the colour of its design state.
 inline constexpr TColor ClockUnknownColor = RgbColor(128, 128, 128);
+// The middle state's colour, and that of the mark that says a measurement was stepped.
+inline constexpr TColor AmberColor = RgbColor(204, 122, 0);
+inline constexpr TColor ClockStepColor = AmberColor;
+inline constexpr const char* ClockSteppedMarkName =
+    "Measurement stepped: the clock was set between Start and Stop";
+
+// The steps of the clock that the main window's tick has seen in this run.
+TClockStepWatch& ClockStepsSeen();
 
 // Gives Mark the symbol, colour and name of the clock's state: each state its own shape, so the
 // mark is read without its colour.

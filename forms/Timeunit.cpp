@@ -25,13 +25,16 @@ constexpr const char* LogFailingCaption = "Varnetto - event log not saved";
 // The line is made and handed over after the labels are drawn; the disk is the writer's. The
 // Event Log window lists what the log takes at once. The clock's state is the one the last tick
 // read: the click never waits for the kernel.
-void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<TimeValue> Elapsed) {
-  const std::string Line = EventLogLine({.Run = ProgramRunId(),
-                                         .Measurement = StartCount,
-                                         .Kind = Kind,
-                                         .Reading = Reading,
-                                         .Elapsed = Elapsed,
-                                         .Clock = LatestKernelClockState()});
+void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<TimeValue> Elapsed,
+                std::optional<TClockStep> Step = std::nullopt) {
+  const std::string Line =
+      EventLogLine({.Run = ProgramRunId(),
+                    .Measurement = StartCount,
+                    .Kind = Kind,
+                    .Reading = Reading,
+                    .Elapsed = Elapsed,
+                    .Clock = LatestKernelClockState(),
+                    .ClockStepMs = Step ? std::optional<double>(Step->StepMs) : std::nullopt});
   ProgramEventLog().Append(Line);
   if (Eventlogform && ProgramEventLog().Enabled())
     Eventlogform->LineLogged(Line);
@@ -68,10 +71,13 @@ void TForm1::FormCreate(TObject*) {
 
 // Time first, then the date, each from a reading of its own: across midnight the old day's last
 // second may stand beside the new date for one tick, never a new time beside the old date. The
-// next tick is armed last, from the freshest reading.
+// next tick is armed last, from the freshest reading. The time's reading also tells whether the
+// clock was set since the last tick.
 void TForm1::Timer1Timer(TObject*) {
-  Label1->SetCaption(LongTimeText(Shown(CurrentReading())));
+  const TTimeReading Now = CurrentReading();
+  Label1->SetCaption(LongTimeText(Shown(Now)));
   Label2->SetCaption(ShortDateText(Shown(CurrentReading())));
+  ClockStepsSeen().Observe(Now);
   ShowLogState();
   ShowClockState();
   ArmClock();
@@ -88,6 +94,7 @@ void TForm1::SpeedButton1Click(TObject*) {
   ShowResultReadings();
   Label6->SetCaption("");
   Label7->SetCaption("");
+  Mark3->SetVisible(false);
   LogReading(TEventKind::Start, *StartTime, std::nullopt);
 }
 
@@ -95,7 +102,8 @@ void TForm1::SpeedButton1Click(TObject*) {
 // time. The elapsed time is that of the
 // universal scale, so a change of zone or daylight-saving time between the readings does not
 // enter; a Stop before the start passed midnight. Without a Start since the program started, the
-// time is counted from midnight of the scale shown.
+// time is counted from midnight of the scale shown. The lines show the wall clock's time as
+// they always do; a clock set between Start and Stop is said by the mark beside them.
 void TForm1::SpeedButton2Click(TObject*) {
   const TTimeReading Reading = CurrentReading(InputEventAge());
   StopTime = Reading;
@@ -103,7 +111,10 @@ void TForm1::SpeedButton2Click(TObject*) {
   const TimeValue Elapsed =
       StartTime ? UniversalElapsed(*StartTime, Reading) : TimeOfDay(Shown(Reading));
   Label7->SetCaption(FormatTimeValue("\"Elapsed time = \"hh:nn:ss.zzz", Elapsed));
-  LogReading(TEventKind::Stop, Reading, Elapsed);
+  const std::optional<TClockStep> Step =
+      StartTime ? ClockStepBetween(*StartTime, Reading) : std::nullopt;
+  Mark3->SetVisible(Step.has_value());
+  LogReading(TEventKind::Stop, Reading, Elapsed, Step);
 }
 
 // The dialogs run their own loops in here; what they return tells nothing.

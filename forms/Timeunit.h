@@ -40,6 +40,7 @@ public:
   TMenuItem* ReactionTime1 = nullptr;  // "Reaction Time..."
   TMark* Mark1 = nullptr;              // the clock's synchronisation at a glance
   TMark* Mark2 = nullptr;              // shown while the event log cannot be written
+  TMark* Mark3 = nullptr;              // the current measurement was stepped, above Mark1
   TMenuItem* NightColours1 = nullptr;  // "Night Colours"
 
   void FormCreate(TObject* Sender);

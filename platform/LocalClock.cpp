@@ -24,12 +24,18 @@ TClockReading ReadClock(std::chrono::microseconds Before) {
     const auto Then = std::chrono::floor<std::chrono::milliseconds>(
         std::chrono::seconds(Now.Seconds) + std::chrono::milliseconds(Now.Millisecond) - Before);
     const auto Seconds = std::chrono::floor<std::chrono::seconds>(Then);
-    return ReadingOfInstant(
-        {.Seconds = Seconds.count(), .Millisecond = static_cast<int>((Then - Seconds).count())});
+    const std::optional<std::int64_t> MonotonicNs =
+        Now.MonotonicNs ? std::optional<std::int64_t>(
+                              *Now.MonotonicNs -
+                              std::chrono::duration_cast<std::chrono::nanoseconds>(Before).count())
+                        : std::nullopt;
+    return ReadingOfInstant({.Seconds = Seconds.count(),
+                             .Millisecond = static_cast<int>((Then - Seconds).count()),
+                             .MonotonicNs = MonotonicNs});
   }
   if (const TClockSource& Source = ClockSource()) {
     const TSystemTime Fields = Source();
-    return {.Local = Fields, .Universal = Fields, .UtcOffsetSeconds = 0};
+    return {.Local = Fields, .Universal = Fields, .UtcOffsetSeconds = 0, .MonotonicNs = {}};
   }
   return ReadingOfInstant(ReadSystemInstant(Before));
 }

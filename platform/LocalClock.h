@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct TSystemTime {
   int Year = 0;        // 1..9999 when valid
@@ -15,12 +16,21 @@ struct TSystemTime {
 };
 
 // One instant of the clock on three scales, all from the same clock call: the local fields, the
-// universal (UTC) fields and the offset between them.
+// universal (UTC) fields and the offset between them; and the monotonic clock read right after
+// it, which a time service may slew but never steps, so that two readings can tell whether the
+// wall clock was set between them.
 struct TClockReading {
   TSystemTime Local;
   TSystemTime Universal;
   int UtcOffsetSeconds = 0; // local minus universal: +3600 in Central European winter time
+  std::optional<std::int64_t> MonotonicNs =
+      std::nullopt; // nanoseconds from an arbitrary origin; none from a test's fields
 };
+
+// How far the monotonic clock may run from the wall clock's rate by itself, parts per million:
+// 0 where the time service disciplines both alike (Linux), 1000 where nothing disciplines it
+// (Windows' performance counter).
+extern const int MonotonicRatePpm;
 
 // One reading of the clock source. Every call asks anew; nothing is cached. The time zone is
 // looked up again for every reading, so a change of the system's zone while the program runs is
@@ -43,6 +53,8 @@ void SetClockSource(TClockSource Source);
 struct TClockInstant {
   std::int64_t Seconds = 0;
   int Millisecond = 0; // 0..999
+  std::optional<std::int64_t> MonotonicNs =
+      std::nullopt; // the monotonic clock at that instant, when known
 };
 using TInstantSource = std::function<TClockInstant()>;
 void SetInstantSource(TInstantSource Source);

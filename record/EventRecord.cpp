@@ -1,6 +1,7 @@
 #include "record/EventRecord.h"
 
 #include "time/ClockAssessment.h"
+#include "time/ClockStep.h"
 
 #include <cstdint>
 
@@ -39,13 +40,18 @@ const std::vector<std::string>& EventLogColumns() {
                                                 "elapsed",
                                                 "clock synchronised",
                                                 "clock maximum error ms",
-                                                "clock estimated error ms"};
+                                                "clock estimated error ms",
+                                                "clock step ms"};
   return Columns;
 }
 
 const std::vector<std::vector<std::string>>& EventLogHeaders() {
   // The earlier headers go before the current one, spelled out as they were written.
-  static const std::vector<std::vector<std::string>> Headers{EventLogColumns()};
+  static const std::vector<std::vector<std::string>> Headers{
+      {"run", "measurement", "reading", "local date", "local time", "UTC date", "UTC time",
+       "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
+       "clock estimated error ms"},
+      EventLogColumns()};
   return Headers;
 }
 
@@ -66,6 +72,7 @@ std::string EventLogLine(const TEventRecord& Record) {
                                   Record.Elapsed ? FormatTimeValue(IsoTime, *Record.Elapsed) : ""};
   for (std::string& Field : ClockFields(Record.Clock))
     Fields.push_back(std::move(Field));
+  Fields.push_back(Record.ClockStepMs ? ClockStepField(*Record.ClockStepMs) : "");
   return CsvRecord(Fields);
 }
 

@@ -33,13 +33,17 @@ struct TEventRecord {
   TTimeReading Reading;
   std::optional<TimeValue> Elapsed; // Stops only
   TKernelClockState Clock;          // the kernel's state at the reading, from its cache
+  std::optional<double> ClockStepMs =
+      std::nullopt; // Stops only: the wall clock was set since the Start
 };
 
 // One record, without the line ending: run, measurement, reading ("Start" or "Stop"), local date
 // (2024-01-05), local time (13:05:09.007), UTC date, UTC time, UTC offset (+01:00, -05:30,
 // +00:00), elapsed (00:00:05.250, empty for a Start), clock synchronised ("yes", "no" or
 // "unknown"), clock maximum error ms and clock estimated error ms (11.250: milliseconds to the
-// microsecond; empty when not known, and the estimated error also when the kernel holds none).
+// microsecond; empty when not known, and the estimated error also when the kernel holds none),
+// clock step ms (a Stop's wall-clock elapsed minus its monotonic elapsed, 5000.000; empty when
+// the clock was not set between its Start and it).
 std::string EventLogLine(const TEventRecord& Record);
 
 // A field as RFC 4180 writes it: in double quotes, with each quote doubled, when it holds a

@@ -23,7 +23,8 @@ TTimeReading CurrentReading(std::chrono::microseconds Before) {
   const TClockReading Reading = ReadClock(Before);
   return {.Local = ValueOf(Reading.Local),
           .Universal = ValueOf(Reading.Universal),
-          .UtcOffsetSeconds = Reading.UtcOffsetSeconds};
+          .UtcOffsetSeconds = Reading.UtcOffsetSeconds,
+          .MonotonicNs = Reading.MonotonicNs};
 }
 
 TimeValue TimeOfDay(TimeValue Value) {

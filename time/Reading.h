@@ -3,12 +3,16 @@
 #include "time/TimeValue.h"
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 struct TTimeReading {
   TimeValue Local = 0;      // local date and time of day
   TimeValue Universal = 0;  // UTC date and time of day
   int UtcOffsetSeconds = 0; // local minus UTC
+  std::optional<std::int64_t> MonotonicNs =
+      std::nullopt; // the monotonic clock at the same instant, when known
 };
 
 // One clock call. Fields out of range raise EConvertError as CurrentDateTime does. With Before,

@@ -31,7 +31,6 @@ import time
 
 import harness
 from main_window import MAIN_WINDOW as PROGRAM_WINDOW, STOP_BUTTON
-COLUMNS = 12
 
 
 # ----- the live clock's phase ------------------------------------------------------------------
@@ -115,13 +114,15 @@ def log_state(path):
     lines = data.split(b"\r\n")
     if lines[-1] != b"":
         torn += 1  # the last line has no ending
+    # A whole record has as many fields as the header names.
+    columns = len(next(csv.reader([lines[0].decode("utf-8", errors="replace")])))
     for raw in lines[1:-1]:
         try:
             record = next(csv.reader([raw.decode("utf-8")]))
         except (UnicodeDecodeError, csv.Error, StopIteration):
             torn += 1
             continue
-        if len(record) != COLUMNS or record[2] not in ("Start", "Stop"):
+        if len(record) != columns or record[2] not in ("Start", "Stop"):
             torn += 1
             continue
         runs.setdefault(record[0], []).append(record)

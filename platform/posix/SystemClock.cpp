@@ -1,5 +1,6 @@
 #include "platform/SystemClock.h"
 
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -18,10 +19,17 @@ TSystemTime FieldsOf(const std::tm& Fields, int Millisecond) {
 
 } // namespace
 
-// The nanoseconds are cut to whole milliseconds, never rounded up into the next second.
+// CLOCK_BOOTTIME is CLOCK_MONOTONIC (slewed with the wall clock, never stepped) that also counts
+// the time the machine was suspended, so a measurement across a suspend is no step.
+const int MonotonicRatePpm = 0;
+
+// The nanoseconds are cut to whole milliseconds, never rounded up into the next second. The
+// monotonic clock is read right after, some tens of nanoseconds later, and moved back as far.
 TClockInstant ReadSystemInstant(std::chrono::microseconds Before) {
   timespec Now{};
+  timespec Monotonic{};
   clock_gettime(CLOCK_REALTIME, &Now);
+  clock_gettime(CLOCK_BOOTTIME, &Monotonic);
   std::int64_t Nanoseconds = Now.tv_nsec - std::int64_t{Before.count()} * 1000;
   std::int64_t Seconds = Now.tv_sec + Nanoseconds / 1'000'000'000;
   Nanoseconds %= 1'000'000'000;
@@ -29,7 +37,10 @@ TClockInstant ReadSystemInstant(std::chrono::microseconds Before) {
     --Seconds;
     Nanoseconds += 1'000'000'000;
   }
-  return {.Seconds = Seconds, .Millisecond = static_cast<int>(Nanoseconds / 1'000'000)};
+  return {.Seconds = Seconds,
+          .Millisecond = static_cast<int>(Nanoseconds / 1'000'000),
+          .MonotonicNs = std::int64_t{Monotonic.tv_sec} * 1'000'000'000 + Monotonic.tv_nsec -
+                         std::int64_t{Before.count()} * 1000};
 }
 
 // localtime_r applies the zone and its daylight-saving rule but does not look the zone up again
@@ -44,5 +55,6 @@ TClockReading ReadingOfInstant(TClockInstant Instant) {
   gmtime_r(&Seconds, &Universal);
   return {.Local = FieldsOf(Local, Instant.Millisecond),
           .Universal = FieldsOf(Universal, Instant.Millisecond),
-          .UtcOffsetSeconds = static_cast<int>(Local.tm_gmtoff)};
+          .UtcOffsetSeconds = static_cast<int>(Local.tm_gmtoff),
+          .MonotonicNs = Instant.MonotonicNs};
 }

@@ -36,10 +36,32 @@ TSystemTime FieldsOf(const SYSTEMTIME& Time, int Millisecond) {
 
 } // namespace
 
-// The 100 ns units are cut to whole milliseconds, never rounded up into the next second.
+// The performance counter runs at its crystal's rate, which nothing corrects: within 1000 ppm of
+// true time on any hardware Windows runs on.
+const int MonotonicRatePpm = 1000;
+
+namespace {
+
+std::int64_t PerformanceCounterNs() {
+  static const std::int64_t Frequency = [] {
+    LARGE_INTEGER Value{};
+    QueryPerformanceFrequency(&Value);
+    return std::int64_t{Value.QuadPart};
+  }();
+  LARGE_INTEGER Count{};
+  QueryPerformanceCounter(&Count);
+  const std::int64_t Ticks = Count.QuadPart;
+  return Ticks / Frequency * 1'000'000'000 + Ticks % Frequency * 1'000'000'000 / Frequency;
+}
+
+} // namespace
+
+// The 100 ns units are cut to whole milliseconds, never rounded up into the next second. The
+// performance counter is read right after, and moved back as far.
 TClockInstant ReadSystemInstant(std::chrono::microseconds Before) {
   FILETIME Now{};
   GetSystemTimePreciseAsFileTime(&Now);
+  const std::int64_t MonotonicNs = PerformanceCounterNs() - std::int64_t{Before.count()} * 1000;
   const std::int64_t Units = UnitsOf(Now) - UnixEpoch - std::int64_t{Before.count()} * 10;
   std::int64_t Seconds = Units / UnitsPerSecond;
   std::int64_t Rest = Units % UnitsPerSecond;
@@ -47,7 +69,9 @@ TClockInstant ReadSystemInstant(std::chrono::microseconds Before) {
     --Seconds;
     Rest += UnitsPerSecond;
   }
-  return {.Seconds = Seconds, .Millisecond = static_cast<int>(Rest / UnitsPerMillisecond)};
+  return {.Seconds = Seconds,
+          .Millisecond = static_cast<int>(Rest / UnitsPerMillisecond),
+          .MonotonicNs = MonotonicNs};
 }
 
 // An instant before 1601 or after 30827 has no Windows time; it reads as the nearest one there.
@@ -71,5 +95,6 @@ TClockReading ReadingOfInstant(TClockInstant Instant) {
   const auto Offset = (UnitsOf(Local) - UnitsOf(Universal)) / UnitsPerSecond;
   return {.Local = FieldsOf(LocalFields, Instant.Millisecond),
           .Universal = FieldsOf(UniversalFields, Instant.Millisecond),
-          .UtcOffsetSeconds = static_cast<int>(Offset)};
+          .UtcOffsetSeconds = static_cast<int>(Offset),
+          .MonotonicNs = Instant.MonotonicNs};
 }

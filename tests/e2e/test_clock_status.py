@@ -48,7 +48,7 @@ class ClockStatusTest(SessionTestCase):
             lambda: (lambda found: found if len(found) == 3 else None)(self.log_records()),
             message="the Start and the Stop in the log")
         self.assertEqual([record[2] for record in records[1:]], ["Start", "Stop"])
-        self.assertEqual([record[9:] for record in records[1:]], [columns, columns])
+        self.assertEqual([record[9:12] for record in records[1:]], [columns, columns])
 
         window.activate()
         choose_from_menu(self.session, program, window, "l")

@@ -27,6 +27,14 @@ TClockInstant InstantOf(double Ms) {
           .Millisecond = static_cast<int>(Ms - Seconds * 1000.0)};
 }
 
+// The performance counter, as the program's own readings take it.
+std::int64_t MonotonicNs() {
+  LARGE_INTEGER Frequency{}, Count{};
+  QueryPerformanceFrequency(&Frequency);
+  QueryPerformanceCounter(&Count);
+  return std::int64_t(double(Count.QuadPart) * 1e9 / double(Frequency.QuadPart));
+}
+
 } // namespace
 
 void UseTestClock() {
@@ -36,6 +44,12 @@ void UseTestClock() {
   SetInstantSource([Block] {
     LONG64 Frozen = 0, ValueMs = 0;
     ReadBlock(*Block, Frozen, ValueMs);
-    return InstantOf(Frozen ? double(ValueMs) : SystemClockMs() + double(ValueMs));
+    // A frozen clock has no monotonic clock to go with it; a running one runs beside the
+    // system's monotonic clock, so a new offset is a step of the clock.
+    if (Frozen)
+      return InstantOf(double(ValueMs));
+    TClockInstant Instant = InstantOf(SystemClockMs() + double(ValueMs));
+    Instant.MonotonicNs = MonotonicNs();
+    return Instant;
   });
 }

@@ -66,6 +66,13 @@ protected:
       Painter.drawLine(QPointF(8, 11), QPointF(16, 19));
       Painter.drawLine(QPointF(16, 11), QPointF(8, 19));
       break;
+    case msStep:
+      Painter.setPen(Qt::NoPen);
+      Painter.setBrush(Ink);
+      Painter.drawPolygon(QPolygonF({{12, 0.5}, {23.5, 12}, {12, 23.5}, {0.5, 12}}));
+      Painter.setPen(Sign);
+      Painter.drawPolyline(QPolygonF({{6.5, 15}, {12, 15}, {12, 9}, {17.5, 9}}));
+      break;
     case msQuestion: {
       Painter.setPen(QPen(Ink, 2));
       Painter.setBrush(Qt::NoBrush);

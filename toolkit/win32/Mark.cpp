@@ -82,6 +82,9 @@ private:
       Sign = L"\u00D7";
       break;
     }
+    case msStep:
+      DrawStep(Device, Box, Paper);
+      break;
     }
     SelectObject(Device, OldPen);
     SelectObject(Device, OldBrush);
@@ -98,6 +101,23 @@ private:
       Text.top += Size / 6;
     DrawTextW(Device, Sign, -1, &Text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(Device, OldFont);
+  }
+
+  // The diamond, and the step in it as a line in the paper's colour, on the 24 by 24 grid that
+  // the Qt side draws on.
+  static void DrawStep(HDC Device, const RECT& Box, COLORREF Paper) {
+    const int Size = Box.right - Box.left;
+    const auto At = [&](int X, int Y) {
+      return POINT{Box.left + X * Size / 24, Box.top + Y * Size / 24};
+    };
+    const POINT Corners[] = {At(12, 0), At(24, 12), At(12, 24), At(0, 12)};
+    Polygon(Device, Corners, 4);
+    const HPEN Pen = CreatePen(PS_SOLID, std::max(2, Size / 9), Paper);
+    const HGDIOBJ Previous = SelectObject(Device, Pen);
+    const POINT Step[] = {At(7, 15), At(12, 15), At(12, 9), At(17, 9)};
+    Polyline(Device, Step, 4);
+    SelectObject(Device, Previous);
+    DeleteObject(Pen);
   }
 
   TMark& FMark;

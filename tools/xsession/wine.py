@@ -223,6 +223,11 @@ class Probe:
         """The test clock follows the system's clock again."""
         self.ask("clock-offset", 0)
 
+    def offset_clock(self, milliseconds):
+        """The test clock runs milliseconds ahead of the system's clock (behind when negative),
+        beside the true monotonic clock: a new offset is a step of the clock."""
+        self.ask("clock-offset", milliseconds)
+
     def quit(self):
         if self._process.poll() is None:
             try:

@@ -2,6 +2,7 @@
 // entries, Universal Time and its option in the settings file, the elapsed time across a
 // daylight-saving shift, Copy Results, the tick armed on the second, and the event log's lines and
 // failure.
+#include "forms/Clockstatus.h"
 #include "forms/Timeunit.h"
 #include "record/EventLog.h"
 #include "record/EventRecord.h"
@@ -376,14 +377,15 @@ TEST_F(Observer, StartsAndStopsAreLogged) {
   Click(Form1->SpeedButton1);
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
   const std::string& Run = ProgramRunId();
-  EXPECT_EQ(LogRecords(), (std::vector<std::vector<std::string>>{
-                              EventLogColumns(),
-                              {Run, "1", "Start", "2024-01-05", "10:00:00.000", "2024-01-05",
-                               "09:00:00.000", "+01:00", "", "yes", "11.250", "1.200"},
-                              {Run, "1", "Stop", "2024-01-05", "10:00:05.250", "2024-01-05",
-                               "09:00:05.250", "+01:00", "00:00:05.250", "yes", "11.250", "1.200"},
-                              {Run, "2", "Start", "2024-01-05", "10:00:05.250", "2024-01-05",
-                               "09:00:05.250", "+01:00", "", "yes", "11.250", "1.200"}}));
+  EXPECT_EQ(LogRecords(),
+            (std::vector<std::vector<std::string>>{
+                EventLogColumns(),
+                {Run, "1", "Start", "2024-01-05", "10:00:00.000", "2024-01-05", "09:00:00.000",
+                 "+01:00", "", "yes", "11.250", "1.200", ""},
+                {Run, "1", "Stop", "2024-01-05", "10:00:05.250", "2024-01-05", "09:00:05.250",
+                 "+01:00", "00:00:05.250", "yes", "11.250", "1.200", ""},
+                {Run, "2", "Start", "2024-01-05", "10:00:05.250", "2024-01-05", "09:00:05.250",
+                 "+01:00", "", "yes", "11.250", "1.200", ""}}));
 }
 
 // A click takes the state the last tick read and never asks the kernel itself; the tick after a
@@ -407,7 +409,7 @@ TEST_F(Observer, EachLineCarriesTheClockStateOfTheLastTick) {
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
   std::vector<std::vector<std::string>> Clocks;
   for (const std::vector<std::string>& Record : LogRecords())
-    Clocks.emplace_back(Record.end() - 3, Record.end());
+    Clocks.emplace_back(Record.begin() + 9, Record.begin() + 12);
   EXPECT_EQ(Clocks,
             (std::vector<std::vector<std::string>>{
                 {"clock synchronised", "clock maximum error ms", "clock estimated error ms"},
@@ -416,6 +418,58 @@ TEST_F(Observer, EachLineCarriesTheClockStateOfTheLastTick) {
                 {"no", "16000.000", "16000.000"},
                 {"unknown", "", ""}}));
 }
+
+// The readings carry the monotonic clock: the test's instants give it beside the wall clock.
+TClockInstant At(std::int64_t Seconds, int Millisecond, std::int64_t MonotonicMs) {
+  return {.Seconds = Seconds, .Millisecond = Millisecond, .MonotonicNs = MonotonicMs * 1'000'000};
+}
+
+struct TStepRow {
+  const char* Name;
+  TClockInstant Stop;    // the Start is At(Morning, 0, 1000)
+  const char* StepField; // the Stop's clock step ms
+  bool Marked;           // the main window's step mark shows
+};
+
+class StepsBetweenStartAndStop : public Observer, public testing::WithParamInterface<TStepRow> {};
+
+// The result lines are the wall clock's, stepped or not; the mark and the log's last column say
+// whether the clock was set between Start and Stop, and the next Start takes the mark away.
+TEST_P(StepsBetweenStartAndStop, AreMarkedAndLoggedWithTheLinesAsTheyWere) {
+  TFakeInstants Clock(At(Morning, 0, 1000));
+  const TFakeKernelClock Kernel(SynchronisedClock());
+  Create();
+  EXPECT_FALSE(Form1->Mark3->Visible());
+  Click(Form1->SpeedButton1);
+  Clock.Set(GetParam().Stop);
+  Click(Form1->SpeedButton2);
+  EXPECT_EQ(Form1->Mark3->Visible(), GetParam().Marked);
+  EXPECT_EQ(Form1->Mark3->AccessibleName(), ClockSteppedMarkName);
+  const TimeValue Wall = double(GetParam().Stop.Seconds - Morning) / 86'400.0 +
+                         GetParam().Stop.Millisecond / 86'400'000.0;
+  EXPECT_EQ(Line(Form1->Label7),
+            FormatTimeValue("\"Elapsed time = \"hh:nn:ss.zzz", TimeOfDay(Wall)));
+  Click(Form1->SpeedButton1);
+  EXPECT_FALSE(Form1->Mark3->Visible()) << "a new measurement starts unstepped";
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
+  const std::vector<std::vector<std::string>> Records = LogRecords();
+  ASSERT_EQ(Records.size(), 4u);
+  EXPECT_EQ(Records[1].back(), "");
+  EXPECT_EQ(Records[2].back(), GetParam().StepField);
+  EXPECT_EQ(Records[3].back(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, StepsBetweenStartAndStop,
+    testing::Values(
+        TStepRow{"SetForwardFiveSeconds", At(Morning + 11, 688, 7688), "5000.000", true},
+        TStepRow{"SetBackEightHundredMilliseconds", At(Morning + 2, 200, 4000), "-800.000", true},
+        TStepRow{"UnsteppedToTheMillisecond", At(Morning + 6, 688, 7688), "", false},
+        TStepRow{"WithinTheBound", At(Morning + 6, 690, 7688), "", false},
+        TStepRow{"JustBeyondTheBound", At(Morning + 6, 691, 7688), "3.000", true},
+        TStepRow{"AnEventOverADayIsNoStep", At(Morning + 86'405, 0, 86'406'000), "", false},
+        TStepRow{"WithoutTheMonotonicClockNothingIsCompared", {Morning + 20, 0}, "", false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A log that cannot be written shows in the caption and in the window's own mark, takes no click
 // and stops no reading; the lines follow once the cause is gone, and the mark goes.
