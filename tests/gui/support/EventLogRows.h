@@ -8,19 +8,13 @@
 #include <string>
 #include <vector>
 
+// The columns after the UTC offset are empty.
 inline TCsvRow LogRow(int Measurement, const char* Reading, const char* Time) {
-  return {"5d0c9e2a71b4",
-          std::to_string(Measurement),
-          Reading,
-          "2024-01-05",
-          Time,
-          "2024-01-05",
-          Time,
-          "+00:00",
-          "",
-          "",
-          "",
-          ""};
+  TCsvRow Row{
+      "5d0c9e2a71b4", std::to_string(Measurement), Reading, "2024-01-05", Time, "2024-01-05", Time,
+      "+00:00"};
+  Row.resize(EventLogColumns().size());
+  return Row;
 }
 
 // The current header, then Rows, each a record of the log.

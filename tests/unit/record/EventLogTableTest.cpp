@@ -147,11 +147,37 @@ TEST(EventLogTableText, TheProgramsOwnHeaderIsKnown) {
     EXPECT_TRUE(TEventLogLines().TakeHeader(CsvRecord(Header)));
 }
 
+// A log written before the clock's step had its column reads into today's columns, that one
+// empty.
+TEST(EventLogTableText, ALogOfTheHeaderBeforeTheClockStepReadsWithTheStepEmpty) {
+  const TCsvRow& Before = EventLogHeaders().front();
+  ASSERT_EQ(Before.back(), "clock estimated error ms");
+  TCsvRow Fields{"r",
+                 "1",
+                 "Stop",
+                 "2024-01-05",
+                 "13:05:09.007",
+                 "2024-01-05",
+                 "12:05:09.007",
+                 "+01:00",
+                 "00:00:05.250",
+                 "yes",
+                 "11.250",
+                 "1.200"};
+  const std::vector<TLogRow> Rows =
+      ReadEventLogText(CsvRecord(Before) + "\r\n" + CsvRecord(Fields) + "\r\n");
+  Fields.resize(EventLogColumns().size());
+  EXPECT_EQ(Rows, std::vector<TLogRow>{Record(Fields)});
+}
+
 TEST(EventLogTableText, CsvTextReadsBackAsItWasWritten) {
-  const std::vector<TLogRow> Rows{
-      Record({"r", "1", "Start", "2024-01-05", "13:05:09.007", "", "", "", "", "", "", ""}),
-      Record({"with,comma", "\"quoted\"", "", "", "", "", "", "", "", "", "", ""}),
-      Broken("a,\"St")};
+  // Records of the current columns: the fields given, the rest empty.
+  const auto Current = [](TCsvRow Fields) {
+    Fields.resize(EventLogColumns().size());
+    return Record(std::move(Fields));
+  };
+  const std::vector<TLogRow> Rows{Current({"r", "1", "Start", "2024-01-05", "13:05:09.007"}),
+                                  Current({"with,comma", "\"quoted\""}), Broken("a,\"St")};
   const std::string Text = CsvText(EventLogColumns(), Rows);
   EXPECT_EQ(Text.substr(0, EventLogHeader().size() + 2), EventLogHeader() + "\r\n");
   EXPECT_NE(Text.find("\r\na,\"St\r\n"), std::string::npos) << "a broken line as it stood";
