@@ -28,6 +28,8 @@ EARLIER_RUN = [
     ["a0a0a0a0a0a0", "1", "Stop", "2024-01-05", "21:14:09.377", "2024-01-05", "20:14:09.377",
      "+01:00", "00:00:06.250", "", "", ""],
 ]
+# The later columns empty, as a run that knew nothing of the clock's state wrote them.
+EARLIER_RUN = [record + [""] * (len(LOG_COLUMNS) - len(record)) for record in EARLIER_RUN]
 
 
 # A long log, made by the test in its own home: the window opens it at once and reads the rest in

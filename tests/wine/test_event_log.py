@@ -164,7 +164,9 @@ class EventLogTest(LogWindowCase):
 
 
 HEADER = ",".join(LOG_COLUMNS)
-EARLIER = "a0a0a0a0a0a0,1,Stop,2024-01-05,21:00:00.000,2024-01-05,20:00:00.000,+01:00,,,,"
+# A record of the current columns, those after the UTC offset empty.
+EARLIER = ("a0a0a0a0a0a0,1,Stop,2024-01-05,21:00:00.000,2024-01-05,20:00:00.000,+01:00"
+           + "," * (len(LOG_COLUMNS) - 8))
 NOTE = "checked the clock against the radio"
 MARK = "not a record"
 NOBODY = 65534
