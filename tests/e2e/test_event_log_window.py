@@ -57,7 +57,7 @@ class EventLogWindowTest(SessionTestCase):
         block = csv_text([["b1b1b1b1b1b1", str(n), "Stop" if n % 2 else "Start", "2024-01-05",
                            "21:14:03.127", "2024-01-05", "20:14:03.127", "+01:00",
                            "00:00:06.250" if n % 2 else "", "yes", "12.5", "3.1"]
-                          for n in range(8000)])
+                          + [""] * (len(LOG_COLUMNS) - 12) for n in range(8000)])
         os.makedirs(os.path.dirname(self.session.event_log_path), exist_ok=True)
         with open(self.session.event_log_path, "w", newline="", encoding="utf-8") as log:
             log.write(csv_text([LOG_COLUMNS]))

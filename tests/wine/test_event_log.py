@@ -38,8 +38,8 @@ def earlier_rows_text():
     block = io.StringIO()
     csv.writer(block, lineterminator="\r\n").writerows(
         ["b1b1b1b1b1b1", str(n), "Stop" if n % 2 else "Start", "2023-12-31", "21:00:00.000",
-         "2023-12-31", "20:00:00.000", "+01:00", "00:00:01.000" if n % 2 else "", "", "", ""]
-        for n in range(10_000))
+         "2023-12-31", "20:00:00.000", "+01:00", "00:00:01.000" if n % 2 else ""]
+        + [""] * (len(LOG_COLUMNS) - 9) for n in range(10_000))
     return block.getvalue() * (EARLIER_ROWS // 10_000)
 
 
