@@ -114,10 +114,15 @@ TEST_F(ReadingTest, ReadingBeforeNowMovesBackThenCuts) {
     Instants({Row.Now});
     EXPECT_EQ(Text(CurrentReading(Row.Before).Local), Row.Local);
   }
+  // The monotonic clock goes back with the wall clock, to the nanosecond.
+  Instants({{.Seconds = BeforeFallBack, .Millisecond = 500, .MonotonicNs = 7'000'000'000}});
+  EXPECT_EQ(CurrentReading(std::chrono::microseconds(2'001)).MonotonicNs, 6'997'999'000);
   SetInstantSource({});
   const TTimeReading Real = CurrentReading();
   const TTimeReading Earlier = CurrentReading(std::chrono::seconds(5));
   EXPECT_NEAR((Real.Universal - Earlier.Universal) * 86'400.0, 5.0, 0.05);
+  ASSERT_TRUE(Real.MonotonicNs && Earlier.MonotonicNs);
+  EXPECT_NEAR(double(*Real.MonotonicNs - *Earlier.MonotonicNs) / 1e9, 5.0, 0.05);
 }
 
 // A clock source stands for a machine in universal time.
