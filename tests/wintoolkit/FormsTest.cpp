@@ -276,3 +276,19 @@ TEST_F(WinForms, AMarkReadsByItsNameAndShowsItsOwnHintElseItsParents) {
   Mark.SetShowHint(true);
   EXPECT_EQ(HintTextOf(Window), L"Clock synchronised, within 12 ms");
 }
+
+namespace {
+
+// A form is drawn, its controls too, as it shows: nothing of it waits for the message loop.
+TEST_F(WinForms, AFormIsDrawnAsItShowsBeforeTheCallerGoesOn) {
+  TestDialog->Hide();
+  RunUntil([] { return false; }, 50);
+  TestDialog->Show();
+  const HWND Window = TestDialog->Peer().Window();
+  EXPECT_FALSE(GetUpdateRect(Window, nullptr, FALSE)) << "the form waits to be drawn";
+  const HWND Button = TestDialog->BitBtn1->Peer().Window();
+  EXPECT_FALSE(GetUpdateRect(Button, nullptr, FALSE)) << "its button waits to be drawn";
+  TestDialog->Hide();
+}
+
+} // namespace

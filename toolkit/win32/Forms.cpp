@@ -410,6 +410,9 @@ void TForm::Show() {
   BringWindowToTop(Window);
   if (Owned)
     SetForegroundWindow(Window);
+  // Drawn now, its controls too, not when the loop next finds nothing else to do: the program
+  // makes its other windows after the main one shows, and the main one is seen whole meanwhile.
+  RedrawWindow(Window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TForm::Hide() {
