@@ -186,7 +186,85 @@ std::string AngleField(const std::string& Text, const std::string& Datum) {
   return Text.empty() ? "" : Text + (Datum.empty() ? "" : " (" + Datum + ")");
 }
 
+// The profile's fields by the section and label the report writes them under.
+struct TProfileField {
+  std::string_view Section;
+  std::string_view Label;
+  std::string TObserverProfile::*Member;
+};
+
+constexpr TProfileField ProfileFields[] = {
+    {"2 OBSERVER", "Name", &TObserverProfile::Name},
+    {"2 OBSERVER", "Abbr", &TObserverProfile::Abbreviation},
+    {"2 OBSERVER", "E-mail", &TObserverProfile::Email},
+    {"2 OBSERVER", "Address", &TObserverProfile::Address},
+    {"3 OBSERVING STATION", "Nearest city", &TObserverProfile::NearestCity},
+    {"3 OBSERVING STATION", "Longitude", &TObserverProfile::Longitude},
+    {"3 OBSERVING STATION", "Latitude", &TObserverProfile::Latitude},
+    {"3 OBSERVING STATION", "Altitude", &TObserverProfile::Altitude},
+    {"3 OBSERVING STATION", "Station", &TObserverProfile::Stations},
+    {"5 TELESCOPE", "Type", &TObserverProfile::TelescopeType},
+    {"5 TELESCOPE", "Aperture", &TObserverProfile::Aperture},
+    {"5 TELESCOPE", "Magnification", &TObserverProfile::Magnification},
+    {"5 TELESCOPE", "Focal length", &TObserverProfile::FocalLength},
+    {"5 TELESCOPE", "Mount", &TObserverProfile::Mount},
+    {"5 TELESCOPE", "Motor drive", &TObserverProfile::MotorDrive},
+};
+
+std::string_view Trimmed(std::string_view Text) {
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+    Text.remove_prefix(1);
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t' || Text.back() == '\r'))
+    Text.remove_suffix(1);
+  return Text;
+}
+
+// "W 07 54 31.2 (WGS84)" as the angle and its datum; "301 m (MSL)" as the altitude alone. Both
+// angles name the one datum: the one edited to another than Previous's wins.
+void TakeProfileValue(TObserverProfile& Profile, const TProfileField& Field, std::string_view Value,
+                      const TObserverProfile& Previous) {
+  std::string Text(Value);
+  if (Field.Member == &TObserverProfile::Altitude) {
+    constexpr std::string_view Unit = " m (MSL)";
+    if (Text.size() >= Unit.size() &&
+        Text.compare(Text.size() - Unit.size(), Unit.size(), Unit) == 0)
+      Text.erase(Text.size() - Unit.size());
+  } else if (Field.Member == &TObserverProfile::Longitude ||
+             Field.Member == &TObserverProfile::Latitude) {
+    const std::size_t Open = Text.rfind(" (");
+    if (Open != std::string::npos && Text.back() == ')') {
+      const std::string Datum = Text.substr(Open + 2, Text.size() - Open - 3);
+      if (Datum != Previous.Datum)
+        Profile.Datum = Datum;
+      Text.erase(Open);
+    }
+  }
+  Profile.*Field.Member = std::string(Trimmed(Text));
+}
+
 } // namespace
+
+TObserverProfile ProfileFromReportText(std::string_view Text, const TObserverProfile& Previous) {
+  TObserverProfile Profile = Previous;
+  std::string_view Section;
+  while (!Text.empty()) {
+    const std::size_t End = Text.find('\n');
+    const std::string_view Line = Text.substr(0, End);
+    Text.remove_prefix(End == std::string_view::npos ? Text.size() : End + 1);
+    if (!Line.empty() && Line.front() != ' ') {
+      Section = Trimmed(Line);
+      continue;
+    }
+    const std::string_view Inner = Trimmed(Line);
+    const std::size_t Colon = Inner.find(':');
+    if (Colon == std::string_view::npos)
+      continue;
+    for (const TProfileField& Field : ProfileFields)
+      if (Field.Section == Section && Field.Label == Trimmed(Inner.substr(0, Colon)))
+        TakeProfileValue(Profile, Field, Trimmed(Inner.substr(Colon + 1)), Previous);
+  }
+  return Profile;
+}
 
 char EventCodeLetter(TEventCode Code) {
   return Codes[static_cast<std::size_t>(Code)];

@@ -92,6 +92,11 @@ struct TObservation {
 std::string HundredthsTimeText(TUtcMs Instant);
 std::string WholeSecondTimeText(TUtcMs Instant);
 
+// The observer's, station's and telescope's fields of a report's text as the observer edited it,
+// over Previous: what the observer typed into a report is kept for the next. A field whose line
+// is missing keeps its previous value; a field's line left empty empties it.
+TObserverProfile ProfileFromReportText(std::string_view Text, const TObserverProfile& Previous);
+
 // The report's text, each line ended by LineEnd ("\r\n" on Windows, "\n" elsewhere).
 std::string ObservationReportText(const TObserverProfile& Observer, const TReportDetails& Details,
                                   const TObservation& Observation, std::string_view LineEnd);

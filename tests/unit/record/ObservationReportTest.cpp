@@ -167,6 +167,37 @@ TEST(ObservationReport, AnEmptyFieldStaysInTheTextEmpty) {
     EXPECT_NE(Text.find(Line), std::string::npos) << Line;
 }
 
+TEST(ObservationReport, WhatTheObserverTypedIntoTheProfileFieldsIsKept) {
+  std::string Text = ObservationReportText(Observer(), {}, {}, "\r\n");
+  const auto Replace = [&](const std::string& From, const std::string& To) {
+    const std::size_t At = Text.find(From);
+    ASSERT_NE(At, std::string::npos) << From;
+    Text.replace(At, From.size(), To);
+  };
+  Replace("  Name: Marta Oyelaran-Sousa", "  Name:   Marta O. Sousa  ");
+  Replace("  Longitude: W 07 54 31.2 (WGS84)", "  Longitude: W 07 54 31.3 (ETRS89)");
+  Replace("  Altitude: 301 m (MSL)", "  Altitude: 305 m (MSL)");
+  Replace("  Mount: Dobsonian\r\n", "");            // a line taken out keeps the field
+  Replace("  Aperture: 20 cm", "  Aperture:");      // a line emptied empties it
+  Replace("  STAR:", "  Name: not the observer's"); // another section's label is not the field
+  const TObserverProfile Read = ProfileFromReportText(Text, Observer());
+  EXPECT_EQ(Read.Name, "Marta O. Sousa");
+  EXPECT_EQ(Read.Longitude, "W 07 54 31.3");
+  EXPECT_EQ(Read.Latitude, "N 38 34 08.9");
+  EXPECT_EQ(Read.Datum, "ETRS89");
+  EXPECT_EQ(Read.Altitude, "305");
+  EXPECT_EQ(Read.Mount, "Dobsonian");
+  EXPECT_EQ(Read.Aperture, "");
+  EXPECT_EQ(Read.Address, Observer().Address);
+  // Written again, the profile gives back the text it was read from, but for the lines changed.
+  const TObserverProfile Again =
+      ProfileFromReportText(ObservationReportText(Read, {}, {}, "\n"), {});
+  EXPECT_EQ(Again.Name, Read.Name);
+  EXPECT_EQ(Again.Longitude, Read.Longitude);
+  EXPECT_EQ(Again.Altitude, Read.Altitude);
+  EXPECT_EQ(Again.Datum, Read.Datum);
+}
+
 struct TRoundingRow {
   const char* Name;
   const char* Date;
