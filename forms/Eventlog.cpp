@@ -2,8 +2,10 @@
 
 #include "base/Exception.h"
 #include "forms/Reaction.h"
+#include "forms/Report.h"
 #include "record/EventLogArchive.h"
 #include "record/EventRecord.h"
+#include "record/Observation.h"
 #include "record/ProgramLog.h"
 #include "settings/EventLogSettings.h"
 #include "time/TimeValue.h"
@@ -63,7 +65,8 @@ std::size_t LinesEndingText(const std::string& Text, const std::vector<std::stri
 void TEventlogform::FormShow(TObject*) {
   FShown = true;
   ForgetLines();
-  ReactionResultsChanged();
+  FLabels = ProgramLabels();
+  ReactionResultsChanged(); // the columns as the corrections and the labels have them
   const std::vector<std::string> Unwritten = ProgramEventLog().Unwritten();
   std::size_t UnwrittenBytes = 0;
   for (const std::string& Line : Unwritten)
@@ -303,22 +306,34 @@ std::size_t CorrectedColumnIndex() {
 }
 
 constexpr const char* CorrectedColumnName = "corrected UTC";
+// The label's columns stand right after the kind of reading.
+constexpr std::size_t LabelColumnIndex = 3;
+constexpr int LabelColumnWidths[] = {40, 80};
+// How far from the chosen reading the lines of its observation are looked for, either way.
+constexpr int ReportSpanRows = 2000;
 constexpr int CorrectedColumnWidth = 170;
 
 } // namespace
 
 // A line that is no record of the log is listed as it stands in the first column, where its
-// beginning shows, and marked in the second.
+// beginning shows, and marked in the second. Once the observer has labelled readings, a reading
+// shows its label after its kind of reading: its event code, and for a timed event whether it
+// was expected.
 TCsvRow TEventlogform::ShownRow(const TLogRow& Row) const {
   if (Row.Broken)
     return {Row.Fields.front(), BrokenLineMark};
-  const std::optional<double> Correction = CorrectionMs();
-  if (!Correction)
-    return Row.Fields;
   TCsvRow Shown = Row.Fields;
-  const std::size_t Index = CorrectedColumnIndex();
-  Shown.insert(Shown.begin() + std::ptrdiff_t(Index),
-               CorrectedDateTimeText(Shown[Index - 2], Shown[Index - 1], *Correction));
+  if (const std::optional<double> Correction = CorrectionMs()) {
+    const std::size_t Index = CorrectedColumnIndex();
+    Shown.insert(Shown.begin() + std::ptrdiff_t(Index),
+                 CorrectedDateTimeText(Shown[Index - 2], Shown[Index - 1], *Correction));
+  }
+  if (FLabels.empty())
+    return Shown;
+  TCsvRow Label{"", ""};
+  if (const std::optional<TLoggedReading> Reading = ReadingOfRow(EventLogColumns(), Row.Fields))
+    Label = EventLabelTexts(LabelOf(Reading->Key));
+  Shown.insert(Shown.begin() + std::ptrdiff_t(LabelColumnIndex), Label.begin(), Label.end());
   return Shown;
 }
 
@@ -326,7 +341,116 @@ TCsvRow TEventlogform::ShownHeader() const {
   TCsvRow Header = EventLogColumns();
   if (CorrectionMs())
     Header.insert(Header.begin() + std::ptrdiff_t(CorrectedColumnIndex()), CorrectedColumnName);
+  if (FLabels.empty())
+    return Header;
+  const std::vector<std::string>& Names = EventLabelColumns();
+  Header.insert(Header.begin() + std::ptrdiff_t(LabelColumnIndex), Names.begin(), Names.end());
   return Header;
+}
+
+TEventLabel TEventlogform::LabelOf(const TReadingKey& Key) const {
+  const auto Found = FLabels.find(Key);
+  return Found != FLabels.end() ? Found->second : DefaultLabel(Key.Kind);
+}
+
+// The trainer's last series of Kind, as applied to a reading labelled now: kept with the label,
+// so that a later series changes no earlier report. Every reading is the mouse's.
+std::optional<TPersonalEquation> TEventlogform::EquationNow(TReactionKind Kind) const {
+  const std::optional<TReactionResult> Result = TrainerResult(Kind);
+  if (!Result)
+    return std::nullopt;
+  return TPersonalEquation{double(Result->MeanMs),
+                           double(Result->DeviationMs),
+                           Result->Count,
+                           Result->Measured,
+                           Kind,
+                           "mouse"};
+}
+
+// Each selected reading gets its label changed, with the personal equation of its kind as it
+// stands now, appended to the labels file: the log itself is never rewritten.
+void TEventlogform::Relabel(const std::function<void(TEventLabel&)>& Change) {
+  const TIndexRanges Selected = ListView1->SelectedRanges();
+  if (Selected.Size() > LabelMostRows) {
+    MessageDlg(*Eventlogform,
+               "Select at most " + std::to_string(LabelMostRows) + " lines to label at once.",
+               mtInformation, mbOK, mbOK);
+    return;
+  }
+  for (const TIndexRange& Range : Selected.Ranges())
+    for (int Index = Range.First; Index < Range.End(); ++Index) {
+      const TLogRow Row = LogRow(std::uint64_t(Index));
+      const std::optional<TLoggedReading> Reading =
+          Row.Broken ? std::nullopt : ReadingOfRow(EventLogColumns(), Row.Fields);
+      if (!Reading)
+        continue;
+      TEventLabel Label = LabelOf(Reading->Key);
+      Change(Label);
+      Label.Equation = IsTimedEvent(Label.Code) ? EquationNow(Label.Kind) : std::nullopt;
+      FLabels.insert_or_assign(Reading->Key, Label);
+      ProgramLabelsLog().Append(LabelLine(Reading->Key, Label));
+    }
+  ShowCorrected();
+}
+
+void TEventlogform::LabelClick(TObject* Sender) {
+  const std::pair<TMenuItem*, TEventCode> Entries[] = {
+      {LabelS1, TEventCode::S}, {LabelI1, TEventCode::I}, {LabelD1, TEventCode::D},
+      {LabelJ1, TEventCode::J}, {LabelR1, TEventCode::R}, {LabelB1, TEventCode::B},
+      {LabelF1, TEventCode::F}, {LabelE1, TEventCode::E}, {LabelO1, TEventCode::O}};
+  for (const auto& [Item, Code] : Entries)
+    if (Sender == Item)
+      Relabel([Code = Code](TEventLabel& Label) { Label.Code = Code; });
+}
+
+void TEventlogform::KindClick(TObject* Sender) {
+  const TReactionKind Kind =
+      Sender == Expected1 ? TReactionKind::Expected : TReactionKind::Unexpected;
+  Relabel([Kind](TEventLabel& Label) { Label.Kind = Kind; });
+}
+
+// The observation of the first selected reading: the readings of its measurement, or from an S
+// to an E, looked for among the lines around it. A reading of it not labelled yet is labelled
+// now as it shows, with the personal equation of its kind, so that the report stays as it is.
+void TEventlogform::BitBtn4Click(TObject*) {
+  const TIndexRanges Selected = ListView1->SelectedRanges();
+  const std::optional<TLoggedReading> Chosen =
+      Selected.Empty()
+          ? std::nullopt
+          : ReadingOfRow(EventLogColumns(),
+                         LogRow(std::uint64_t(Selected.Ranges().front().First)).Fields);
+  if (!Chosen) {
+    MessageDlg(*Eventlogform, "Select a reading of the observation to report.", mtInformation, mbOK,
+               mbOK);
+    return;
+  }
+  const int First = std::max(0, Selected.Ranges().front().First - ReportSpanRows);
+  const int End = int(std::min<long long>(
+      ListView1->ItemCount(), (long long)Selected.Ranges().front().First + ReportSpanRows + 1));
+  std::vector<TLoggedReading> Readings;
+  std::size_t ChosenAt = 0;
+  for (int Index = First; Index < End; ++Index) {
+    const TLogRow Row = LogRow(std::uint64_t(Index));
+    if (Row.Broken)
+      continue;
+    if (const std::optional<TLoggedReading> Reading = ReadingOfRow(EventLogColumns(), Row.Fields)) {
+      if (Index == Selected.Ranges().front().First)
+        ChosenAt = Readings.size();
+      Readings.push_back(*Reading);
+    }
+  }
+  const std::vector<std::size_t> Members = ObservationReadings(Readings, ChosenAt, FLabels);
+  for (const std::size_t Member : Members) {
+    const TReadingKey& Key = Readings[Member].Key;
+    if (FLabels.count(Key))
+      continue;
+    TEventLabel Label = DefaultLabel(Key.Kind);
+    Label.Equation = EquationNow(Label.Kind);
+    FLabels.insert_or_assign(Key, Label);
+    ProgramLabelsLog().Append(LabelLine(Key, Label));
+  }
+  ShowCorrected();
+  Reportform->ShowReport(BuildObservation(Readings, Members, FLabels));
 }
 
 // The columns anew, and the rows in sight drawn anew with them.
@@ -335,8 +459,18 @@ void TEventlogform::ShowCorrected() {
   if (CorrectionMs())
     Columns.insert(Columns.begin() + std::ptrdiff_t(CorrectedColumnIndex()),
                    {CorrectedColumnName, CorrectedColumnWidth});
-  if (Columns.size() != ListView1->Columns().size())
+  if (!FLabels.empty())
+    Columns.insert(Columns.begin() + std::ptrdiff_t(LabelColumnIndex),
+                   {{EventLabelColumns()[0], LabelColumnWidths[0]},
+                    {EventLabelColumns()[1], LabelColumnWidths[1]}});
+  if (Columns.size() != ListView1->Columns().size()) {
+    // New columns empty the selection: the first selected row stays selected, so that a reading
+    // just labelled can be reported at once.
+    const TIndexRanges Selected = ListView1->SelectedRanges();
     ListView1->SetColumns(std::move(Columns));
+    if (!Selected.Empty())
+      ListView1->SelectItem(Selected.Ranges().front().First);
+  }
   ListView1->UpdateItems();
 }
 

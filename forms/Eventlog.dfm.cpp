@@ -1,4 +1,4 @@
-// The Event Log window's form description: 600 by 280 client pixels at 96 dpi, sizeable; the
+// The Event Log window's form description: 680 by 280 client pixels at 96 dpi, sizeable; the
 // table fills it above a row of buttons and the switch, which keep to the bottom edge. Its context
 // menu and Ctrl+C copy as the Copy button does.
 #include "forms/Eventlog.h"
@@ -20,6 +20,12 @@ std::vector<TListColumn> LogColumns() {
 
 constexpr TAnchors BottomLeft = akLeft | akBottom;
 
+// An entry of the context menu that gives the selected readings an event code.
+TMenuItemDescription<TEventlogform> Label(TMenuItem* TEventlogform::*Field, const char* Name,
+                                          const char* Caption) {
+  return {.Field = Field, .Name = Name, .Caption = Caption, .OnClick = &TEventlogform::LabelClick};
+}
+
 } // namespace
 
 const TFormDescription<TEventlogform>& TEventlogform::Description() {
@@ -28,7 +34,7 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
       .Caption = "Event Log",
       .Left = 0,
       .Top = 0,
-      .ClientWidth = 600,
+      .ClientWidth = 680,
       .ClientHeight = 280,
       .BorderStyle = bsSizeable,
       .BorderIcons = biSystemMenu | biMinimize | biMaximize,
@@ -46,7 +52,7 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
       .Children = {
           TListViewDescription<TEventlogform>{.Field = &TEventlogform::ListView1,
                                               .Name = "ListView1",
-                                              .Bounds = {8, 8, 584, 204},
+                                              .Bounds = {8, 8, 664, 204},
                                               .Columns = LogColumns(),
                                               .MultiSelect = true,
                                               .AccessibleName = "Event log",
@@ -81,6 +87,13 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
                                               .TabOrder = 4,
                                               .Anchors = BottomLeft,
                                               .OnClick = &TEventlogform::CheckBox1Click},
+          TBitBtnDescription<TEventlogform>{.Field = &TEventlogform::BitBtn4,
+                                            .Name = "BitBtn4",
+                                            .Bounds = {592, 246, 80, 26},
+                                            .Caption = "Report...",
+                                            .TabOrder = 7,
+                                            .Anchors = akRight | akBottom,
+                                            .OnClick = &TEventlogform::BitBtn4Click},
           TLabelDescription<TEventlogform>{.Field = &TEventlogform::Label1,
                                            .Name = "Label1",
                                            .Bounds = {8, 221, 100, 14},
@@ -120,7 +133,26 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
                          .Name = "Copy1",
                          .Caption = "Copy",
                          .ShortCut = "Ctrl+C",
-                         .OnClick = &TEventlogform::BitBtn1Click}}},
+                         .OnClick = &TEventlogform::BitBtn1Click},
+                        {.Field = &TEventlogform::N1, .Name = "N1", .Caption = "-"},
+                        Label(&TEventlogform::LabelS1, "LabelS1", "S: start of observation"),
+                        Label(&TEventlogform::LabelD1, "LabelD1", "D: disappearance"),
+                        Label(&TEventlogform::LabelR1, "LabelR1", "R: reappearance"),
+                        Label(&TEventlogform::LabelB1, "LabelB1", "B: blink"),
+                        Label(&TEventlogform::LabelF1, "LabelF1", "F: flash"),
+                        Label(&TEventlogform::LabelI1, "LabelI1", "I: interruption starts"),
+                        Label(&TEventlogform::LabelJ1, "LabelJ1", "J: interruption ends"),
+                        Label(&TEventlogform::LabelE1, "LabelE1", "E: end of observation"),
+                        Label(&TEventlogform::LabelO1, "LabelO1", "O: other event"),
+                        {.Field = &TEventlogform::N2, .Name = "N2", .Caption = "-"},
+                        {.Field = &TEventlogform::Unexpected1,
+                         .Name = "Unexpected1",
+                         .Caption = "Unexpected event",
+                         .OnClick = &TEventlogform::KindClick},
+                        {.Field = &TEventlogform::Expected1,
+                         .Name = "Expected1",
+                         .Caption = "Expected event",
+                         .OnClick = &TEventlogform::KindClick}}},
       }};
   return EventlogformDescription;
 }

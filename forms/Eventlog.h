@@ -4,6 +4,7 @@
 // and Stop go on while it is open, and it stays above the main window. A log of any size opens at
 // once: the newest lines first, the rest as a thread reads them (record/EventLogPages.h), and the
 // list asks for the rows it shows alone.
+#include "record/EventLabels.h"
 #include "record/EventLogPages.h"
 #include "record/EventLogTable.h"
 #include "toolkit/Buttons.h"
@@ -14,6 +15,8 @@
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,8 +44,23 @@ public:
   TSaveDialog* SaveDialog1 = nullptr; // where Save As writes
   TPopupMenu* PopupMenu1 = nullptr;   // the window's context menu
   TMenuItem* Copy1 = nullptr;         // "Copy", Ctrl+C: the Copy button's command
-  TLabel* Label2 = nullptr;           // the sign that the earlier lines are still being read
-  TTimer* Timer1 = nullptr;           // looks after the reading and the saving while they go on
+  TBitBtn* BitBtn4 = nullptr;         // Report...
+  // The context menu's labels for the selected readings: an event code each, then the kind.
+  TMenuItem* N1 = nullptr; // the separator before the codes
+  TMenuItem* N2 = nullptr; // and before the kinds
+  TMenuItem* LabelS1 = nullptr;
+  TMenuItem* LabelI1 = nullptr;
+  TMenuItem* LabelD1 = nullptr;
+  TMenuItem* LabelJ1 = nullptr;
+  TMenuItem* LabelR1 = nullptr;
+  TMenuItem* LabelB1 = nullptr;
+  TMenuItem* LabelF1 = nullptr;
+  TMenuItem* LabelE1 = nullptr;
+  TMenuItem* LabelO1 = nullptr;
+  TMenuItem* Unexpected1 = nullptr;
+  TMenuItem* Expected1 = nullptr;
+  TLabel* Label2 = nullptr; // the sign that the earlier lines are still being read
+  TTimer* Timer1 = nullptr; // looks after the reading and the saving while they go on
 
   // Copy asks first for more rows than this, and refuses more than CopyMostRows (the clipboard
   // holds its text whole): Save As writes a log of any size.
@@ -65,6 +83,12 @@ public:
   void CheckBox1Click(TObject* Sender);
   void CheckBox2Click(TObject* Sender);
   void CheckBox3Click(TObject* Sender);
+  void BitBtn4Click(TObject* Sender);
+  void LabelClick(TObject* Sender); // a code's entry: the selected readings get its code
+  void KindClick(TObject* Sender);  // a kind's entry: they are events of that kind
+
+  // Relabelling asks for fewer selected readings than this at once.
+  static constexpr long long LabelMostRows = 1000;
 
   // A line the main window has just handed to the log (without its line ending): listed at once
   // while the window shows. A hidden window reads the file anew when it next shows.
@@ -97,11 +121,15 @@ private:
   std::optional<double> CorrectionMs() const;
   TCsvRow ShownRow(const TLogRow& Row) const;
   TCsvRow ShownHeader() const;
+  void Relabel(const std::function<void(TEventLabel&)>& Change);
+  TEventLabel LabelOf(const TReadingKey& Key) const;
+  std::optional<TPersonalEquation> EquationNow(TReactionKind Kind) const;
 
   std::unique_ptr<TEventLogPages> FPages; // the file's rows as this opening reads them
   std::vector<TLogRow> FExtra;            // the lines after the file's: not yet written, or since
   std::unique_ptr<TEventLogSave> FSave;   // Save As under way
   std::vector<TListColumn> FLogColumns;   // the log's own columns
+  std::map<TReadingKey, TEventLabel> FLabels; // the observer's labels, as this opening read them
 
   bool FShown = false;             // shown in this run: its place and size are kept
   bool FSaveOptionToWrite = false; // the switch is stored, or the user has changed it

@@ -3,6 +3,7 @@
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
 #include "forms/Reaction.h"
+#include "forms/Report.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -15,4 +16,5 @@ void CreateProgramForms() {
   Application->CreateForm(Eventlogform);
   Application->CreateForm(Clockstatusform);
   Application->CreateForm(Reactionform);
+  Application->CreateForm(Reportform);
 }

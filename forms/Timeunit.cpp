@@ -3,6 +3,7 @@
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
 #include "forms/Reaction.h"
+#include "forms/Report.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "record/EventRecord.h"
@@ -146,6 +147,8 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     Eventlogform->AddSettings(More);
   if (Reactionform)
     Reactionform->AddSettings(More);
+  if (Reportform)
+    Reportform->AddSettings(More);
   WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()},
                      FOptionsChanged
                          ? std::optional<TOptions>({.UniversalTime = UniversalTime1->Checked(),

@@ -20,6 +20,9 @@ inline constexpr std::chrono::seconds StaleAge{10};
 // set them; a new one gets the mode 0666 less the umask. Fails, leaving the old file as it was,
 // when the file cannot be written (an existing file that this user may not write included) or
 // anything on the way fails.
+// The line ending of a text file written for the user to read: CR LF on Windows, LF elsewhere.
+extern const char* const TextLineEnd;
+
 bool ReplaceFileWhole(const std::string& Path, std::string_view Bytes);
 
 // Writes one piece of the new file; false when the write failed.

@@ -84,6 +84,16 @@ TEventLabel DefaultLabel(TEventKind Kind) {
           std::nullopt};
 }
 
+const std::vector<std::string>& EventLabelColumns() {
+  static const std::vector<std::string> Columns{"code", "kind"};
+  return Columns;
+}
+
+std::vector<std::string> EventLabelTexts(const TEventLabel& Label) {
+  return {std::string(1, EventCodeLetter(Label.Code)),
+          IsTimedEvent(Label.Code) ? KindName(Label.Kind) : ""};
+}
+
 const std::vector<std::string>& LabelColumns() {
   static const std::vector<std::string> Columns{
       "run",           "measurement", "reading",     "UTC date",       "UTC time",

@@ -35,6 +35,11 @@ struct TEventLabel {
 // reappearance, both unexpected, with no personal equation applied.
 TEventLabel DefaultLabel(TEventKind Kind);
 
+// A label as the Event Log window lists it beside its reading: the code ("D"), and for a timed
+// event its kind ("unexpected"; empty for S and E).
+const std::vector<std::string>& EventLabelColumns();
+std::vector<std::string> EventLabelTexts(const TEventLabel& Label);
+
 const std::vector<std::string>& LabelColumns();
 std::string LabelsHeader();
 std::string LabelLine(const TReadingKey& Key, const TEventLabel& Label);

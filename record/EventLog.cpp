@@ -18,6 +18,10 @@ std::string EventLogPath() {
   return InFolder(EventLogFolder(), "events.csv");
 }
 
+std::string EventLabelsPath() {
+  return InFolder(EventLogFolder(), "labels.csv");
+}
+
 std::string NewRunId() {
   static constexpr char Digits[] = "0123456789abcdef";
   std::string Id;

@@ -31,6 +31,8 @@
 std::string EventLogFolder();
 // events.csv in EventLogFolder(); empty when the folder is.
 std::string EventLogPath();
+// labels.csv beside it, the observer's labels of its readings; empty when the folder is.
+std::string EventLabelsPath();
 
 // A new identifier for one run of the program: 12 lower-case hexadecimal digits from the
 // system's random source (RandomBytesNow).

@@ -159,6 +159,9 @@ template <class TF> struct TMemoDescription {
   std::vector<std::string> Lines{};
   int TabOrder = -1;
   std::string AccessibleName{}; // what a screen reader calls the box
+  std::optional<TFont> Font{};  // none: the parent's font
+  bool ScrollBar = false;       // a vertical scroll bar
+  TAnchors Anchors = akLeft | akTop;
 };
 
 template <class TF> struct TBevelDescription {
@@ -346,7 +349,11 @@ template <class TF> void Create(TF& Form, const TSaveDialogDescription<TF>& D) {
 // The lines go in last, once the box has its width, so the view follows the insertion point.
 template <class TF> void Create(TF& Form, const TMemoDescription<TF>& D) {
   TMemo& Memo = Make<TMemo>(Form, D, ParentOf(Form, D));
+  if (D.Font)
+    Memo.SetFont(*D.Font);
+  Memo.SetScrollBar(D.ScrollBar);
   Memo.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Memo.SetAnchors(D.Anchors);
   if (D.TabOrder >= 0)
     Memo.SetTabOrder(D.TabOrder);
   Memo.SetLines(D.Lines);

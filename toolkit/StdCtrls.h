@@ -27,9 +27,9 @@ private:
 class TMemoPeer;
 
 // A multi-line text box the user can edit. Lines wider than the box wrap at spaces; it has no
-// scroll bars and scrolls only to follow the insertion point. Enter starts a new line, Tab moves
-// the focus on; a right click opens the platform's editing menu. The selection shows only while
-// the box has the focus.
+// scroll bars unless given one and scrolls to follow the insertion point. Enter starts a new line,
+// Tab moves the focus on; a right click opens the platform's editing menu. The selection shows only
+// while the box has the focus.
 class TMemo : public TWinControl {
 public:
   explicit TMemo(TWinControl& Parent);
@@ -42,6 +42,9 @@ public:
 
   // The name a screen reader announces the box by.
   void SetAccessibleName(const std::string& Value);
+
+  // A vertical scroll bar, for a text longer than the box; none at first.
+  void SetScrollBar(bool Value);
 
 private:
   TMemoPeer& MemoPeer() const;

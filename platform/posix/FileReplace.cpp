@@ -12,6 +12,8 @@
 #include <ctime>
 #include <random>
 
+const char* const TextLineEnd = "\n";
+
 namespace {
 
 std::string NameOf(const std::string& Path) {

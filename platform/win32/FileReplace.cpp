@@ -9,6 +9,8 @@
 
 #include <random>
 
+const char* const TextLineEnd = "\r\n";
+
 namespace {
 
 // The path at the end of the links (the target itself when it is no link); empty when a link

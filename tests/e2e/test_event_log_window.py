@@ -21,6 +21,10 @@ LOG_WINDOW = "^Event Log$"
 COPY_BUTTON = (48, 259)
 SAVE_AS_BUTTON = (136, 259)
 CLEAR_BUTTON = (224, 259)
+REPORT_BUTTON = (632, 259)
+SECOND_ROW = (100, 45)
+# The report window's Copy, at its first size.
+REPORT_COPY_BUTTON = (256, 439)
 
 EARLIER_RUN = [
     ["a0a0a0a0a0a0", "1", "Start", "2024-01-05", "21:14:03.127", "2024-01-05", "20:14:03.127",
@@ -152,7 +156,7 @@ class EventLogWindowTest(SessionTestCase):
         self.assertEqual(
             [name for _, name in program.accessible_items(roles=("push button", "check box"))
              if name not in ("Start", "Stop")],
-            ["Copy", "Save As...", "Clear", "Write the log to disk"])
+            ["Copy", "Save As...", "Clear", "Write the log to disk", "Report..."])
         self.assertEqual(int(log_window.property("WM_TRANSIENT_FOR").split("#")[1], 16),
                          window.id, "the window belongs to the main window")
 
@@ -331,6 +335,51 @@ class EventLogWindowTest(SessionTestCase):
         self.session.key("c")
         harness.wait_until(lambda: clipboard().startswith("run\tmeasurement\t"),
                            message="Copy from the context menu")
+
+    def test_a_relabelled_reading_goes_into_the_report_that_copy_puts_on_the_clipboard(self):
+        program, window = self.start_program()
+        window.click(*START_BUTTON)
+        start = harness.wait_until(lambda: result_line(program, "Start"), message="the Start line")
+        window.click(*STOP_BUTTON)
+        stop = harness.wait_until(lambda: result_line(program, "Stop"), message="the Stop line")
+        log_window = self.open_log_window(program, window)
+        self.wait_cells(program, 2)
+
+        log_window.click(*SECOND_ROW)
+        before = set(self.session.find_windows(".*", pid=program.pid))
+        log_window.click(*SECOND_ROW, button=3)
+        self.new_window(program, before, "the Event Log window's context menu")
+        self.session.key("x")  # Expected event
+        labels = os.path.join(os.path.dirname(self.session.event_log_path), "labels.csv")
+        harness.wait_until(lambda: os.path.exists(labels) and ",Stop," in open(labels).read(),
+                           message="the Stop's label in labels.csv")
+        with open(labels, newline="", encoding="utf-8") as file:
+            rows = list(csv.reader(file))
+        self.assertEqual(rows[1][2], "Stop")
+        self.assertEqual(rows[1][5:7], ["R", "expected"])
+
+        log_window.click(*REPORT_BUTTON)
+        report = program.wait_window("^Observation Report$")
+        report.click(*REPORT_COPY_BUTTON)
+
+        def clipboard():
+            return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+
+        text = harness.wait_until(
+            lambda: (lambda t: t if t.startswith("ASTEROIDAL OCCULTATION - REPORT FORM\n") else None)(
+                clipboard()), message="the report on the clipboard")
+        # No personal equation measured: the times are the readings in UTC, to the hundredth.
+        with open(self.session.event_log_path, newline="", encoding="utf-8") as log:
+            readings = list(csv.reader(log))[1:]
+        self.assertEqual([row[2] for row in readings], ["Start", "Stop"], (start, stop))
+        for code, row in (("D", readings[0]), ("R", readings[1])):
+            hours, minutes, seconds = row[6].split(":")
+            ms = (int(hours) * 60 + int(minutes)) * 60000 + round(float(seconds) * 1000)
+            hundredths = (ms + 5) // 10
+            shown = (f"{hundredths // 360000 % 24:02}:{hundredths // 6000 % 60:02}:"
+                     f"{hundredths // 100 % 60:02}.{hundredths % 100:02}")
+            self.assertRegex(text, rf"\n  {code} +{re.escape(shown)} +- +\d+\.\d\d\n")
+        self.assertIn("Was your reaction time applied to the above timings? no\n", text)
 
     def test_save_as_writes_the_lines_as_csv(self):
         self.write_log(EARLIER_RUN)

@@ -150,7 +150,8 @@ QFont ToQFont(const TFont& Font) {
     Result.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
     Result.setStyleHint(QFont::SansSerif);
   } else {
-    // fontconfig resolves the name; it maps "Times New Roman" to Liberation Serif.
+    // fontconfig resolves the name; it maps "Times New Roman" to Liberation Serif and "Courier
+    // New" to Liberation Mono.
     Result.setFamilies({ToQString(Font.Name)});
   }
   Result.setBold((Font.Style & fsBold) != 0);

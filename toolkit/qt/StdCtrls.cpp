@@ -140,6 +140,11 @@ void TMemo::SetAccessibleName(const std::string& Value) {
   MemoPeer().Edit().setAccessibleName(ToQString(Value));
 }
 
+void TMemo::SetScrollBar(bool Value) {
+  MemoPeer().Edit().setVerticalScrollBarPolicy(Value ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
+}
+
 // QCheckBox turns its mark over and then reports the click; a mark set by the program is not
 // reported, as clicked() comes from the user's input alone.
 class TCheckBoxPeer : public TControlPeer {

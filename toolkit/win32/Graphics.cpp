@@ -11,12 +11,15 @@ namespace {
 // become Arial, which every Windows has; under Wine, which has none, a face of Arial's narrow
 // metrics, so the lines laid out for the old sans fit: Nimbus Sans before Liberation Sans, whose
 // digits Wine 8 draws at these sizes with stray strokes; DejaVu Sans, wider, last.
-// "Times New Roman" is the serif of its metrics where Windows lacks it (under Wine).
+// "Times New Roman" and "Courier New" are the serif and the fixed face of their metrics where
+// Windows lacks them (under Wine).
 std::vector<std::wstring> Candidates(const std::string& Name) {
   if (Name == "System" || Name == "MS Sans Serif")
     return {L"Arial", L"Nimbus Sans", L"Liberation Sans", L"DejaVu Sans"};
   if (Name == "Times New Roman")
     return {L"Times New Roman", L"Liberation Serif", L"DejaVu Serif"};
+  if (Name == "Courier New")
+    return {L"Courier New", L"Liberation Mono", L"DejaVu Sans Mono"};
   return {Widen(Name)};
 }
 

@@ -227,6 +227,15 @@ void TMemo::SetLines(const std::vector<std::string>& Value) {
 // The system's accessibility reads an edit box by the label before it; the box has none.
 void TMemo::SetAccessibleName(const std::string&) {}
 
+// The edit box takes the style as it stands and draws its frame anew with it.
+void TMemo::SetScrollBar(bool Value) {
+  const HWND Window = MemoPeer().Window();
+  const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
+  SetWindowLongPtrW(Window, GWL_STYLE, Value ? Style | WS_VSCROLL : Style & ~LONG_PTR(WS_VSCROLL));
+  SetWindowPos(Window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 // The system's check box turns its mark over and then reports the click (BN_CLICKED); a mark set
 // by the program (BM_SETCHECK) is not reported.
 class TCheckBoxPeer : public TControlPeer {

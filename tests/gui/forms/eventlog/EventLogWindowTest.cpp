@@ -4,9 +4,11 @@
 // Stop go on), switches the writer, and keeps its place, size and switch in the settings file.
 #include "forms/Eventlog.h"
 #include "forms/ProgramForms.h"
+#include "forms/Report.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "record/EventLabels.h"
 #include "record/EventLogTable.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
@@ -96,6 +98,8 @@ protected:
   void SetUp() override {
     QFile::remove(SettingsPath());
     QFile::remove(LogPath());
+    EXPECT_TRUE(ProgramLabelsLog().WaitUntilSettled(5000ms));
+    QFile::remove(QString::fromStdString(ProgramLabelsLog().Path()));
     for (const QString& Name : QDir(QFileInfo(LogPath()).path()).entryList({"events-*"}))
       QFile::remove(QFileInfo(LogPath()).path() + "/" + Name);
     App.Initialize();
@@ -573,7 +577,9 @@ TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadin
                   .When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
                         [] {
                           QMenu& Menu = *qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                          EXPECT_EQ(Menu.actions().size(), 1);
+                          // Copy, then the labels of the selected readings (a separator
+                          // before the nine codes and before the two kinds).
+                          EXPECT_EQ(Menu.actions().size(), 14);
                           EXPECT_EQ(Menu.actions().value(0)->text(), "&Copy\tCtrl+C");
                           QTest::keyClick(&Menu, Qt::Key_C);
                         })
@@ -584,6 +590,63 @@ TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadin
                   }));
   EXPECT_EQ(Clipboard()->AsText(), TabSeparatedText(EventLogColumns(), {Rows[0], Rows[2]}))
       << "the context menu's Copy";
+}
+
+// ----- Labels and the report -------------------------------------------------------------------
+
+TEST_F(EventLogWindow, ALabelIsAppendedBesideTheLogAndTheReportTakesItsCodesAndKinds) {
+  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"),
+                                     LogRow(1, "Stop", "12:00:01.250"),
+                                     LogRow(2, "Start", "12:00:05.000")};
+  const QByteArray LogBytes = QByteArray::fromStdString(LogText(Rows));
+  WriteFile(LogPath(), LogBytes);
+  Create();
+  Open();
+  EXPECT_EQ(Listed(), Rows) << "no label yet: the log's columns alone";
+
+  // The Stop is relabelled an expected reappearance, through the context menu's entries.
+  const auto RowCentre = [](int Row) {
+    return Table().visualRect(Table().model()->index(Row, 1)).center();
+  };
+  QTest::mouseClick(Table().viewport(), Qt::LeftButton, {}, RowCentre(1));
+  Eventlogform->Expected1->Click();
+  ASSERT_TRUE(ProgramLabelsLog().WaitUntilSettled(5000ms));
+  const std::vector<TCsvRow> Labels =
+      ParseCsvText(ReadFile(QString::fromStdString(ProgramLabelsLog().Path())).toStdString());
+  ASSERT_EQ(Labels.size(), 2u);
+  EXPECT_EQ(Labels[0], LabelColumns());
+  EXPECT_EQ(TCsvRow(Labels[1].begin(), Labels[1].begin() + 7),
+            (TCsvRow{"5d0c9e2a71b4", "1", "Stop", "2024-01-05", "12:00:01.250", "R", "expected"}));
+  EXPECT_EQ(ReadFile(LogPath()), LogBytes) << "the log itself is never rewritten";
+  ASSERT_EQ(Table().model()->columnCount(), int(EventLogColumns().size()) + 2);
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(1)[3], "R");
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(1)[4], "expected");
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(0)[3], "D") << "a Start shows as a D";
+  EXPECT_EQ(Eventlogform->ListView1->SelectedIndexes(), std::vector<int>{1})
+      << "the reading labelled stays selected as the columns come";
+
+  // Report... takes the selected reading's measurement, the Stop's Start with it.
+  QTest::mouseClick(&LogChild<QPushButton>("BitBtn4"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Reportform->Peer().Widget()));
+  std::string Text;
+  for (const std::string& Line : Reportform->Memo1->Lines())
+    Text += Line + "\n";
+  EXPECT_NE(Text.find("\n  D      12:00:00.00"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("\n  R      12:00:01.25"), std::string::npos) << Text;
+  EXPECT_EQ(Text.find("12:00:05"), std::string::npos) << "the second measurement is not in it";
+  EXPECT_NE(Text.find("Duration : 1.25 +/- "), std::string::npos) << Text;
+
+  // The observer fills in a name; Copy puts the text on the clipboard and keeps the name.
+  std::vector<std::string> Lines = Reportform->Memo1->Lines();
+  for (std::string& Line : Lines)
+    if (Line == "  Name:")
+      Line = "  Name: Ines Okafor";
+  Reportform->Memo1->SetLines(Lines);
+  QTest::mouseClick(Reportform->Peer().Widget().findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  EXPECT_NE(Clipboard()->AsText().find("  Name: Ines Okafor\n"), std::string::npos);
+  Form1->Close();
+  EXPECT_NE(ReadFile(SettingsPath()).indexOf("[Observer]\nName=Ines Okafor\n"), -1)
+      << ReadFile(SettingsPath()).toStdString();
 }
 
 // ----- Save As... ---------------------------------------------------------------------------
