@@ -1,5 +1,6 @@
 #pragma once
 // Controls: things with a place on screen, inside a parent.
+#include "toolkit/Anchors.h"
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
 
@@ -10,17 +11,6 @@
 
 class TControlPeer; // the backend's half of a control, defined in the backend's folder
 class TWinControl;
-
-// The edges of its parent that a control keeps its distance to when the parent is resized. Held
-// to both left and right it widens and narrows with the parent; to the right alone it moves with
-// the parent's right edge; likewise for top and bottom.
-using TAnchors = unsigned;
-enum TAnchorKind : TAnchors {
-  akLeft = 1u << 0,
-  akTop = 1u << 1,
-  akRight = 1u << 2,
-  akBottom = 1u << 3,
-};
 
 class TControl : public TComponent {
 public:

@@ -10,6 +10,7 @@
 // error. What only start-up can see raises EDescriptionError, which CreateForm passes on: a
 // child without its Field or Name, or one whose parent is not created yet.
 #include "base/Exception.h"
+#include "toolkit/Bounds.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ComCtrls.h"
 #include "toolkit/Dialogs.h"
@@ -27,13 +28,6 @@
 class EDescriptionError : public Exception {
 public:
   using Exception::Exception;
-};
-
-struct TBounds {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
 };
 
 template <class TF> using TNotifyMethod = void (TF::*)(TObject* Sender);

@@ -80,6 +80,34 @@ void TForm::Close() {
     Hide();
 }
 
+void TForm::PlaceOverMainForm() {
+  TScreenRect MainFrame;
+  TScreenRect WorkArea;
+  if (!MainFormFrame(MainFrame, WorkArea))
+    return;
+  TScreenRect Frame;
+  TScreenRect Client;
+  FrameOnDesktop(Frame, Client);
+  const TScreenPoint At = PlaceOver(MainFrame, Frame.Width, Frame.Height);
+  SetBounds(At.X, At.Y, Width(), Height());
+}
+
+// The gap is 8 layout units; where no side fits, the main form's controls kept in reach are what
+// the window covers the least of.
+void TForm::PlaceBesideMainForm() {
+  TScreenRect MainFrame;
+  TScreenRect WorkArea;
+  if (!MainFormFrame(MainFrame, WorkArea))
+    return;
+  TScreenRect Frame;
+  TScreenRect Client;
+  FrameOnDesktop(Frame, Client);
+  const TScreenPoint At =
+      PlaceBeside(MainFrame, Frame.Width, Frame.Height, WorkArea, DesktopPixels(8),
+                  Application->MainForm()->KeptPartsOnDesktop());
+  SetBounds(At.X, At.Y, Width(), Height());
+}
+
 // The title bar is the frame above the client area; the controls are taken where they stand in it.
 std::vector<TScreenRect> TForm::KeptPartsOnDesktop() const {
   TScreenRect Frame;

@@ -166,6 +166,7 @@ private:
 
   TFormPeer& FormPeer() const;
   void UpdateWindowFlags();
+  // The placements of TPosition (the rules in toolkit/Placement.h).
   void PlaceOverMainForm();
   void PlaceBesideMainForm();
   // The rule of SetKeptInReach, applied to the window as it stands.
@@ -188,6 +189,11 @@ private:
   void FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const;
   // A control's place in the client area, in desktop pixels.
   TScreenRect PlaceInClient(const TControl& Control) const;
+  // The main form's outer frame and the work area of its screen (empty where none is known);
+  // false when there is no main form or this is it.
+  bool MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const;
+  // Layout units as desktop pixels at the window's density.
+  int DesktopPixels(int Units) const;
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

@@ -110,3 +110,8 @@ TScreenPoint PlaceBeside(const TScreenRect& Main, int Width, int Height, const T
     }
   return Best;
 }
+
+TScreenPoint PlaceOver(const TScreenRect& MainFrame, int Width, int Height) {
+  return {std::max(0, MainFrame.Left + (MainFrame.Width - Width) / 2),
+          std::max(0, MainFrame.Top + (MainFrame.Height - Height) / 2)};
+}

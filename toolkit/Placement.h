@@ -30,6 +30,10 @@ struct TScreenPoint {
 TScreenPoint PlaceInReach(const TScreenRect& Frame, const std::vector<TScreenRect>& Parts,
                           const std::vector<TScreenRect>& WorkAreas);
 
+// Centred over the main form's outer frame MainFrame, the halves truncated toward zero, never left
+// of or above 0: the top-left corner of a window Width by Height outside.
+TScreenPoint PlaceOver(const TScreenRect& MainFrame, int Width, int Height);
+
 // The top-left corner of a window of Width by Height beside the main window's frame Main, Gap
 // apart, so that it covers none of it: to its right, else to its left (top edges level), else
 // below it, else above it (left edges level), the first of these that lies within Area, the work

@@ -24,7 +24,7 @@ int WithinCoordinates(int Edge, int Size) {
 } // namespace
 
 // Watches the parent's resizes and moves or sizes the widget so that its distances to the
-// anchored edges stay as they were taken.
+// anchored edges stay as they were taken (the rule in toolkit/Anchors.cpp).
 class TAnchorKeeper : public QObject {
 public:
   TAnchorKeeper(QWidget& Widget, unsigned Anchors) : FWidget(Widget), FAnchors(Anchors) {
@@ -34,40 +34,29 @@ public:
 
   void TakeDistances() {
     const QWidget& Parent = *FWidget.parentWidget();
-    FRight = Parent.width() - FWidget.x() - FWidget.width();
-    FBottom = Parent.height() - FWidget.y() - FWidget.height();
+    FKept = AnchorDistances(Bounds(), Parent.width(), Parent.height());
   }
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::Resize && Watched == FWidget.parentWidget())
-      Follow();
+    if (Event->type() == QEvent::Resize && Watched == FWidget.parentWidget()) {
+      const QWidget& Parent = *FWidget.parentWidget();
+      const TBounds Followed =
+          FollowParent(Bounds(), FAnchors, FKept, Parent.width(), Parent.height());
+      FWidget.setGeometry(Followed.Left, Followed.Top, Followed.Width, Followed.Height);
+    }
     return false;
   }
 
 private:
-  void Follow() {
-    const QWidget& Parent = *FWidget.parentWidget();
-    QRect Bounds = FWidget.geometry();
-    if (FAnchors & akRight) {
-      if (FAnchors & akLeft)
-        Bounds.setWidth(std::max(0, Parent.width() - FRight - Bounds.left()));
-      else
-        Bounds.moveLeft(Parent.width() - FRight - Bounds.width());
-    }
-    if (FAnchors & akBottom) {
-      if (FAnchors & akTop)
-        Bounds.setHeight(std::max(0, Parent.height() - FBottom - Bounds.top()));
-      else
-        Bounds.moveTop(Parent.height() - FBottom - Bounds.height());
-    }
-    FWidget.setGeometry(Bounds);
+  TBounds Bounds() const {
+    const QRect Geometry = FWidget.geometry();
+    return {Geometry.x(), Geometry.y(), Geometry.width(), Geometry.height()};
   }
 
   QWidget& FWidget;
   unsigned FAnchors;
-  int FRight = 0;
-  int FBottom = 0;
+  TAnchorDistances FKept;
 };
 
 // A child shows with its parent; a window waits for Show.
@@ -81,11 +70,9 @@ TControlPeer::~TControlPeer() {
   delete FWidget.data();
 }
 
-// Only the right and bottom edges need watching: left and top hold by themselves.
 void TControlPeer::SetAnchors(unsigned Anchors) {
   FAnchorKeeper.reset();
-  if ((Anchors & (akRight | akBottom)) && FWidget && FWidget->parentWidget() &&
-      !FWidget->isWindow())
+  if (FollowsParent(Anchors) && FWidget && FWidget->parentWidget() && !FWidget->isWindow())
     FAnchorKeeper = std::make_unique<TAnchorKeeper>(*FWidget, Anchors);
 }
 

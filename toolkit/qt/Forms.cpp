@@ -62,14 +62,6 @@ public:
 
   void SetText(const QString& Text) override { Widget().setWindowTitle(Text); }
 
-  // The outer size a window will have. Before the platform has framed it once, its frame is taken
-  // to be the main form's, which the same window manager frames the same way.
-  QSize OuterSize(const QWidget& MainForm) const {
-    if (Widget().frameGeometry().size() != Widget().size())
-      return Widget().frameGeometry().size();
-    return Widget().size() + MainForm.frameGeometry().size() - MainForm.size();
-  }
-
   // The control that had the focus when the window was last hidden after a modal showing.
   QPointer<QWidget> LastFocus;
 
@@ -275,8 +267,8 @@ TScreenRect ToScreenRect(const QRect& Rect) {
 } // namespace
 
 // Before the window manager has framed the window, its frame is taken to be the main form's, which
-// the same window manager frames the same way; before the main form is framed too, the style's
-// title bar and frame width.
+// the same window manager frames the same way; the main form's own, before it is framed, the
+// style's title bar and frame width.
 void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
   const QWidget& Widget = Peer().Widget();
   const auto FrameMargins = [](const QWidget& Window) {
@@ -286,11 +278,10 @@ void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
                     Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom());
   };
   QMargins Margins = FrameMargins(Widget);
-  if (Margins.isNull()) {
-    const TForm* Main = Application ? Application->MainForm() : nullptr;
-    Margins = Main ? FrameMargins(Main->Peer().Widget()) : QMargins();
-  }
-  if (Margins.isNull()) {
+  const QWidget* Main = MainFormWidget(*this);
+  if (Margins.isNull() && Main)
+    Margins = FrameMargins(*Main);
+  else if (Margins.isNull()) {
     const int Border = Widget.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     Margins =
         QMargins(Border, Widget.style()->pixelMetric(QStyle::PM_TitleBarHeight), Border, Border);
@@ -298,6 +289,20 @@ void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
   const QPoint Corner = Widget.frameGeometry().topLeft();
   Frame = ToScreenRect(QRect(Corner, Widget.size().grownBy(Margins)));
   Client = ToScreenRect(QRect(Corner + QPoint(Margins.left(), Margins.top()), Widget.size()));
+}
+
+bool TForm::MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const {
+  const QWidget* Main = MainFormWidget(*this);
+  if (!Main)
+    return false;
+  Frame = ToScreenRect(Main->frameGeometry());
+  const QScreen* Screen = Main->screen();
+  WorkArea = Screen ? ToScreenRect(Screen->availableGeometry()) : TScreenRect();
+  return true;
+}
+
+int TForm::DesktopPixels(int Units) const {
+  return Units;
 }
 
 TScreenRect TForm::PlaceInClient(const TControl& Control) const {
@@ -356,35 +361,6 @@ void SetTransientForMainForm(QWidget& Window) {
     return;
   Window.winId(); // the platform window, made now so that it can be told
   Window.windowHandle()->setTransientParent(MainWidget->windowHandle());
-}
-
-// Centred on the main form's outer frame, the halves truncated toward zero, clamped at 0.
-void TForm::PlaceOverMainForm() {
-  const QWidget* Main = MainFormWidget(*this);
-  if (!Main)
-    return;
-  const QWidget& MainWidget = *Main;
-  const QRect MainFrame = MainWidget.frameGeometry();
-  const QSize Outer = FormPeer().OuterSize(MainWidget);
-  const int X = MainFrame.left() + (MainFrame.width() - Outer.width()) / 2;
-  const int Y = MainFrame.top() + (MainFrame.height() - Outer.height()) / 2;
-  Peer().Widget().move(std::max(X, 0), std::max(Y, 0));
-}
-
-// Beside the main form's outer frame, 8 pixels apart (toolkit/Placement.h), within the work area
-// of the main form's screen.
-void TForm::PlaceBesideMainForm() {
-  const QWidget* Main = MainFormWidget(*this);
-  if (!Main)
-    return;
-  const QRect MainFrame = Main->frameGeometry();
-  const QSize Outer = FormPeer().OuterSize(*Main);
-  const QScreen* Screen = Main->screen();
-  const QRect Area = Screen ? Screen->availableGeometry() : QRect();
-  const TScreenPoint Place = PlaceBeside(ToScreenRect(MainFrame), Outer.width(), Outer.height(),
-                                         Area.isEmpty() ? TScreenRect{} : ToScreenRect(Area), 8,
-                                         Application->MainForm()->KeptPartsOnDesktop());
-  Peer().Widget().move(Place.X, Place.Y);
 }
 
 namespace {

@@ -259,27 +259,13 @@ void TControlPeer::TakeAnchorDistances() {
   if (!FControl || !FControl->Parent())
     return;
   const SIZE Parent = ClientUnits(FControl->Parent()->Peer());
-  FRight = Parent.cx - FBounds.Left - FBounds.Width;
-  FBottom = Parent.cy - FBounds.Top - FBounds.Height;
+  FKept = AnchorDistances(FBounds, Parent.cx, Parent.cy);
 }
 
 void TControlPeer::FollowParent(int Width, int Height) {
-  if (!(FAnchors & (akRight | akBottom)))
+  if (!FollowsParent(FAnchors))
     return;
-  TUnitRect Bounds = FBounds;
-  if (FAnchors & akRight) {
-    if (FAnchors & akLeft)
-      Bounds.Width = std::max(0, Width - FRight - Bounds.Left);
-    else
-      Bounds.Left = Width - FRight - Bounds.Width;
-  }
-  if (FAnchors & akBottom) {
-    if (FAnchors & akTop)
-      Bounds.Height = std::max(0, Height - FBottom - Bounds.Top);
-    else
-      Bounds.Top = Height - FBottom - Bounds.Height;
-  }
-  SetBounds(Bounds);
+  SetBounds(::FollowParent(FBounds, FAnchors, FKept, Width, Height));
 }
 
 HWND ParentWindow(const TControl* Parent) {

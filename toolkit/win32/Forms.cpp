@@ -457,6 +457,24 @@ void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
   Client = ToScreenRect(Inner);
 }
 
+bool TForm::MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const {
+  const HWND Main = MainFormWindow(*this);
+  if (!Main)
+    return false;
+  RECT MainFrame;
+  GetWindowRect(Main, &MainFrame);
+  Frame = ToScreenRect(MainFrame);
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  GetMonitorInfoW(MonitorFromWindow(Main, MONITOR_DEFAULTTONEAREST), &Monitor);
+  WorkArea = ToScreenRect(Monitor.rcWork);
+  return true;
+}
+
+int TForm::DesktopPixels(int Units) const {
+  return ToDevice(Units, Peer().Dpi());
+}
+
 TScreenRect TForm::PlaceInClient(const TControl& Control) const {
   return ToScreenRect(PlaceInForm(Control.Peer(), Peer().Window()));
 }

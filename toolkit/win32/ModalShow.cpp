@@ -1,7 +1,6 @@
-// Showing a form modally, and where a form shows first.
+// Showing a form modally.
 #include "toolkit/Forms.h"
 
-#include "toolkit/Placement.h"
 #include "toolkit/backend/ModalPeer.h"
 #include "toolkit/win32/FormPeer.h"
 
@@ -9,42 +8,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// Centred on the main form's outer frame, the halves truncated toward zero, clamped at 0.
-void TForm::PlaceOverMainForm() {
-  const HWND Main = MainFormWindow(*this);
-  if (!Main)
-    return;
-  RECT MainFrame;
-  GetWindowRect(Main, &MainFrame);
-  const SIZE Outer = FormPeer().OuterSize();
-  const int X = MainFrame.left + (MainFrame.right - MainFrame.left - Outer.cx) / 2;
-  const int Y = MainFrame.top + (MainFrame.bottom - MainFrame.top - Outer.cy) / 2;
-  SetWindowPos(Peer().Window(), nullptr, std::max(X, 0), std::max(Y, 0), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Beside the main form's outer frame, 8 pixels at its density apart (toolkit/Placement.h), within
-// the work area of the main form's monitor.
-void TForm::PlaceBesideMainForm() {
-  const HWND Main = MainFormWindow(*this);
-  if (!Main)
-    return;
-  RECT MainFrame;
-  GetWindowRect(Main, &MainFrame);
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof Monitor;
-  GetMonitorInfoW(MonitorFromWindow(Main, MONITOR_DEFAULTTONEAREST), &Monitor);
-  const RECT& Area = Monitor.rcWork;
-  const SIZE Outer = FormPeer().OuterSize();
-  const TScreenPoint Place = PlaceBeside(
-      {MainFrame.left, MainFrame.top, MainFrame.right - MainFrame.left,
-       MainFrame.bottom - MainFrame.top},
-      Outer.cx, Outer.cy, {Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top},
-      ToDevice(8, Peer().Dpi()), Application->MainForm()->KeptPartsOnDesktop());
-  SetWindowPos(Peer().Window(), nullptr, Place.X, Place.Y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 namespace {
 

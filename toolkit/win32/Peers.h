@@ -3,6 +3,8 @@
 // toolkit/win32/ sees these types. Bounds are kept in the 96-dpi layout units of the form
 // descriptions and put on screen scaled to the density of the monitor the window is on; a form's
 // left and top are desktop pixels, as the system gives them.
+#include "toolkit/Anchors.h"
+#include "toolkit/Bounds.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/win32/Win32Api.h"
 
@@ -47,12 +49,8 @@ inline int ToUnits(int Device, UINT Dpi) {
   return MulDiv(Device, 96, int(Dpi));
 }
 
-struct TUnitRect {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-};
+// Bounds in layout units.
+using TUnitRect = TBounds;
 
 // Registers the window class once and returns its name. Proc is PeerWindowProc for every class
 // of this backend.
@@ -132,8 +130,7 @@ private:
   bool FShown = true;
   TUnitRect FBounds;
   unsigned FAnchors = 0;
-  int FRight = 0;
-  int FBottom = 0;
+  TAnchorDistances FKept;
 };
 
 // The peer of one of this backend's windows, nullptr for any other.

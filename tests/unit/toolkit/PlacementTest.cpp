@@ -163,3 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
     BesideRowName);
 
 } // namespace
+
+namespace {
+
+// The main window's frame at 296,135, 296 by 350 outside.
+const TScreenRect MainFrame{296, 135, 296, 350};
+
+TEST(PlaceOver, CentresOnTheMainFrameTruncatingTowardZero) {
+  EXPECT_EQ(PlaceOver(MainFrame, 201, 101), (TScreenPoint{343, 259}));
+}
+
+TEST(PlaceOver, NeverLeftOfOrAboveZero) {
+  EXPECT_EQ(PlaceOver({-250, -200, 296, 350}, 200, 100), (TScreenPoint{0, 0}));
+  EXPECT_EQ(PlaceOver({10, 20, 100, 100}, 300, 50), (TScreenPoint{0, 45}));
+}
+
+} // namespace
