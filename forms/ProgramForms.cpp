@@ -3,6 +3,7 @@
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
 #include "forms/Reaction.h"
+#include "forms/Readingkeys.h"
 #include "forms/Report.h"
 #include "forms/Timeunit.h"
 #include "forms/Unit2.h"
@@ -17,4 +18,5 @@ void CreateProgramForms() {
   Application->CreateForm(Clockstatusform);
   Application->CreateForm(Reactionform);
   Application->CreateForm(Reportform);
+  Application->CreateForm(Readingkeysform);
 }

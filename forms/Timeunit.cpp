@@ -3,12 +3,14 @@
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
 #include "forms/Reaction.h"
+#include "forms/Readingkeys.h"
 #include "forms/Report.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
 #include "settings/FormSettings.h"
+#include "settings/ReadingKeySettings.h"
 #include "time/ClockAssessment.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
@@ -22,6 +24,18 @@ int StartCount = 0;
 namespace {
 
 constexpr const char* LogFailingCaption = "Varnetto - event log not saved";
+
+// A stored key the grammar does not read, or one that cannot be a reading key, is no key.
+std::optional<TShortCut> StoredReadingKey(const std::string& Text) {
+  const std::optional<TShortCut> Key = TryParseShortCut(Text);
+  if (!Key || !MayBeReadingKey(*Key))
+    return std::nullopt;
+  return Key;
+}
+
+std::string ReadingKeyText(const std::optional<TShortCut>& Key) {
+  return Key ? ShortCutText(*Key) : "";
+}
 
 // The line is made and handed over after the labels are drawn; the disk is the writer's. The
 // Event Log window lists what the log takes at once. The clock's state is the one the last tick
@@ -68,6 +82,9 @@ void TForm1::FormCreate(TObject*) {
   ShowClockState();
   NightColours1->SetChecked(Options.NightColours);
   ShowColorScheme();
+  // Last, so that a key another program holds is shown once the window is made.
+  const TReadingKeyTexts Keys = ReadReadingKeys();
+  ArmReadingKeys(StoredReadingKey(Keys.Start), StoredReadingKey(Keys.Stop));
 }
 
 // Time first, then the date, each from a reading of its own: across midnight the old day's last
@@ -90,6 +107,7 @@ void TForm1::Timer1Timer(TObject*) {
 void TForm1::SpeedButton1Click(TObject*) {
   Timer1->SetEnabled(true);
   StartTime = CurrentReading(InputEventAge());
+  FLastReadingWasStart = true;
   StopTime.reset();
   ++StartCount;
   ShowResultReadings();
@@ -107,6 +125,7 @@ void TForm1::SpeedButton1Click(TObject*) {
 // they always do; a clock set between Start and Stop is said by the mark beside them.
 void TForm1::SpeedButton2Click(TObject*) {
   const TTimeReading Reading = CurrentReading(InputEventAge());
+  FLastReadingWasStart = false;
   StopTime = Reading;
   ShowResultReadings();
   const TimeValue Elapsed =
@@ -149,6 +168,8 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     Reactionform->AddSettings(More);
   if (Reportform)
     Reportform->AddSettings(More);
+  if (FReadingKeysChanged)
+    AddReadingKeys(More, {.Start = ReadingKeyText(FStartKey), .Stop = ReadingKeyText(FStopKey)});
   WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()},
                      FOptionsChanged
                          ? std::optional<TOptions>({.UniversalTime = UniversalTime1->Checked(),
@@ -186,6 +207,66 @@ void TForm1::ClockStatus1Click(TObject*) {
 // Modal, as About is: the clock goes on ticking meanwhile.
 void TForm1::ReactionTime1Click(TObject*) {
   Reactionform->ShowModal();
+}
+
+// The keys armed now would not reach the window: they are let go while it shows, and it arms
+// the keys it shows as it closes.
+void TForm1::ReadingKeys1Click(TObject*) {
+  ArmReadingKeys(std::nullopt, std::nullopt);
+  Readingkeysform->ShowModal();
+}
+
+// The press is handled as a click on the button would be, at the press's instant. One key for
+// both takes a Stop after a Start, by key or mouse, and a Start otherwise.
+void TForm1::ReadingKeyPress(TObject* Sender) {
+  const bool Stop =
+      Sender == FStopGrab.get() || (!FStopGrab && FStopKey == FStartKey && FLastReadingWasStart);
+  if (Stop)
+    SpeedButton2Click(SpeedButton2);
+  else
+    SpeedButton1Click(SpeedButton1);
+}
+
+void TForm1::SetReadingKeys(std::optional<TShortCut> Start, std::optional<TShortCut> Stop) {
+  FReadingKeysChanged = true;
+  ArmReadingKeys(Start, Stop);
+}
+
+// Both keys are taken before either is kept, so a refusal leaves none armed.
+void TForm1::ArmReadingKeys(const std::optional<TShortCut>& Start,
+                            const std::optional<TShortCut>& Stop) {
+  FStartGrab.reset();
+  FStopGrab.reset();
+  FStartKey = Start;
+  FStopKey = Stop;
+  ShowReadingKeys();
+  const auto Take = [this](const std::optional<TShortCut>& Key) {
+    return Key ? std::make_unique<TGlobalKey>(*Key,
+                                              [this](TObject* Sender) { ReadingKeyPress(Sender); })
+               : nullptr;
+  };
+  std::unique_ptr<TGlobalKey> StartGrab = Take(Start);
+  std::unique_ptr<TGlobalKey> StopGrab = Stop == Start ? nullptr : Take(Stop);
+  FStartGrab = std::move(StartGrab);
+  FStopGrab = std::move(StopGrab);
+  ShowReadingKeys();
+}
+
+// The mark shows while a key is armed, its hint naming the keys.
+void TForm1::ShowReadingKeys() {
+  const bool Armed = FStartGrab || FStopGrab;
+  Mark4->SetVisible(Armed);
+  if (!Armed)
+    return;
+  const std::string Hint =
+      FStartKey == FStopKey
+          ? "Reading key: " + ShortCutText(*FStartKey) + " takes Start and Stop in turn"
+          : "Reading keys: " +
+                (FStartGrab ? "Start " + ShortCutText(*FStartKey) : std::string("no Start")) +
+                ", " + (FStopGrab ? "Stop " + ShortCutText(*FStopKey) : std::string("no Stop"));
+  Mark4->SetHint(Hint);
+  Mark4->SetShowHint(true);
+  Mark4->SetAccessibleName(Hint);
 }
 
 // Every window of the program follows, the ones not made yet included.

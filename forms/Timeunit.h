@@ -5,9 +5,11 @@
 #include "toolkit/Buttons.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
+#include "toolkit/GlobalKey.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"
 
+#include <memory>
 #include <optional>
 
 template <class TF> struct TFormDescription;
@@ -42,6 +44,8 @@ public:
   TMark* Mark2 = nullptr;              // shown while the event log cannot be written
   TMark* Mark3 = nullptr;              // the current measurement was stepped, above Mark1
   TMenuItem* NightColours1 = nullptr;  // "Night Colours"
+  TMenuItem* ReadingKeys1 = nullptr;   // "Reading Keys..."
+  TMark* Mark4 = nullptr;              // reading keys armed, in the clock's panel
 
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -57,6 +61,15 @@ public:
   void ClockStatus1Click(TObject* Sender);
   void ReactionTime1Click(TObject* Sender);
   void NightColours1Click(TObject* Sender);
+  void ReadingKeys1Click(TObject* Sender);
+  void ReadingKeyPress(TObject* Sender);
+
+  // The keys that take readings while another program has the focus; none: off.
+  const std::optional<TShortCut>& StartKey() const { return FStartKey; }
+  const std::optional<TShortCut>& StopKey() const { return FStopKey; }
+  // Arms the keys (one for both when they are equal) in place of those armed now. A key the
+  // system refuses raises its reason, and then no key is armed.
+  void SetReadingKeys(std::optional<TShortCut> Start, std::optional<TShortCut> Stop);
 
   // The form description (Timeunit.dfm.cpp).
   static const TFormDescription<TForm1>& Description();
@@ -70,7 +83,16 @@ private:
   void ArmClock();
   void ShowColorScheme();
 
+  void ArmReadingKeys(const std::optional<TShortCut>& Start, const std::optional<TShortCut>& Stop);
+  void ShowReadingKeys();
+
   bool FOptionsChanged = false; // by the user, in this run
+  std::optional<TShortCut> FStartKey;
+  std::optional<TShortCut> FStopKey;
+  std::unique_ptr<TGlobalKey> FStartGrab;
+  std::unique_ptr<TGlobalKey> FStopGrab; // none when one key takes both
+  bool FReadingKeysChanged = false;      // by the user, in this run
+  bool FLastReadingWasStart = false;     // the run's last reading, by key or mouse
 };
 
 extern TForm1* Form1;

@@ -41,9 +41,9 @@ private:
 
 // What a mark shows. Each symbol has an outline of its own, so marks stay apart whatever their
 // colours: a filled disc with a tick, a filled triangle with "!", a filled square with a cross,
-// an open ring with "?", a filled page with its corner turned down and a cross on it, and a
-// filled diamond with a step in it.
-enum TMarkSymbol { msCheck, msWarning, msCross, msQuestion, msPageCross, msStep };
+// an open ring with "?", a filled page with its corner turned down and a cross on it, a filled
+// diamond with a step in it, and a key cap seen from above.
+enum TMarkSymbol { msCheck, msWarning, msCross, msQuestion, msPageCross, msStep, msKey };
 
 // A small symbol in a colour, telling a state at a glance. It takes no input: the focus, clicks
 // and right clicks go to what lies beneath it. Over it shows its own hint, else its parent's. A

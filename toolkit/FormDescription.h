@@ -32,6 +32,7 @@ public:
 
 template <class TF> using TNotifyMethod = void (TF::*)(TObject* Sender);
 template <class TF> using TCloseMethod = void (TF::*)(TObject* Sender, TCloseAction& Action);
+template <class TF> using TKeyMethod = void (TF::*)(TObject* Sender, const TShortCut& Key);
 
 // A child's parent: the window itself (the default) or a container field of the form.
 template <class TF> class TParentRef {
@@ -247,6 +248,7 @@ template <class TF> struct TFormDescription {
   TNotifyMethod<TF> OnCreate = nullptr;
   TCloseMethod<TF> OnClose = nullptr;
   TNotifyMethod<TF> OnShow = nullptr;
+  TKeyMethod<TF> OnKeyDown = nullptr;
   std::vector<TChildDescription<TF>> Children{};
 };
 
@@ -256,6 +258,12 @@ template <class TF> TNotifyEvent Bind(TF& Form, TNotifyMethod<TF> Method) {
   if (!Method)
     return {};
   return [&Form, Method](TObject* Sender) { (Form.*Method)(Sender); };
+}
+
+template <class TF> TKeyEvent Bind(TF& Form, TKeyMethod<TF> Method) {
+  if (!Method)
+    return {};
+  return [&Form, Method](TObject* Sender, const TShortCut& Key) { (Form.*Method)(Sender, Key); };
 }
 
 template <class TF> TCloseEvent Bind(TF& Form, TCloseMethod<TF> Method) {
@@ -442,6 +450,7 @@ template <class TF> void LoadDescription(TF& Form, const TFormDescription<TF>& D
   Form.SetOnCreate(Detail::Bind(Form, D.OnCreate));
   Form.SetOnClose(Detail::Bind(Form, D.OnClose));
   Form.SetOnShow(Detail::Bind(Form, D.OnShow));
+  Form.SetOnKeyDown(Detail::Bind(Form, D.OnKeyDown));
   Form.DoCreate();
   if (D.Visible)
     Form.Show();

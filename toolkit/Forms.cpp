@@ -142,6 +142,13 @@ bool TForm::EscapePressed() {
   return true;
 }
 
+bool TForm::KeyPressed(const TShortCut& Key) {
+  if (!FOnKeyDown)
+    return false;
+  DispatchEvent(FOnKeyDown, this, Key);
+  return true;
+}
+
 void TForm::DoCreate() {
   DispatchEvent(FOnCreate, this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The application object and forms.
 #include "toolkit/Controls.h"
+#include "toolkit/ShortCut.h"
 
 #include <exception>
 #include <functional>
@@ -52,6 +53,8 @@ enum TBorderIcon : TBorderIcons {
 // program.
 enum TCloseAction { caNone, caHide, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+// A key of the shortcut grammar pressed in a window (toolkit/ShortCut.h).
+using TKeyEvent = std::function<void(TObject* Sender, const TShortCut& Key)>;
 
 class TFormPeer;
 
@@ -110,6 +113,14 @@ public:
 
   const TNotifyEvent& OnCreate() const { return FOnCreate; }
   void SetOnCreate(TNotifyEvent Value) { FOnCreate = std::move(Value); }
+  // Each key of the grammar that goes down while the window is active and that no control of it
+  // takes for itself; a held key's repeats do not run it, and Esc does not where it closes the
+  // window.
+  const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = std::move(Value); }
+  // For the backend: a key went down in the window. True when OnKeyDown took it.
+  bool KeyPressed(const TShortCut& Key);
+
   const TCloseEvent& OnClose() const { return FOnClose; }
   void SetOnClose(TCloseEvent Value) { FOnClose = std::move(Value); }
   // Runs through the application's dispatch each time a hidden window is about to show (Show).
@@ -212,6 +223,7 @@ private:
   bool FCloseOnEscape = false;
   TNotifyEvent FOnCreate;
   TCloseEvent FOnClose;
+  TKeyEvent FOnKeyDown;
   TNotifyEvent FOnShow;
 };
 
@@ -277,6 +289,8 @@ public:
   // and a form is on top again once nothing but itself covers it.
   void SuspendTopMost(const TForm* Above);
   void RestoreTopMost();
+  // Whether a modal window or the error box shows now: the main form takes no input meanwhile.
+  bool ModalShowing() const { return !FTopMostCovers.empty(); }
 
   // For the backend: a screen came or went, or a work area changed; each shown form is brought
   // back into reach where it no longer is (TForm::SetKeptInReach).

@@ -20,7 +20,8 @@ ERROR_TEXT = "Unable to write to Kelsbrook.INI."
 # the menu gives it; the checked ones as the program starts at night with no other setting.
 MENU = (("About", "a"), ("Instructions", "i"), ("Stay on Top", "s"), None,
         ("Universal Time (UTC)", "u"), ("Copy Results", "c"), ("Event Log...", "e"),
-        ("Clock Status...", "l"), ("Reaction Time...", "r"), ("Night Colours", "n"))
+        ("Clock Status...", "l"), ("Reaction Time...", "r"), ("Reading Keys...", "d"),
+        ("Night Colours", "n"))
 CHECKED_AT_NIGHT = {"Stay on Top", "Night Colours"}
 
 
@@ -147,6 +148,7 @@ class NightColoursTest(WineTestCase):
             ("Event Log...", "e", opens("Event Log")),
             ("Clock Status...", "l", opens("Clock Status")),
             ("Reaction Time...", "r", opens("Reaction Time")),
+            ("Reading Keys...", "d", opens("Reading Keys")),
             ("Night Colours", "n", day_colours),
         )
         self.assertEqual([row[:2] for row in rows], [entry for entry in MENU if entry])

@@ -131,6 +131,9 @@ private:
       if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier &&
           FForm.EscapePressed())
         return;
+      if (const std::optional<TShortCut> Key = ShortCutOf(*Event))
+        if (Event->isAutoRepeat() ? bool(FForm.OnKeyDown()) : FForm.KeyPressed(*Key))
+          return;
       QWidget::keyPressEvent(Event);
     }
 

@@ -73,6 +73,14 @@ protected:
       Painter.setPen(Sign);
       Painter.drawPolyline(QPolygonF({{6.5, 15}, {12, 15}, {12, 9}, {17.5, 9}}));
       break;
+    case msKey: // a key cap seen from above
+      Painter.setPen(Qt::NoPen);
+      Painter.setBrush(Ink);
+      Painter.drawRoundedRect(QRectF(2, 3, 20, 18), 3, 3);
+      Painter.setPen(QPen(Cut, 1.4));
+      Painter.setBrush(Qt::NoBrush);
+      Painter.drawRoundedRect(QRectF(6, 6, 12, 10), 2, 2);
+      break;
     case msQuestion: {
       Painter.setPen(QPen(Ink, 2));
       Painter.setBrush(Qt::NoBrush);

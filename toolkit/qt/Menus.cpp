@@ -14,9 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Qt's key for each key of the grammar; the keypad's carry Qt's keypad modifier.
+// The keypad's keys carry Qt's keypad modifier.
 QKeyCombination QtKeyOf(TKey Key) {
   const auto From = [Key](TKey First, Qt::Key QtFirst) {
     return Qt::Key(int(QtFirst) + int(Key) - int(First));
@@ -60,6 +58,20 @@ QKeyCombination QtKeyOf(TKey Key) {
       return System;
   return Qt::Key_unknown;
 }
+
+std::optional<TShortCut> ShortCutOf(const QKeyEvent& Event) {
+  const Qt::KeyboardModifiers Modifiers = Event.modifiers();
+  const QKeyCombination Pressed(Modifiers & Qt::KeypadModifier, Qt::Key(Event.key()));
+  for (auto Key = int(FirstKey); Key <= int(LastKey); ++Key)
+    if (QtKeyOf(TKey(Key)) == Pressed)
+      return TShortCut{.Key = TKey(Key),
+                       .Ctrl = Modifiers.testFlag(Qt::ControlModifier),
+                       .Alt = Modifiers.testFlag(Qt::AltModifier),
+                       .Shift = Modifiers.testFlag(Qt::ShiftModifier)};
+  return std::nullopt;
+}
+
+namespace {
 
 QKeySequence KeySequenceOf(const TShortCut& Key) {
   QKeyCombination Combination = QtKeyOf(Key.Key);

@@ -2,8 +2,11 @@
 // The Qt half of the toolkit's controls. Each toolkit class owns one peer; nothing outside
 // toolkit/qt/ sees these types.
 #include "toolkit/Graphics.h"
+#include "toolkit/ShortCut.h"
 
 #include <QImage>
+#include <QKeyCombination>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,6 +21,11 @@ class TForm;
 class TAnchorKeeper;
 
 QString ToQString(const std::string& Text);
+
+// Qt's key for each key of the grammar (toolkit/ShortCut.h), and the key of a key event; none for
+// a key the grammar does not name.
+QKeyCombination QtKeyOf(TKey Key);
+std::optional<TShortCut> ShortCutOf(const QKeyEvent& Event);
 // An RGB colour as it stands, no scheme applied.
 QColor FromTColor(TColor Color);
 // A colour as the current scheme shows it (ShownColor).

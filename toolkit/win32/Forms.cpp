@@ -258,6 +258,14 @@ LRESULT TFormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
         OpenPopupMenu(MAKELPARAM(-1, -1));
       return 0;
     }
+    if ((Message == WM_KEYDOWN || Message == WM_SYSKEYDOWN) && FForm.OnKeyDown()) {
+      // Bit 30: the key was down already (a repeat); bit 24: the keypad's Enter.
+      if (const std::optional<TShortCut> Key = ShortCutOfKeyDown(WParam, LParam)) {
+        if (!(LParam & (1 << 30)))
+          FForm.KeyPressed(*Key);
+        return 0;
+      }
+    }
     break;
   case WM_COMMAND:
     // What the dialog keys send (Enter: IDOK, Esc: IDCANCEL): no form has a default or cancel

@@ -69,6 +69,18 @@ private:
       Ellipse(Device, Box.left, Box.top, Box.right, Box.bottom);
       Sign = L"?";
       break;
+    case msKey: {
+      // A key cap seen from above, on the 24 by 24 grid of the other backend.
+      const auto At = [&Box, Size](int X, int Y) {
+        return POINT{Box.left + X * Size / 24, Box.top + Y * Size / 24};
+      };
+      const POINT Cap = At(2, 3), CapEnd = At(22, 21), Top = At(6, 6), TopEnd = At(18, 16);
+      RoundRect(Device, Cap.x, Cap.y, CapEnd.x, CapEnd.y, Size / 4, Size / 4);
+      SetDCPenColor(Device, Paper);
+      SelectObject(Device, GetStockObject(NULL_BRUSH));
+      RoundRect(Device, Top.x, Top.y, TopEnd.x, TopEnd.y, Size / 6, Size / 6);
+      break;
+    }
     case msPageCross: {
       // On the 24 by 24 grid of the other backend: the page, its corner turned down.
       const auto At = [&Box, Size](int X, int Y) {

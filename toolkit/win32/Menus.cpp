@@ -13,10 +13,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// The system's key for each key of the grammar. The keypad's Enter is VK_RETURN with the
-// extended-key flag; Enter on the main block is VK_RETURN without it.
+// The keypad's Enter is VK_RETURN with the extended-key flag; Enter on the main block is VK_RETURN
+// without it.
 UINT VirtualKeyOf(TKey Key) {
   const auto From = [Key](TKey First, UINT VkFirst) { return VkFirst + UINT(Key) - UINT(First); };
   if (Key >= TKey::A && Key <= TKey::Z)
@@ -57,6 +55,20 @@ UINT VirtualKeyOf(TKey Key) {
       return System;
   return 0;
 }
+
+std::optional<TShortCut> ShortCutOfKeyDown(WPARAM VirtualKey, LPARAM Flags) {
+  const bool Extended = (Flags & (1 << 24)) != 0;
+  for (auto Key = int(FirstKey); Key <= int(LastKey); ++Key)
+    if (VirtualKeyOf(TKey(Key)) == VirtualKey &&
+        (VirtualKey != VK_RETURN || Extended == (TKey(Key) == TKey::NumEnter)))
+      return TShortCut{.Key = TKey(Key),
+                       .Ctrl = GetKeyState(VK_CONTROL) < 0,
+                       .Alt = GetKeyState(VK_MENU) < 0,
+                       .Shift = GetKeyState(VK_SHIFT) < 0};
+  return std::nullopt;
+}
+
+namespace {
 
 struct TListenedKey {
   const void* Owner; // the menu's peer, which takes its keys away when it goes

@@ -6,9 +6,11 @@
 #include "toolkit/Anchors.h"
 #include "toolkit/Bounds.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/ShortCut.h"
 #include "toolkit/win32/Win32Api.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class TControl;
@@ -160,6 +162,12 @@ void DeliverTimerTick(UINT_PTR Id);
 // A key that chooses a menu item while its form is active: chosen, and true
 // (toolkit/win32/Menus.cpp).
 bool HandleShortCut(const MSG& Message);
+
+// The system's virtual key for each key of the grammar (toolkit/ShortCut.h); 0 for none.
+UINT VirtualKeyOf(TKey Key);
+// The key of a WM_KEYDOWN or WM_SYSKEYDOWN, with the modifiers held now; none for a key the grammar
+// does not name.
+std::optional<TShortCut> ShortCutOfKeyDown(WPARAM VirtualKey, LPARAM Flags);
 
 // While one lives under night colours, the next system message box the thread opens is drawn in
 // the scheme's colours, its icon, text and buttons as the system made them; Esc and its close

@@ -163,7 +163,7 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
   EXPECT_EQ(Seen.Texts,
             QStringList({"&About", "&Instructions", "&Stay on Top", "-", "&Universal Time (UTC)",
                          "&Copy Results\tCtrl+C", "&Event Log...", "C&lock Status...",
-                         "&Reaction Time...", "&Night Colours"}));
+                         "&Reaction Time...", "Rea&ding Keys...", "&Night Colours"}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {

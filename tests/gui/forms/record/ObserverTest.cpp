@@ -127,7 +127,7 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   TFakeInstants Clock({Morning, 0});
   Create();
   const std::vector<TMenuItem*>& Items = Form1->PopupMenu1->Items();
-  ASSERT_EQ(Items.size(), 10u);
+  ASSERT_EQ(Items.size(), 11u);
   EXPECT_EQ(Items[2], Form1->Topset);
   EXPECT_EQ(Items[3], Form1->N1);
   EXPECT_EQ(Form1->N1->Caption(), "-");
@@ -143,7 +143,11 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   EXPECT_EQ(Form1->ClockStatus1->Caption(), "Clock Status...");
   EXPECT_EQ(Items[8], Form1->ReactionTime1);
   EXPECT_EQ(Form1->ReactionTime1->Caption(), "Reaction Time...");
-  EXPECT_EQ(Items[9], Form1->NightColours1);
+  EXPECT_EQ(Items[9], Form1->ReadingKeys1);
+  EXPECT_EQ(Form1->ReadingKeys1->Caption(), "Reading Keys...");
+  EXPECT_FALSE(Form1->Mark4->Visible()) << "no reading key until the observer chooses one";
+  EXPECT_FALSE(Form1->StartKey());
+  EXPECT_EQ(Items[10], Form1->NightColours1);
   EXPECT_EQ(Form1->NightColours1->Caption(), "Night Colours");
   EXPECT_FALSE(Form1->NightColours1->Checked()) << "off by default";
   EXPECT_EQ(Line(Form1->Label4), "Time:");
