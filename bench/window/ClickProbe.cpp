@@ -5,6 +5,9 @@
 //     move X Y   puts the pointer at root coordinates X, Y
 //     click      presses the left button, holds it N ms (default 20), releases it and prints
 //                "released <seconds>.<nanoseconds>" (CLOCK_REALTIME taken right before the release)
+//     key NAME   presses the key of that X key symbol ("F10"), prints "pressed
+//     <seconds>.<nanoseconds>"
+//                (CLOCK_REALTIME taken right before the press), holds it N ms and releases it
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -54,6 +57,20 @@ int main(int argc, char* argv[]) {
       std::printf("released %lld.%09ld\n", static_cast<long long>(Released.tv_sec),
                   Released.tv_nsec);
       XSync(Connection, False);
+    } else if (Command == "key") {
+      std::string Name;
+      Words >> Name;
+      const KeyCode Code = XKeysymToKeycode(Connection, XStringToKeysym(Name.c_str()));
+      timespec Pressed{};
+      clock_gettime(CLOCK_REALTIME, &Pressed);
+      XTestFakeKeyEvent(Connection, Code, True, CurrentTime);
+      XFlush(Connection);
+      std::printf("pressed %lld.%09ld\n", static_cast<long long>(Pressed.tv_sec), Pressed.tv_nsec);
+      std::fflush(stdout);
+      std::this_thread::sleep_for(std::chrono::milliseconds(HoldMs));
+      XTestFakeKeyEvent(Connection, Code, False, CurrentTime);
+      XSync(Connection, False);
+      continue;
     } else if (!Command.empty()) {
       std::fprintf(stderr, "%s: unknown command %s\n", argv[0], Command.c_str());
       return 2;

@@ -72,13 +72,17 @@ def idle_cost(path, window_name, seconds, results, key):
 
 # ----- release-to-reading latency --------------------------------------------------------------
 
-def release_readings(path, click_probe, clicks, raise_server_and_probe=False):
+def release_readings(path, click_probe, clicks, raise_server_and_probe=False, key=None):
     """(reading, release) for each click: the Stop line's reading and the XTest release's instant
     to the microsecond, both in milliseconds of the time of day. With raise_server_and_probe the X
     server and the probe run at a higher priority than the program, so that a loaded machine
-    delays the program alone (real-time scheduling, which needs root)."""
+    delays the program alone (real-time scheduling, which needs root). With key ("F10"), that key
+    is armed for Stop and pressed instead of the click, and the press is what is compared."""
     pairs = []
     with harness.Session(accessibility=True) as session:
+        if key:
+            with open(session.settings_path, "w", encoding="ascii") as settings:
+                settings.write(f"[Reading Keys]\nStart=\nStop={key}\n")
         program = session.start(path)
         window = program.wait_window(MAIN_WINDOW, timeout=60)
         window.activate()
@@ -95,7 +99,7 @@ def release_readings(path, click_probe, clicks, raise_server_and_probe=False):
             probe.stdout.readline()
             previous = result_line(program, "Stop")
             for _ in range(clicks):
-                probe.stdin.write("click\n")
+                probe.stdin.write(f"key {key}\n" if key else "click\n")
                 probe.stdin.flush()
                 released = float(probe.stdout.readline().split()[1])
                 line = harness.wait_until(
