@@ -1,5 +1,6 @@
-// The controls' duties that need no widget library: the font a control inherits and the Tab order
-// among siblings, which the backend's ApplyTabOrder puts on the system's windows.
+// The controls' duties that need no widget library: the font a control inherits, the Tab order
+// among siblings (which the backend's ApplyTabOrder puts on the system's windows), and moving an
+// edge.
 #include "toolkit/Controls.h"
 
 #include <algorithm>
@@ -24,4 +25,12 @@ void TWinControl::SetTabOrder(int Value) {
     return A->FTabOrder < B->FTabOrder;
   });
   ApplyTabOrder(Ordered);
+}
+
+void TControl::SetLeft(int Value) {
+  SetBounds(Value, Top(), Width(), Height());
+}
+
+void TControl::SetTop(int Value) {
+  SetBounds(Left(), Value, Width(), Height());
 }

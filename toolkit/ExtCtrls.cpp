@@ -1,6 +1,7 @@
 // TTimer's duties that need no widget library: which settings keep a system timer running, the
 // ticks of a test's clock, the test seam that refuses timers, and the tick through the
-// application's dispatch. The backend's TTimerPeer holds the system timer.
+// application's dispatch; the bevel's shape, the paint box's events and the colour its canvas
+// paints in. The backend's TTimerPeer holds the system timer.
 #include "toolkit/ExtCtrls.h"
 
 #include "base/Exception.h"
@@ -76,4 +77,20 @@ void TTimer::TickOnTestClock() {
 
 void TTimer::Tick() {
   DispatchEvent(FOnTimer, this);
+}
+
+void TBevel::SetShape(TBevelShape Value) {
+  FShape = Value;
+}
+
+void TPaintBox::Click() {
+  DispatchEvent(FOnClick, this);
+}
+
+void TPaintBox::Paint() {
+  DispatchEvent(FOnPaint, this);
+}
+
+TColor TCanvas::Shown(TColor Value) const {
+  return FDarkScene ? ShownSceneColor(Value) : ShownColor(Value);
 }

@@ -1,6 +1,7 @@
 // The forms' duties that need no widget library: which frame a window shows, the size rules, the
-// one close path and the frame of a modal showing. The backend's hooks (TForm's Apply..., Minimize
-// and BeginModal) put what these decide on the system's windows.
+// one close path, the frame of a modal showing, the stay-on-top suspension and the placements. The
+// backend's hooks (TForm's Apply..., Minimize and BeginModal) put what these decide on the system's
+// windows.
 #include "toolkit/Forms.h"
 
 #include "toolkit/backend/Dispatch.h"
@@ -201,4 +202,11 @@ TModalResult TForm::ShowModal() {
   Application->RestoreTopMost();
   Modal->ActivatePrevious();
   return FModalResult;
+}
+
+void TForm::SetTopMostSuspended(bool Suspended) {
+  if (Suspended == FTopMostSuspended)
+    return;
+  FTopMostSuspended = Suspended;
+  UpdateWindowFlags();
 }

@@ -55,10 +55,6 @@ private:
 TSpeedButton::TSpeedButton(TWinControl& Parent)
     : TControl(&Parent, std::make_unique<TSpeedButtonPeer>(*this, ParentWidget(&Parent))) {}
 
-void TSpeedButton::Click() {
-  DispatchEvent(FOnClick, this);
-}
-
 // A QPushButton clicks on Space by itself; Enter clicks only default buttons, so the button takes
 // it here. It is never made a default button.
 class TBitBtnPeer : public TControlPeer {
@@ -89,7 +85,3 @@ private:
 
 TBitBtn::TBitBtn(TWinControl& Parent)
     : TWinControl(&Parent, std::make_unique<TBitBtnPeer>(*this, ParentWidget(&Parent))) {}
-
-void TBitBtn::Click() {
-  DispatchEvent(FOnClick, this);
-}

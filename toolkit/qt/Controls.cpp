@@ -153,13 +153,6 @@ int TControl::Height() const {
   return FPeer->Bounds().height();
 }
 
-void TControl::SetLeft(int Value) {
-  SetBounds(Value, Top(), Width(), Height());
-}
-void TControl::SetTop(int Value) {
-  SetBounds(Left(), Value, Width(), Height());
-}
-
 void TControl::SetBounds(int Left, int Top, int Width, int Height) {
   FPeer->SetBounds(
       QRect(WithinCoordinates(Left, Width), WithinCoordinates(Top, Height), Width, Height));

@@ -48,10 +48,6 @@ TBevel::TBevel(TWinControl& Parent)
   SetStyle(FStyle);
 }
 
-void TBevel::SetShape(TBevelShape Value) {
-  FShape = Value;
-}
-
 void TBevel::SetStyle(TBevelStyle Value) {
   FStyle = Value;
   SetEdge(FrameOf(*this), true, Value == bsRaised);
@@ -109,10 +105,6 @@ QRect RectOf(int Left, int Top, int Right, int Bottom) {
 }
 
 } // namespace
-
-TColor TCanvas::Shown(TColor Value) const {
-  return FDarkScene ? ShownSceneColor(Value) : ShownColor(Value);
-}
 
 void TCanvas::SetBrushColor(TColor Value) {
   PainterOf(FPeer).setBrush(FromTColor(Shown(Value)));
@@ -222,12 +214,4 @@ void TPaintBox::Present() {
 
 void TPaintBox::SetAccessibleName(const std::string& Value) {
   Peer().Widget().setAccessibleName(ToQString(Value));
-}
-
-void TPaintBox::Click() {
-  DispatchEvent(FOnClick, this);
-}
-
-void TPaintBox::Paint() {
-  DispatchEvent(FOnPaint, this);
 }

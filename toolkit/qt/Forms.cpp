@@ -212,13 +212,6 @@ void TForm::SetFormStyle(TFormStyle Value) {
   }
 }
 
-void TForm::SetTopMostSuspended(bool Suspended) {
-  if (Suspended == FTopMostSuspended)
-    return;
-  FTopMostSuspended = Suspended;
-  UpdateWindowFlags();
-}
-
 // A window of the program is framed as its dialog: the window manager keeps it above the
 // program's other windows and gives it no taskbar entry. The sizing frame is the fixed size's
 // (ApplyBorderStyle).

@@ -172,7 +172,3 @@ bool TCheckBox::Checked() const {
 void TCheckBox::SetChecked(bool Value) {
   CheckBoxPeer().CheckBox().setChecked(Value);
 }
-
-void TCheckBox::Click() {
-  DispatchEvent(FOnClick, this);
-}

@@ -134,13 +134,5 @@ private:
 TSpeedButton::TSpeedButton(TWinControl& Parent)
     : TControl(&Parent, std::make_unique<TSpeedButtonPeer>(*this, ParentWindow(&Parent))) {}
 
-void TSpeedButton::Click() {
-  DispatchEvent(FOnClick, this);
-}
-
 TBitBtn::TBitBtn(TWinControl& Parent)
     : TWinControl(&Parent, std::make_unique<TBitBtnPeer>(*this, ParentWindow(&Parent))) {}
-
-void TBitBtn::Click() {
-  DispatchEvent(FOnClick, this);
-}

@@ -382,13 +382,6 @@ int TControl::Height() const {
   return FPeer->Bounds().Height;
 }
 
-void TControl::SetLeft(int Value) {
-  SetBounds(Value, Top(), Width(), Height());
-}
-void TControl::SetTop(int Value) {
-  SetBounds(Left(), Value, Width(), Height());
-}
-
 void TControl::SetBounds(int Left, int Top, int Width, int Height) {
   FPeer->SetBounds({Left, Top, Width, Height});
   FPeer->TakeAnchorDistances();

@@ -83,10 +83,6 @@ TBevel::TBevel(TWinControl& Parent) : TControl(&Parent, std::make_unique<TBevelP
   SetStyle(FStyle);
 }
 
-void TBevel::SetShape(TBevelShape Value) {
-  FShape = Value;
-}
-
 void TBevel::SetStyle(TBevelStyle Value) {
   FStyle = Value;
   static_cast<TBevelPeer&>(Peer()).SetRaised(Value == bsRaised);

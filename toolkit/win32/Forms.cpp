@@ -375,13 +375,6 @@ void TForm::SetFormStyle(TFormStyle Value) {
   }
 }
 
-void TForm::SetTopMostSuspended(bool Suspended) {
-  if (Suspended == FTopMostSuspended)
-    return;
-  FTopMostSuspended = Suspended;
-  UpdateWindowFlags();
-}
-
 // A window of the program needs no style of its own: it belongs to the main form through its
 // owner, given when it shows.
 void TForm::ApplyWindowFrame(const TWindowFrame& Frame) {

@@ -22,10 +22,6 @@ HDC DeviceOf(const TCanvasPeer& Peer) {
 
 } // namespace
 
-TColor TCanvas::Shown(TColor Value) const {
-  return FDarkScene ? ShownSceneColor(Value) : ShownColor(Value);
-}
-
 namespace {
 
 COLORREF Rgb(TColor Shown) {
@@ -153,12 +149,4 @@ void TPaintBox::Present() {
 
 void TPaintBox::SetAccessibleName(const std::string& Value) {
   SetWindowTextW(Peer().Window(), Widen(Value).c_str());
-}
-
-void TPaintBox::Click() {
-  DispatchEvent(FOnClick, this);
-}
-
-void TPaintBox::Paint() {
-  DispatchEvent(FOnPaint, this);
 }

@@ -323,7 +323,3 @@ bool TCheckBox::Checked() const {
 void TCheckBox::SetChecked(bool Value) {
   SendMessageW(CheckBoxPeer().Window(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
 }
-
-void TCheckBox::Click() {
-  DispatchEvent(FOnClick, this);
-}
