@@ -3,6 +3,7 @@
 #include "platform/TimeZone.h"
 #include "time/ClockAssessment.h"
 #include "time/Reading.h"
+#include "time/TimeSourceText.h"
 #include "toolkit/FormDescription.h"
 
 TClockstatusform* Clockstatusform = nullptr;
@@ -13,15 +14,6 @@ TClockStepWatch& ClockStepsSeen() {
 }
 
 namespace {
-
-std::string ServiceText(const std::optional<TTimeService>& Service) {
-  if (!Service)
-    return "looking...";
-  if (!Service->Names.empty())
-    return Service->Names;
-  return Service->Hidden ? "none seen (other users' programs are hidden from this one)"
-                         : "none running";
-}
 
 std::string ZoneText(const TTimeZoneName& Zone, int OffsetSeconds) {
   std::string Text = Zone.Id.empty() ? "not known" : Zone.Id;
@@ -61,11 +53,11 @@ TClockstatusform::TClockstatusform() {
 
 // Each showing starts from a fresh look at the clock, not from what the window showed when it
 // was last closed.
-// The services are looked for at the opening and every half minute after, on a worker: the
-// processes of a busy machine take a while to go through, and the window shows the latest
-// answer without waiting for it.
+// The services are looked at on a worker, at the opening and every second while the window
+// shows: the processes of a busy machine take a while to go through, and a service may take its
+// time to answer; the window shows the latest answer without waiting for it.
 void TClockstatusform::FormShow(TObject*) {
-  WatchTimeService();
+  WatchTimeServiceClosely(true);
   Timer1Timer(Timer1);
 }
 
@@ -80,7 +72,7 @@ void TClockstatusform::Timer1Timer(TObject*) {
 
 void TClockstatusform::FormClose(TObject*, TCloseAction&) {
   Timer1->SetEnabled(false);
-  StopWatchingTimeService();
+  WatchTimeServiceClosely(false);
 }
 
 // The kernel's state comes from its once-a-second cache, which the main window's clock shares.
@@ -92,7 +84,12 @@ void TClockstatusform::ShowStatus() {
   Label10->SetCaption(State.Known ? State.StatusText : "not known");
   Label11->SetCaption(MaximumErrorText(State));
   Label12->SetCaption(EstimatedErrorText(State));
-  Label13->SetCaption(ServiceText(LatestTimeService()));
+  const std::optional<TTimeService> Service = LatestTimeService();
+  Label13->SetCaption(TimeServiceText(Service));
+  Label19->SetCaption(TimeSourceText(Service));
+  const std::optional<TTimeSourceAccount> Account = Service ? Service->Account : std::nullopt;
+  Label21->SetCaption(Account ? TimeSourceFiguresText(*Account) : "");
+  Label23->SetCaption(Account ? TimeSourceUpdateText(*Account, UnixSeconds(CurrentReading())) : "");
   const std::optional<TSeenClockStep>& Step = ClockStepsSeen().LastSeen();
   Label17->SetCaption(Step ? SeenClockStepText(*Step) : "not since the program started");
   const TTimeReading Now = CurrentReading();

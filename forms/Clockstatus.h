@@ -1,8 +1,9 @@
 #pragma once
 // The Clock Status window: whether the system clock is synchronised and how well, in plain words
-// with the kernel's figures below, the time-synchronisation service, the time zone and the
-// computer's UTC, refreshed each second while it shows. Modeless: it belongs to the main window
-// as the Event Log window does, and Start and Stop go on while it is open.
+// with the kernel's figures below, the time-synchronisation service and its own account of its
+// source, the last step of the clock seen, the time zone and the computer's UTC, refreshed each
+// second while it shows. Modeless: it belongs to the main window as the Event Log window does, and
+// Start and Stop go on while it is open.
 #include "platform/KernelClock.h"
 #include "time/ClockStep.h"
 #include "toolkit/ExtCtrls.h"
@@ -33,6 +34,12 @@ public:
   TLabel* Label15 = nullptr; // the computer's UTC
   TLabel* Label16 = nullptr; // "Clock set:"
   TLabel* Label17 = nullptr; // the last step of the clock the main window's tick saw
+  TLabel* Label18 = nullptr; // "Time source:"
+  TLabel* Label19 = nullptr; // the service's selected source and its stratum
+  TLabel* Label20 = nullptr; // "Source figures:"
+  TLabel* Label21 = nullptr; // its offset, root delay and dispersion
+  TLabel* Label22 = nullptr; // "Last update:"
+  TLabel* Label23 = nullptr; // how long ago the service corrected the clock, and its leap status
   TTimer* Timer1 = nullptr;  // the refresh, while the window shows
 
   void FormShow(TObject* Sender);

@@ -8,6 +8,7 @@
 #include "record/Observation.h"
 #include "record/ProgramLog.h"
 #include "settings/EventLogSettings.h"
+#include "time/ClockStep.h"
 #include "time/TimeValue.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
@@ -299,10 +300,14 @@ std::optional<double> TEventlogform::CorrectionMs() const {
 
 namespace {
 
+std::size_t ColumnIndex(const std::string& Name) {
+  const std::vector<std::string>& Columns = EventLogColumns();
+  return std::size_t(std::find(Columns.begin(), Columns.end(), Name) - Columns.begin());
+}
+
 // The corrected column stands right after the UTC date and time it corrects.
 std::size_t CorrectedColumnIndex() {
-  const std::vector<std::string>& Columns = EventLogColumns();
-  return std::size_t(std::find(Columns.begin(), Columns.end(), "UTC time") - Columns.begin()) + 1;
+  return ColumnIndex("UTC time") + 1;
 }
 
 constexpr const char* CorrectedColumnName = "corrected UTC";
@@ -318,11 +323,17 @@ constexpr int CorrectedColumnWidth = 170;
 // A line that is no record of the log is listed as it stands in the first column, where its
 // beginning shows, and marked in the second. Once the observer has labelled readings, a reading
 // shows its label after its kind of reading: its event code, and for a timed event whether it
-// was expected.
+// was expected. A Stop whose clock was set since its Start says so in words where the log has the
+// step's milliseconds; Save As writes the log's own number.
 TCsvRow TEventlogform::ShownRow(const TLogRow& Row) const {
   if (Row.Broken)
     return {Row.Fields.front(), BrokenLineMark};
+  static const std::size_t Step = ColumnIndex("clock step ms");
+  static const std::size_t Elapsed = ColumnIndex("elapsed");
   TCsvRow Shown = Row.Fields;
+  if (Step < Shown.size() && !Shown[Step].empty())
+    if (std::string Note = ClockStepNoteOfFields(Shown[Step], Shown[Elapsed]); !Note.empty())
+      Shown[Step] = std::move(Note);
   if (const std::optional<double> Correction = CorrectionMs()) {
     const std::size_t Index = CorrectedColumnIndex();
     Shown.insert(Shown.begin() + std::ptrdiff_t(Index),

@@ -11,7 +11,8 @@ const TFont WindowFont{.Name = "MS Sans Serif", .Height = -12, .Color = clWindow
 
 // The log's own columns, each wide enough for its heading or its longest value.
 std::vector<TListColumn> LogColumns() {
-  const int Widths[] = {100, 90, 60, 80, 92, 80, 92, 76, 92, 120, 150, 160};
+  // The clock step's column holds its note in words, a stepped Stop's only.
+  const int Widths[] = {100, 90, 60, 80, 92, 80, 92, 76, 92, 120, 150, 160, 560, 130, 200, 110};
   std::vector<TListColumn> Columns;
   for (std::size_t Index = 0; Index < EventLogColumns().size(); ++Index)
     Columns.push_back({EventLogColumns()[Index], Index < std::size(Widths) ? Widths[Index] : 100});

@@ -39,9 +39,10 @@ std::string ReadingKeyText(const std::optional<TShortCut>& Key) {
 
 // The line is made and handed over after the labels are drawn; the disk is the writer's. The
 // Event Log window lists what the log takes at once. The clock's state is the one the last tick
-// read: the click never waits for the kernel.
+// read, the time service's the last look's on its worker: the click never waits for either.
 void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<TimeValue> Elapsed,
                 std::optional<TClockStep> Step = std::nullopt) {
+  const std::optional<TTimeServiceLook> Look = LatestTimeServiceLook();
   const std::string Line =
       EventLogLine({.Run = ProgramRunId(),
                     .Measurement = StartCount,
@@ -49,7 +50,10 @@ void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<Time
                     .Reading = Reading,
                     .Elapsed = Elapsed,
                     .Clock = LatestKernelClockState(),
-                    .ClockStepMs = Step ? std::optional<double>(Step->StepMs) : std::nullopt});
+                    .ClockStepMs = Step ? std::optional<double>(Step->StepMs) : std::nullopt,
+                    .TimeService = Look ? std::optional<TTimeService>(Look->Service) : std::nullopt,
+                    .TimeServiceAgeS =
+                        Look ? std::chrono::duration<double>(SteadyNow() - Look->At).count() : 0});
   ProgramEventLog().Append(Line);
   if (Eventlogform && ProgramEventLog().Enabled())
     Eventlogform->LineLogged(Line);
@@ -80,6 +84,7 @@ void TForm1::FormCreate(TObject*) {
   if (UniversalTime1->Checked())
     ShowScale();
   ShowClockState();
+  WatchTimeService();
   NightColours1->SetChecked(Options.NightColours);
   ShowColorScheme();
   // Last, so that a key another program holds is shown once the window is made.

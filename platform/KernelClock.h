@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/SteadyClock.h"
+#include "platform/TimeServiceAccount.h"
 
 // One answer of the kernel's clock discipline.
 struct TKernelClockState {
@@ -28,13 +30,30 @@ struct TKernelClockState {
 // The kernel's state now: one query, no cache.
 TKernelClockState QueryKernelClock();
 
-// Which time-synchronisation services run, as far as an unprivileged process can see.
+// Which time-synchronisation services run, as far as an unprivileged process can see, and the
+// account of the first of them that answered its local interface.
 struct TTimeService {
   std::string Names;   // "chrony", "systemd-timesyncd", "ntpd", joined by ", "; empty: none seen
   bool Hidden = false; // other users' processes cannot be seen here, so one may run unseen
+  std::optional<TTimeSourceAccount> Account = std::nullopt;
+  std::vector<std::string> NotAnswering = {}; // services that run but gave no account in time
 
   bool operator==(const TTimeService&) const = default;
 };
+
+// One service's query, by the name the process scan gives it.
+struct TTimeServiceQuery {
+  std::string Name;
+  std::function<std::optional<TTimeSourceAccount>()> Ask;
+};
+
+// Asks the services of Queries that Seen names, or all of them where processes are hidden, in
+// order, until one gives its account; those that run and do not answer are named in
+// NotAnswering, the rest are not asked.
+void AskTimeServices(TTimeService& Seen, const std::vector<TTimeServiceQuery>& Queries);
+
+// The process scan and the services' own accounts: one look, no cache.
+TTimeService LookAtTimeService();
 
 // The services seen in the process folder ProcFolder (/proc): a process of a known name. Where
 // other users' processes are hidden, the mark that systemd-timesyncd leaves in the runtime
@@ -85,14 +104,26 @@ private:
 const TKernelClockState& RefreshKernelClockState();
 const TKernelClockState& LatestKernelClockState();
 
-// Looking through the process folder for a service takes a while on a busy machine, so a worker
-// thread does it, never the caller: WatchTimeService asks for a look now and one every
-// TimeServiceRescan after it, until StopWatchingTimeService. LatestTimeService gives the last
-// answer without waiting for a look under way; none before the first look has answered.
-inline constexpr std::chrono::seconds TimeServiceRescan{30};
+// Looking through the process folder and asking the services takes a while on a busy machine, so
+// a worker thread does it, never the caller: WatchTimeService asks for a look now and one every
+// TimeServiceRescan after it, the pause doubling up to TimeServiceLongestRescan while the answer
+// stays the same, until StopWatchingTimeService. While watched closely (the Clock Status window
+// shows) it looks every TimeServiceCloseRescan. LatestTimeService gives the last answer without
+// waiting for a look under way, LatestTimeServiceLook also when it was taken; none before the
+// first look has answered.
+inline constexpr std::chrono::seconds TimeServiceRescan{16};
+inline constexpr std::chrono::seconds TimeServiceLongestRescan{64};
+inline constexpr std::chrono::seconds TimeServiceCloseRescan{1};
 void WatchTimeService();
+void WatchTimeServiceClosely(bool Closely);
 void StopWatchingTimeService();
 std::optional<TTimeService> LatestTimeService();
+
+struct TTimeServiceLook {
+  TTimeService Service;
+  TSteadyClock::TTime At; // when the look ended, by SteadyClock()
+};
+std::optional<TTimeServiceLook> LatestTimeServiceLook();
 
 // The seams for tests: the function answers in place of the system (an empty one restores it).
 // A new kernel source is asked at the next Refresh; a new service source drops the last answer

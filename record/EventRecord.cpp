@@ -2,6 +2,9 @@
 
 #include "time/ClockAssessment.h"
 #include "time/ClockStep.h"
+#include "time/TimeSourceText.h"
+
+#include <cstdio>
 
 #include <cstdint>
 
@@ -26,6 +29,14 @@ std::vector<std::string> ClockFields(const TKernelClockState& Clock) {
           Clock.EstimatedErrorUs > 0 ? MillisecondsField(Clock.EstimatedErrorUs) : ""};
 }
 
+std::vector<std::string> TimeServiceFields(const TEventRecord& Record) {
+  if (!Record.TimeService)
+    return {"", "", ""};
+  char Age[32];
+  std::snprintf(Age, sizeof Age, "%.1f", Record.TimeServiceAgeS < 0 ? 0.0 : Record.TimeServiceAgeS);
+  return {TimeServiceField(*Record.TimeService), TimeSourceField(*Record.TimeService), Age};
+}
+
 } // namespace
 
 const std::vector<std::string>& EventLogColumns() {
@@ -41,7 +52,10 @@ const std::vector<std::string>& EventLogColumns() {
                                                 "clock synchronised",
                                                 "clock maximum error ms",
                                                 "clock estimated error ms",
-                                                "clock step ms"};
+                                                "clock step ms",
+                                                "time service",
+                                                "time source",
+                                                "time source age s"};
   return Columns;
 }
 
@@ -51,6 +65,9 @@ const std::vector<std::vector<std::string>>& EventLogHeaders() {
       {"run", "measurement", "reading", "local date", "local time", "UTC date", "UTC time",
        "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
        "clock estimated error ms"},
+      {"run", "measurement", "reading", "local date", "local time", "UTC date", "UTC time",
+       "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
+       "clock estimated error ms", "clock step ms"},
       EventLogColumns()};
   return Headers;
 }
@@ -73,6 +90,8 @@ std::string EventLogLine(const TEventRecord& Record) {
   for (std::string& Field : ClockFields(Record.Clock))
     Fields.push_back(std::move(Field));
   Fields.push_back(Record.ClockStepMs ? ClockStepField(*Record.ClockStepMs) : "");
+  for (std::string& Field : TimeServiceFields(Record))
+    Fields.push_back(std::move(Field));
   return CsvRecord(Fields);
 }
 

@@ -33,8 +33,11 @@ struct TEventRecord {
   TTimeReading Reading;
   std::optional<TimeValue> Elapsed; // Stops only
   TKernelClockState Clock;          // the kernel's state at the reading, from its cache
-  std::optional<double> ClockStepMs =
-      std::nullopt; // Stops only: the wall clock was set since the Start
+  // Stops only: the wall clock was set since the Start.
+  std::optional<double> ClockStepMs = std::nullopt;
+  // The time service's account from its cache, and how old it was at the reading.
+  std::optional<TTimeService> TimeService = std::nullopt;
+  double TimeServiceAgeS = 0;
 };
 
 // One record, without the line ending: run, measurement, reading ("Start" or "Stop"), local date
@@ -43,7 +46,9 @@ struct TEventRecord {
 // "unknown"), clock maximum error ms and clock estimated error ms (11.250: milliseconds to the
 // microsecond; empty when not known, and the estimated error also when the kernel holds none),
 // clock step ms (a Stop's wall-clock elapsed minus its monotonic elapsed, 5000.000; empty when
-// the clock was not set between its Start and it).
+// the clock was not set between its Start and it), time service ("chrony", "ntpd (not
+// answering)"), time source ("192.0.2.1"), time source age s (how old the service's account
+// was, 12.5; the three empty before the first look at the service).
 std::string EventLogLine(const TEventRecord& Record);
 
 // A field as RFC 4180 writes it: in double quotes, with each quote doubled, when it holds a

@@ -6,7 +6,9 @@ VARNETTO_TEST_PACKAGES="clang clang-format libclang-rt-14-dev xvfb xauth openbox
   x11-xserver-utils faketime locales-all dbus dbus-x11 at-spi2-core python3 python3-gi
   gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev
   file procps util-linux libxcb1-dev libxtst-dev weston qt6-wayland debootstrap fonts-noto-core
-  fonts-noto-cjk xclip python3-xlib"
+  fonts-noto-cjk xclip python3-xlib chrony systemd"
+# chrony: the time-source test runs two private chronyd (neither touches the clock); systemd:
+# busctl, through which the program asks systemd-timesyncd, asks the test's stand-in for it.
 # The Windows cross build (scripts/windows.sh) and its tests under Wine: GoogleTest's sources,
 # the installer's tools, a display for the installed program; the end-to-end suite and the
 # benchmarks under Wine also openbox, the host's Python, ImageMagick for the failure screenshots
@@ -24,17 +26,30 @@ varnetto_require_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local cmd=(apt-get install -y --no-install-recommends "${missing[@]}")
   echo "Installing Debian packages: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get update -q && DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
-  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    sudo DEBIAN_FRONTEND=noninteractive apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
-  else
-    echo "These Debian packages are missing and this user cannot install them. Run as root:" >&2
-    echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
+  local root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      root=(sudo)
+    else
+      echo "These Debian packages are missing and this user cannot install them. Run as root:" >&2
+      echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
   fi
+  # No package's service starts while they install (chrony's would set the machine's clock): a
+  # policy that refuses every start stands while apt runs, unless the machine has its own.
+  local policy=/usr/sbin/policy-rc.d placed=0 status=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${root[@]}" tee "$policy" >/dev/null
+    "${root[@]}" chmod 755 "$policy"
+    placed=1
+  fi
+  "${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    "${root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y --no-install-recommends "${missing[@]}" || status=$?
+  [ "$placed" -eq 0 ] || "${root[@]}" rm -f "$policy"
+  return "$status"
 }
 
 # varnetto_configure BUILD-DIR CMAKE-ARGS...: configures the source tree here into BUILD-DIR,

@@ -36,6 +36,11 @@ TimeValue UniversalElapsed(const TTimeReading& Start, const TTimeReading& Stop) 
   return TimeOfDay(Stop.Universal - Start.Universal);
 }
 
+// 1970-01-01 is day 25569 of the time values' count.
+double UnixSeconds(const TTimeReading& Reading) {
+  return double(Milliseconds(Reading.Universal) - 25'569LL * Calendar::MillisecondsPerDay) / 1000.0;
+}
+
 int MillisecondsToNextSecond(const TTimeReading& Reading) {
   return 1000 - static_cast<int>(((Milliseconds(Reading.Universal) % 1000) + 1000) % 1000);
 }

@@ -28,6 +28,9 @@ TimeValue TimeOfDay(TimeValue Value);
 // stepped back, gains whole days until it is not negative). Whole part 0.
 TimeValue UniversalElapsed(const TTimeReading& Start, const TTimeReading& Stop);
 
+// The reading's UTC instant as seconds since 1970-01-01 00:00 UTC.
+double UnixSeconds(const TTimeReading& Reading);
+
 // The milliseconds from Reading to the clock's next whole second: 1 to 1000.
 int MillisecondsToNextSecond(const TTimeReading& Reading);
 

@@ -4,6 +4,7 @@
 // time service runs. The state is therefore "unknown", with what Windows told as its reason.
 #include "platform/KernelClock.h"
 
+#include "platform/Command.h"
 #include "platform/win32/TimeAdjustment.h"
 #include "platform/win32/WideText.h"
 
@@ -42,12 +43,21 @@ TKernelClockState ClockStateOf(const TTimeAdjustment& Adjustment) {
   return State;
 }
 
+// The precise form (Windows 10 and later) where the system has it: Wine, for one, has only the
+// older one, which tells the same for a standard user.
 TKernelClockState QueryKernelClock() {
-  DWORD Adjustment = 0;
-  DWORD Increment = 0;
+  using TPrecise = BOOL(WINAPI*)(PDWORD64, PDWORD64, PBOOL);
+  static const auto Precise = reinterpret_cast<TPrecise>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemTimeAdjustmentPrecise")));
   BOOL Disabled = TRUE;
   TTimeAdjustment Answer;
-  Answer.Answered = GetSystemTimeAdjustment(&Adjustment, &Increment, &Disabled) != FALSE;
+  if (Precise) {
+    DWORD64 Adjustment = 0, Increment = 0;
+    Answer.Answered = Precise(&Adjustment, &Increment, &Disabled) != FALSE;
+  } else {
+    DWORD Adjustment = 0, Increment = 0;
+    Answer.Answered = GetSystemTimeAdjustment(&Adjustment, &Increment, &Disabled) != FALSE;
+  }
   Answer.Error = Answer.Answered ? 0 : GetLastError();
   Answer.Disabled = Disabled != FALSE;
   return ClockStateOf(Answer);
@@ -74,5 +84,39 @@ TTimeService FindTimeService(const std::string&, const std::string&) {
     Service.Hidden = true;
   else if (Status.dwCurrentState == SERVICE_RUNNING)
     Service.Names = "Windows Time";
+  return Service;
+}
+
+namespace {
+
+// The server the service's parameters name; empty when there is none or it cannot be read.
+std::string ConfiguredServer() {
+  wchar_t Value[512]{};
+  DWORD Size = sizeof Value;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters",
+                   L"NtpServer", RRF_RT_REG_SZ, nullptr, Value, &Size) != ERROR_SUCCESS)
+    return "";
+  return Narrow(Value);
+}
+
+// w32tm from the system folder, by its absolute path; a standard user may be refused.
+std::string W32tmStatus() {
+  wchar_t Folder[MAX_PATH]{};
+  const UINT Length = GetSystemDirectoryW(Folder, MAX_PATH);
+  if (Length == 0 || Length >= MAX_PATH)
+    return "";
+  const TCommandResult Result =
+      RunCommand({Narrow(std::wstring(Folder, Length)) + "\\w32tm.exe", "/query", "/status"},
+                 TimeServiceAnswerLimit);
+  return Result.Outcome == TCommandOutcome::Finished && Result.ExitCode == 0 ? Result.Output : "";
+}
+
+} // namespace
+
+TTimeService LookAtTimeService() {
+  TTimeService Service = FindTimeService({}, {});
+  AskTimeServices(Service, {{"Windows Time", [] {
+                               return WindowsTimeAccount(W32tmStatus(), ConfiguredServer());
+                             }}});
   return Service;
 }

@@ -248,6 +248,48 @@ TEST_F(TimeServiceWatch, ANewSourceIsLookedAtAfresh) {
   EXPECT_EQ(*LatestTimeService(), (TTimeService{"", true}));
 }
 
+// In the background the service is looked at again after 16 s, and less often while its answer
+// stays the same, down to once in 64 s; a new answer brings the pause back to 16 s. While watched
+// closely (Clock Status open) it is looked at every second.
+TEST_F(TimeServiceWatch, LooksLessOftenWhileTheAnswerStaysTheSameAndEverySecondClosely) {
+  using namespace std::chrono_literals;
+  TFakeSteadyClock Clock;
+  std::atomic<int> Looks{0};
+  std::atomic<bool> Changed{false};
+  SetTimeServiceSource([&] {
+    ++Looks;
+    return TTimeService{Changed ? "ntpd" : "chrony", false};
+  });
+  WatchTimeService();
+  ASSERT_TRUE(Eventually([&] { return Looks == 1; }));
+  // Each step: how far the clock moves, and the looks there have been once it has.
+  const auto Expect = [&](std::chrono::seconds By, int Count) {
+    ASSERT_TRUE(Clock.WaitForWaiters(1));
+    Clock.Advance(By);
+    if (Count > Looks) {
+      ASSERT_TRUE(Eventually([&] { return Looks == Count; })) << "after " << By.count() << " s";
+    }
+    ASSERT_TRUE(Clock.WaitForWaiters(1));
+    EXPECT_EQ(Looks, Count) << "after " << By.count() << " s";
+  };
+  Expect(15s, 1);
+  Expect(1s, 2);  // 16 s after the first
+  Expect(31s, 2); // the same answer: the next in 32 s
+  Expect(1s, 3);
+  Expect(63s, 3); // then in 64 s
+  Expect(1s, 4);
+  Expect(64s, 5); // and no longer than that
+  Changed = true;
+  Expect(64s, 6); // a new answer
+  Expect(16s, 7); // brings the pause back to 16 s
+  WatchTimeServiceClosely(true);
+  ASSERT_TRUE(Eventually([&] { return Looks == 8; })) << "a look at once when watched closely";
+  Expect(1s, 9);
+  Expect(1s, 10);
+  WatchTimeServiceClosely(false);
+  Expect(1s, 10);
+}
+
 // Opened and closed again before the worker looked: it drops the look asked for and sleeps,
 // rather than spinning on it. A worker that spins never waits; one that sleeps, woken, looks
 // whether anything is asked of it and sleeps again.

@@ -219,6 +219,52 @@ TEST_F(ClockMark, TheWindowFollowsTheKernelEachSecond) {
   EXPECT_FALSE(Clockstatusform->Timer1->Enabled()) << "a closed window asks nothing";
 }
 
+// The service's own account below its name: the source and its stratum, the figures, how long
+// ago it corrected the clock; and the last step of the clock that the main window's tick saw.
+TEST_F(ClockMark, TheWindowSaysTheServicesSourceAndTheLastStepSeen) {
+  TTimeService Seen{.Names = "chrony", .Hidden = false};
+  Seen.Account = TTimeSourceAccount{.Service = "chrony",
+                                    .Source = "127.0.0.1",
+                                    .Stratum = 4,
+                                    .LastOffsetS = -0.0000152,
+                                    .RmsOffsetS = 0.0000033,
+                                    .RootDelayS = 0.004365,
+                                    .RootDispersionS = 0.004094,
+                                    .Leap = "none",
+                                    .UpdatedUnixS = double(Morning) + 1.8 - 12};
+  const TFakeTimeService Service(Seen);
+  Clock.Set({.Seconds = Morning, .Millisecond = 0, .MonotonicNs = 1'000'000'000'000});
+  Create();
+  Form1->Timer1->Tick();
+  // 1.8 s on the wall clock, 1 s on the monotonic one: the clock was set forward by 0.8 s.
+  Clock.Set({.Seconds = Morning + 1, .Millisecond = 800, .MonotonicNs = 1'001'000'000'000});
+  Form1->Timer1->Tick();
+  Open();
+  ASSERT_TRUE(QTest::qWaitFor([] { return LatestTimeService().has_value(); }));
+  Clockstatusform->Timer1->Tick();
+  EXPECT_EQ(Clockstatusform->Label13->Caption(), "chrony");
+  EXPECT_EQ(Clockstatusform->Label19->Caption(), "127.0.0.1, stratum 4");
+  EXPECT_EQ(Clockstatusform->Label21->Caption(),
+            "offset -15.2 \u00b5s (RMS 3.3 \u00b5s), root delay 4.365 ms, dispersion 4.094 ms");
+  EXPECT_EQ(Clockstatusform->Label23->Caption(), "12 s ago; leap second: none");
+  EXPECT_EQ(Clockstatusform->Label17->Caption(), "the clock was set by +0.800 s at 09:00:01 UTC");
+}
+
+// A service that runs and does not answer its interface in time is said so, and nothing of a
+// source is made up.
+TEST_F(ClockMark, AServiceThatDoesNotAnswerIsSaidSo) {
+  const TFakeTimeService Service(TTimeService{
+      .Names = "ntpd", .Hidden = false, .Account = std::nullopt, .NotAnswering = {"ntpd"}});
+  Create();
+  Open();
+  ASSERT_TRUE(QTest::qWaitFor([] { return LatestTimeService().has_value(); }));
+  Clockstatusform->Timer1->Tick();
+  EXPECT_EQ(Clockstatusform->Label13->Caption(), "ntpd (not answering)");
+  EXPECT_EQ(Clockstatusform->Label19->Caption(), "not known: the service did not answer");
+  EXPECT_EQ(Clockstatusform->Label21->Caption(), "");
+  EXPECT_EQ(Clockstatusform->Label17->Caption(), "not since the program started");
+}
+
 // The menu click opens the window at once, however long the look for the services takes; the
 // answer shows at the tick after it has come.
 TEST_F(ClockMark, TheOpeningNeverWaitsForTheServices) {

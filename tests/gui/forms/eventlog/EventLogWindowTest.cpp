@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +202,24 @@ TEST_F(EventLogWindow, ListsTheFileWithoutItsHeaderNewestLastAndInView) {
     EXPECT_EQ(Table().model()->headerData(Column, Qt::Horizontal).toString().toStdString(),
               EventLogColumns()[std::size_t(Column)]);
   EXPECT_EQ(Table().accessibleName(), "Event log");
+}
+
+// A Stop whose clock was set since its Start lists the step in words; the file keeps its number.
+TEST_F(EventLogWindow, AStepOfTheClockIsSaidInWords) {
+  const std::size_t Step =
+      std::size_t(std::find(EventLogColumns().begin(), EventLogColumns().end(), "clock step ms") -
+                  EventLogColumns().begin());
+  TCsvRow Stepped = LogRow(1, "Stop", "12:00:11.688");
+  Stepped[8] = "00:00:11.688";
+  Stepped[Step] = "5000.000";
+  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"), Stepped};
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows)));
+  Create();
+  Open();
+  std::vector<TCsvRow> Shown = Rows;
+  Shown[1][Step] = "clock stepped by +5.000 s between Start and Stop; by the monotonic clock the "
+                   "elapsed time is 00:00:06.688";
+  EXPECT_EQ(Listed(), Shown);
 }
 
 TEST_F(EventLogWindow, NoLogFileListsNothingAndAnUnreadableOneIsSaid) {

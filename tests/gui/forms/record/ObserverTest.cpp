@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -371,6 +372,23 @@ std::vector<std::vector<std::string>> LogRecords() {
   return Records;
 }
 
+// The records' fields from the first column up to and with Last.
+std::vector<std::vector<std::string>> LogRecordsThrough(const std::string& Last) {
+  const std::vector<std::string>& Columns = EventLogColumns();
+  const auto End = std::find(Columns.begin(), Columns.end(), Last) - Columns.begin() + 1;
+  std::vector<std::vector<std::string>> Records;
+  for (std::vector<std::string> Record : LogRecords()) {
+    Record.resize(std::size_t(End));
+    Records.push_back(std::move(Record));
+  }
+  return Records;
+}
+
+std::size_t ColumnIndex(const std::string& Name) {
+  const std::vector<std::string>& Columns = EventLogColumns();
+  return std::size_t(std::find(Columns.begin(), Columns.end(), Name) - Columns.begin());
+}
+
 TEST_F(Observer, StartsAndStopsAreLogged) {
   TFakeInstants Clock({Morning, 0});
   const TFakeKernelClock Kernel(SynchronisedClock());
@@ -381,9 +399,10 @@ TEST_F(Observer, StartsAndStopsAreLogged) {
   Click(Form1->SpeedButton1);
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
   const std::string& Run = ProgramRunId();
-  EXPECT_EQ(LogRecords(),
+  const std::vector<std::string> Header(EventLogColumns().begin(), EventLogColumns().begin() + 13);
+  EXPECT_EQ(LogRecordsThrough("clock step ms"),
             (std::vector<std::vector<std::string>>{
-                EventLogColumns(),
+                Header,
                 {Run, "1", "Start", "2024-01-05", "10:00:00.000", "2024-01-05", "09:00:00.000",
                  "+01:00", "", "yes", "11.250", "1.200", ""},
                 {Run, "1", "Stop", "2024-01-05", "10:00:05.250", "2024-01-05", "09:00:05.250",
@@ -456,7 +475,7 @@ TEST_P(StepsBetweenStartAndStop, AreMarkedAndLoggedWithTheLinesAsTheyWere) {
   Click(Form1->SpeedButton1);
   EXPECT_FALSE(Form1->Mark3->Visible()) << "a new measurement starts unstepped";
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
-  const std::vector<std::vector<std::string>> Records = LogRecords();
+  const std::vector<std::vector<std::string>> Records = LogRecordsThrough("clock step ms");
   ASSERT_EQ(Records.size(), 4u);
   EXPECT_EQ(Records[1].back(), "");
   EXPECT_EQ(Records[2].back(), GetParam().StepField);
@@ -474,6 +493,28 @@ INSTANTIATE_TEST_SUITE_P(
         TStepRow{"AnEventOverADayIsNoStep", At(Morning + 86'405, 0, 86'406'000), "", false},
         TStepRow{"WithoutTheMonotonicClockNothingIsCompared", {Morning + 20, 0}, "", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Each line names the time service and its source as its worker last found them, with the age of
+// that account; the click takes what is there and never waits for a look.
+TEST_F(Observer, EachLineCarriesTheTimeSourceOfTheLastLook) {
+  TFakeInstants Clock({Morning, 0});
+  const TFakeKernelClock Kernel(SynchronisedClock());
+  TTimeService Service{.Names = "chrony", .Hidden = false};
+  Service.Account =
+      TTimeSourceAccount{.Service = "chrony", .Source = "ntp.example.org (192.0.2.1)"};
+  const TFakeTimeService Chrony(Service);
+  Create();
+  ASSERT_TRUE(QTest::qWaitFor([] { return LatestTimeService().has_value(); }));
+  Click(Form1->SpeedButton1);
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
+  const std::vector<std::vector<std::string>> Records = LogRecords();
+  ASSERT_EQ(Records.size(), 2u);
+  EXPECT_EQ(Records[1][ColumnIndex("time service")], "chrony");
+  EXPECT_EQ(Records[1][ColumnIndex("time source")], "ntp.example.org (192.0.2.1)");
+  const double Age = std::stod(Records[1][ColumnIndex("time source age s")]);
+  EXPECT_GE(Age, 0.0);
+  EXPECT_LT(Age, 30.0);
+}
 
 // A log that cannot be written shows in the caption and in the window's own mark, takes no click
 // and stops no reading; the lines follow once the cause is gone, and the mark goes.
