@@ -29,8 +29,9 @@ std::vector<std::string> ClockFields(const TKernelClockState& Clock) {
           Clock.EstimatedErrorUs > 0 ? MillisecondsField(Clock.EstimatedErrorUs) : ""};
 }
 
+// Where no service was seen there is no account to be old.
 std::vector<std::string> TimeServiceFields(const TEventRecord& Record) {
-  if (!Record.TimeService)
+  if (!Record.TimeService || TimeServiceField(*Record.TimeService).empty())
     return {"", "", ""};
   char Age[32];
   std::snprintf(Age, sizeof Age, "%.1f", Record.TimeServiceAgeS < 0 ? 0.0 : Record.TimeServiceAgeS);

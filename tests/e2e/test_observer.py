@@ -139,7 +139,7 @@ class ObserverTest(SessionTestCase):
                          milliseconds_of_day(start) - 3600 * 1000)
         # The machine's own kernel state: what each state writes is test_clock_status's.
         self.assertIn(first[9], ("yes", "no", "unknown"))
-        self.assertEqual(first[9:], second[9:], "one state, read once a second")
+        self.assertEqual(first[9:12], second[9:12], "one state, read once a second")
 
     @never_retried
     def test_a_kill_one_second_after_a_stop_loses_no_line(self):

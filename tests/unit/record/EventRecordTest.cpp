@@ -142,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                   .TimeServiceAgeS = 0.04},
                  "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,"
                  "ntpd (not answering),,0.0"},
+        TLineRow{
+            "NoServiceSeenNoAccountToAge",
+            {.Run = "r",
+             .Measurement = 1,
+             .Kind = TEventKind::Start,
+             .Reading = ReadingAt(On(2024, 1, 5, 10, 0, 0, 0), 0),
+             .Elapsed = std::nullopt,
+             .Clock = Kernel(false, 11'250, 0),
+             .TimeService = TTimeService{.Names = "", .Hidden = true},
+             .TimeServiceAgeS = 3},
+            "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,,,"},
         TLineRow{"RunIdWithCommaIsQuoted",
                  {.Run = "a,b",
                   .Measurement = 1,
