@@ -32,6 +32,7 @@ void ShowClockQuality(TMark& Mark, const TKernelClockState& State) {
     Mark.SetColor(clGreen);
     break;
   case TClockQuality::LargeError:
+  case TClockQuality::LeapSecond:
     Mark.SetSymbol(msWarning);
     Mark.SetColor(AmberColor);
     break;

@@ -13,6 +13,9 @@
 #include "platform/SteadyClock.h"
 #include "platform/TimeServiceAccount.h"
 
+// A leap second the kernel knows of: announced for the end of the UTC day, or under way.
+enum class TKernelLeap { None, Insert, Delete, InProgress };
+
 // One answer of the kernel's clock discipline.
 struct TKernelClockState {
   bool Known = false;                // the kernel answered; nothing below holds otherwise
@@ -23,6 +26,7 @@ struct TKernelClockState {
   std::string StateText;             // the answer's name and number, "TIME_OK (0)"
   std::string StatusText;            // the status word with its flags, "0x2001 (PLL, NANO)"
   std::string Problem;               // why the kernel did not answer, when it did not
+  TKernelLeap Leap = TKernelLeap::None;
 
   bool operator==(const TKernelClockState&) const = default;
 };

@@ -30,11 +30,27 @@ std::string ErrorFigureText(std::int64_t Microseconds) {
   return Sign + ThousandthsText((Magnitude + 500) / 1000) + " s";
 }
 
+std::string LeapSecondText(TKernelLeap Leap) {
+  switch (Leap) {
+  case TKernelLeap::Insert:
+    return "Leap second announced: one is inserted at the end of this UTC day";
+  case TKernelLeap::Delete:
+    return "Leap second announced: one is left out at the end of this UTC day";
+  case TKernelLeap::InProgress:
+    return "Leap second in progress: this second is 23:59:60 UTC";
+  case TKernelLeap::None:
+    break;
+  }
+  return "";
+}
+
 TClockQuality ClockQuality(const TKernelClockState& State) {
   if (!State.Known || State.MaximumErrorUs < 0)
     return TClockQuality::Unknown;
   if (State.Unsynchronised)
     return TClockQuality::Unsynchronised;
+  if (State.Leap != TKernelLeap::None)
+    return TClockQuality::LeapSecond;
   return State.MaximumErrorUs > LargeErrorBoundUs ? TClockQuality::LargeError : TClockQuality::Good;
 }
 
@@ -57,6 +73,8 @@ std::string ClockStatusText(const TKernelClockState& State) {
   case TClockQuality::LargeError:
     return "Large error bound: readings may be off by up to " +
            ErrorBoundText(State.MaximumErrorUs);
+  case TClockQuality::LeapSecond:
+    return LeapSecondText(State.Leap) + "; within " + ErrorBoundText(State.MaximumErrorUs);
   case TClockQuality::Unsynchronised:
     return "Not synchronised: readings may be off by seconds";
   case TClockQuality::Unknown:
@@ -71,6 +89,8 @@ std::string ClockMarkName(TClockQuality Quality) {
     return "Clock synchronised";
   case TClockQuality::LargeError:
     return "Clock synchronised, large error bound";
+  case TClockQuality::LeapSecond:
+    return "Clock synchronised, leap second";
   case TClockQuality::Unsynchronised:
     return "Clock not synchronised";
   case TClockQuality::Unknown:
@@ -87,6 +107,8 @@ std::string ClockMarkHint(const TKernelClockState& State) {
   case TClockQuality::LargeError:
     return ClockMarkName(Quality) + ": readings may be off by up to " +
            ErrorBoundText(State.MaximumErrorUs);
+  case TClockQuality::LeapSecond:
+    return ClockMarkName(Quality) + ": " + LeapSecondText(State.Leap);
   case TClockQuality::Unsynchronised:
     return ClockMarkName(Quality) + ": readings may be off by seconds";
   case TClockQuality::Unknown:

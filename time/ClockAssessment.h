@@ -11,6 +11,7 @@
 enum class TClockQuality {
   Good,           // synchronised, with a bound small beside a visual timing's own spread
   LargeError,     // synchronised, but the bound is as large as that spread or larger
+  LeapSecond,     // synchronised, and a leap second is announced or under way
   Unsynchronised, // the kernel says the clock is not synchronised: off by seconds, or more
   Unknown,        // the kernel did not answer, or gave figures that mean nothing
 };
@@ -21,6 +22,10 @@ enum class TClockQuality {
 inline constexpr std::int64_t LargeErrorBoundUs = 50'000;
 
 TClockQuality ClockQuality(const TKernelClockState& State);
+
+// "Leap second announced: one is inserted at the end of this UTC day", "Leap second in
+// progress: this second is 23:59:60 UTC"; empty for none.
+std::string LeapSecondText(TKernelLeap Leap);
 
 // A bound in microseconds as the user reads it: whole milliseconds rounded up, never below 1 ms
 // (readings are whole milliseconds), as "12 ms", "1.340 s", "2 min 05 s", "more than an hour".

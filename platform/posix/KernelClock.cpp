@@ -129,6 +129,10 @@ TKernelClockState KernelClockOf(int Result, int Error, const timex& Values) {
   State.EstimatedErrorUs = Values.esterror;
   State.StateText = StateName(Result) + " (" + std::to_string(Result) + ")";
   State.StatusText = StatusWordText(Values.status);
+  State.Leap = Result == TIME_INS   ? TKernelLeap::Insert
+               : Result == TIME_DEL ? TKernelLeap::Delete
+               : Result == TIME_OOP ? TKernelLeap::InProgress
+                                    : TKernelLeap::None;
   return State;
 }
 

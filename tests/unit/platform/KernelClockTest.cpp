@@ -36,6 +36,7 @@ struct TAnswerRow {
   bool Unsynchronised;
   const char* StateText;
   const char* StatusText;
+  TKernelLeap Leap = TKernelLeap::None;
 };
 
 class KernelAnswerTable : public testing::TestWithParam<TAnswerRow> {};
@@ -50,21 +51,26 @@ TEST_P(KernelAnswerTable, TellsTheState) {
   EXPECT_EQ(State.Status, Row.Values.status);
   EXPECT_EQ(State.StateText, Row.StateText);
   EXPECT_EQ(State.StatusText, Row.StatusText);
+  EXPECT_EQ(State.Leap, Row.Leap);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, KernelAnswerTable,
-    testing::Values(TAnswerRow{"ChronyLocked", TIME_OK, Answer(STA_PLL | STA_NANO, 11'250, 1'200),
-                               false, "TIME_OK (0)", "0x2001 (PLL, NANO)"},
-                    TAnswerRow{"UnsyncFlag", TIME_OK, Answer(STA_UNSYNC, 16'000'000, 16'000'000),
-                               true, "TIME_OK (0)", "0x0040 (UNSYNC)"},
-                    TAnswerRow{"TimeErrorAloneIsUnsynchronised", TIME_ERROR,
-                               Answer(STA_PLL, 2'000, 0), true, "TIME_ERROR (5)", "0x0001 (PLL)"},
-                    TAnswerRow{"LeapSecondPending", TIME_INS, Answer(STA_PLL | STA_INS, 5'000, 100),
-                               false, "TIME_INS (1)", "0x0011 (PLL, INS)"},
-                    TAnswerRow{"NoFlags", TIME_OK, Answer(0, 0, 0), false, "TIME_OK (0)", "0x0000"},
-                    TAnswerRow{"UnknownResult", 9, Answer(0, 0, 0), false, "unknown state (9)",
-                               "0x0000"}),
+    testing::Values(
+        TAnswerRow{"ChronyLocked", TIME_OK, Answer(STA_PLL | STA_NANO, 11'250, 1'200), false,
+                   "TIME_OK (0)", "0x2001 (PLL, NANO)"},
+        TAnswerRow{"UnsyncFlag", TIME_OK, Answer(STA_UNSYNC, 16'000'000, 16'000'000), true,
+                   "TIME_OK (0)", "0x0040 (UNSYNC)"},
+        TAnswerRow{"TimeErrorAloneIsUnsynchronised", TIME_ERROR, Answer(STA_PLL, 2'000, 0), true,
+                   "TIME_ERROR (5)", "0x0001 (PLL)"},
+        TAnswerRow{"LeapSecondPending", TIME_INS, Answer(STA_PLL | STA_INS, 5'000, 100), false,
+                   "TIME_INS (1)", "0x0011 (PLL, INS)", TKernelLeap::Insert},
+        TAnswerRow{"LeapSecondToBeLeftOut", TIME_DEL, Answer(STA_PLL | STA_DEL, 5'000, 100), false,
+                   "TIME_DEL (2)", "0x0021 (PLL, DEL)", TKernelLeap::Delete},
+        TAnswerRow{"LeapSecondUnderWay", TIME_OOP, Answer(STA_PLL | STA_INS, 5'000, 100), false,
+                   "TIME_OOP (3)", "0x0011 (PLL, INS)", TKernelLeap::InProgress},
+        TAnswerRow{"NoFlags", TIME_OK, Answer(0, 0, 0), false, "TIME_OK (0)", "0x0000"},
+        TAnswerRow{"UnknownResult", 9, Answer(0, 0, 0), false, "unknown state (9)", "0x0000"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(KernelAnswer, AFailedCallIsUnknownWithItsReason) {

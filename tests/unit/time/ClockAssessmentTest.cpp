@@ -17,6 +17,13 @@ struct TStatusRow {
   const char* Text;
 };
 
+// A synchronised clock with a leap second the kernel knows of.
+TKernelClockState LeapClock(TKernelLeap Leap) {
+  TKernelClockState State = SynchronisedClock();
+  State.Leap = Leap;
+  return State;
+}
+
 class ClockStatusTable : public testing::TestWithParam<TStatusRow> {};
 
 TEST_P(ClockStatusTable, ClassifiesAndSays) {
@@ -47,6 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "Not synchronised: readings may be off by seconds"},
         TStatusRow{"KernelAtItsLimit", UnsynchronisedClock(), TClockQuality::Unsynchronised,
                    "Not synchronised: readings may be off by seconds"},
+        TStatusRow{"LeapSecondToBeInserted", LeapClock(TKernelLeap::Insert),
+                   TClockQuality::LeapSecond,
+                   "Leap second announced: one is inserted at the end of this UTC day; within "
+                   "12 ms"},
+        TStatusRow{"LeapSecondToBeLeftOut", LeapClock(TKernelLeap::Delete),
+                   TClockQuality::LeapSecond,
+                   "Leap second announced: one is left out at the end of this UTC day; within "
+                   "12 ms"},
+        TStatusRow{"LeapSecondUnderWay", LeapClock(TKernelLeap::InProgress),
+                   TClockQuality::LeapSecond,
+                   "Leap second in progress: this second is 23:59:60 UTC; within 12 ms"},
         TStatusRow{"NoAnswer", UnknownClock(), TClockQuality::Unknown, "Unknown"},
         TStatusRow{"NegativeBoundMeansNothing", KernelAnswer(false, -1, 0), TClockQuality::Unknown,
                    "Unknown"}),
@@ -136,6 +154,7 @@ TEST(ClockStatusFigures, EachStateHasItsOwnName) {
   EXPECT_EQ(ClockMarkName(TClockQuality::LargeError), "Clock synchronised, large error bound");
   EXPECT_EQ(ClockMarkName(TClockQuality::Unsynchronised), "Clock not synchronised");
   EXPECT_EQ(ClockMarkName(TClockQuality::Unknown), "Clock state unknown");
+  EXPECT_EQ(ClockMarkName(TClockQuality::LeapSecond), "Clock synchronised, leap second");
 }
 
 } // namespace

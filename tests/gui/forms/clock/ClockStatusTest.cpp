@@ -135,6 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                               "Clock not synchronised",
                               {"Not synchronised: readings may be off by seconds", "TIME_ERROR (5)",
                                "0x0041 (PLL, UNSYNC)", "16 s", "16 s"}},
+                    TStateRow{"LeapSecondAnnounced",
+                              [] {
+                                TKernelClockState State = SynchronisedClock();
+                                State.Leap = TKernelLeap::Insert;
+                                State.StateText = "TIME_INS (1)";
+                                return State;
+                              },
+                              msWarning,
+                              "Clock synchronised, leap second",
+                              {"Leap second announced: one is inserted at the end of this UTC "
+                               "day; within 12 ms",
+                               "TIME_INS (1)", "0x2001 (PLL, NANO)", "11.25 ms", "1.2 ms"}},
                     TStateRow{"Unknown",
                               UnknownClock,
                               msQuestion,
