@@ -7,6 +7,7 @@
 #include "forms/Report.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "platform/SoundOutput.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
 #include "settings/FormSettings.h"
@@ -36,6 +37,10 @@ std::optional<TShortCut> StoredReadingKey(const std::string& Text) {
 std::string ReadingKeyText(const std::optional<TShortCut>& Key) {
   return Key ? ShortCutText(*Key) : "";
 }
+
+// Start rises above Stop by a fifth, told apart without looking.
+constexpr TTone StartTone{.Frequency = 880, .Length = std::chrono::milliseconds(80)};
+constexpr TTone StopTone{.Frequency = 587, .Length = std::chrono::milliseconds(80)};
 
 // The line is made and handed over after the labels are drawn; the disk is the writer's. The
 // Event Log window lists what the log takes at once. The clock's state is the one the last tick
@@ -87,6 +92,8 @@ void TForm1::FormCreate(TObject*) {
   WatchTimeService();
   NightColours1->SetChecked(Options.NightColours);
   ShowColorScheme();
+  ReadingTones1->SetChecked(ReadSoundOptions().ReadingTones);
+  ShowSoundState();
   // Last, so that a key another program holds is shown once the window is made.
   const TReadingKeyTexts Keys = ReadReadingKeys();
   ArmReadingKeys(StoredReadingKey(Keys.Start), StoredReadingKey(Keys.Stop));
@@ -103,6 +110,7 @@ void TForm1::Timer1Timer(TObject*) {
   ClockStepsSeen().Observe(Now);
   ShowLogState();
   ShowClockState();
+  ShowSoundState();
   ArmClock();
 }
 
@@ -120,6 +128,7 @@ void TForm1::SpeedButton1Click(TObject*) {
   Label7->SetCaption("");
   Mark3->SetVisible(false);
   LogReading(TEventKind::Start, *StartTime, std::nullopt);
+  PlayReadingTone(StartTone);
 }
 
 // The reading comes first, at the release's own instant as Start's, so the release is what we
@@ -140,6 +149,7 @@ void TForm1::SpeedButton2Click(TObject*) {
       StartTime ? ClockStepBetween(*StartTime, Reading) : std::nullopt;
   Mark3->SetVisible(Step.has_value());
   LogReading(TEventKind::Stop, Reading, Elapsed, Step);
+  PlayReadingTone(StopTone);
 }
 
 // The dialogs run their own loops in here; what they return tells nothing.
@@ -175,6 +185,8 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     Reportform->AddSettings(More);
   if (FReadingKeysChanged)
     AddReadingKeys(More, {.Start = ReadingKeyText(FStartKey), .Stop = ReadingKeyText(FStopKey)});
+  if (FSoundChanged)
+    AddSoundOptions(More, {.ReadingTones = ReadingTones1->Checked()});
   WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()},
                      FOptionsChanged
                          ? std::optional<TOptions>({.UniversalTime = UniversalTime1->Checked(),
@@ -281,6 +293,11 @@ void TForm1::NightColours1Click(TObject*) {
   ShowColorScheme();
 }
 
+void TForm1::ReadingTones1Click(TObject*) {
+  ReadingTones1->SetChecked(!ReadingTones1->Checked());
+  FSoundChanged = true;
+}
+
 TimeValue TForm1::Shown(const TTimeReading& Reading) const {
   return UniversalTime1->Checked() ? Reading.Universal : Reading.Local;
 }
@@ -330,6 +347,20 @@ void TForm1::ShowClockState() {
 // already drawn in it.
 void TForm1::ShowColorScheme() {
   SetColorScheme(NightColours1->Checked() ? TColorScheme::Night : TColorScheme::Normal);
+}
+
+// The worker keeps the service's answer where the tick reads it without waiting. Without a
+// service the item stays as the observer left it, only greyed, and the file keeps its value.
+void TForm1::ShowSoundState() {
+  const bool Available = ProgramSound().State() != TSoundState::Unavailable;
+  ReadingTones1->SetEnabled(Available);
+  ReadingTones1->SetCaption(std::string(ReadingTonesCaption) + (Available ? "" : NoSoundSuffix));
+}
+
+// The reading is taken, shown and logged before this; the tone only joins the worker's queue.
+void TForm1::PlayReadingTone(const TTone& Tone) {
+  if (ReadingTones1->Checked() && ReadingTones1->Enabled())
+    ProgramSound().Play(Tone);
 }
 
 // Each tick is armed for just after the next whole second of a fresh reading, so the display

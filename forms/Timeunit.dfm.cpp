@@ -170,7 +170,11 @@ const TFormDescription<TForm1>& TForm1::Description() {
                         {.Field = &TForm1::NightColours1,
                          .Name = "NightColours1",
                          .Caption = "Night Colours",
-                         .OnClick = &TForm1::NightColours1Click}}},
+                         .OnClick = &TForm1::NightColours1Click},
+                        {.Field = &TForm1::ReadingTones1,
+                         .Name = "ReadingTones1",
+                         .Caption = ReadingTonesCaption,
+                         .OnClick = &TForm1::ReadingTones1Click}}},
       }};
   return Form1Description;
 }

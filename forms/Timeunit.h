@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the live clock, Start and Stop, and the three result lines.
+#include "platform/Tone.h"
 #include "time/Reading.h"
 #include "time/TimeValue.h"
 #include "toolkit/Buttons.h"
@@ -13,6 +14,10 @@
 #include <optional>
 
 template <class TF> struct TFormDescription;
+
+// The sound item's caption; without a sound service it says so after it.
+inline constexpr const char* ReadingTonesCaption = "Reading Tones";
+inline constexpr const char* NoSoundSuffix = " (no sound)";
 
 class TForm1 : public TForm {
 public:
@@ -46,6 +51,7 @@ public:
   TMenuItem* NightColours1 = nullptr;  // "Night Colours"
   TMenuItem* ReadingKeys1 = nullptr;   // "Reading Keys..."
   TMark* Mark4 = nullptr;              // reading keys armed, in the clock's panel
+  TMenuItem* ReadingTones1 = nullptr;  // "Reading Tones"
 
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -70,6 +76,7 @@ public:
   // Arms the keys (one for both when they are equal) in place of those armed now. A key the
   // system refuses raises its reason, and then no key is armed.
   void SetReadingKeys(std::optional<TShortCut> Start, std::optional<TShortCut> Stop);
+  void ReadingTones1Click(TObject* Sender);
 
   // The form description (Timeunit.dfm.cpp).
   static const TFormDescription<TForm1>& Description();
@@ -82,6 +89,8 @@ private:
   void ShowClockState();
   void ArmClock();
   void ShowColorScheme();
+  void ShowSoundState();
+  void PlayReadingTone(const TTone& Tone);
 
   void ArmReadingKeys(const std::optional<TShortCut>& Start, const std::optional<TShortCut>& Stop);
   void ShowReadingKeys();
@@ -93,6 +102,7 @@ private:
   std::unique_ptr<TGlobalKey> FStopGrab; // none when one key takes both
   bool FReadingKeysChanged = false;      // by the user, in this run
   bool FLastReadingWasStart = false;     // the run's last reading, by key or mouse
+  bool FSoundChanged = false;            // the same for the sound options
 };
 
 extern TForm1* Form1;

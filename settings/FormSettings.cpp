@@ -6,6 +6,7 @@
 namespace {
 
 constexpr const char* FormSection = "Form";
+constexpr const char* SoundSection = "Sound";
 
 } // namespace
 
@@ -27,6 +28,17 @@ TOptions ReadOptions() {
       IniFile.ReadBool(OptionsSection, "Universal Time", Defaults.UniversalTime);
   Options.NightColours = IniFile.ReadBool(OptionsSection, "Night Colours", Defaults.NightColours);
   return Options;
+}
+
+TSoundOptions ReadSoundOptions() {
+  const TIniFile IniFile(SettingsFileName);
+  TSoundOptions Options;
+  Options.ReadingTones = IniFile.ReadBool(SoundSection, "Reading Tones", Options.ReadingTones);
+  return Options;
+}
+
+void AddSoundOptions(TIniChanges& Changes, const TSoundOptions& Options) {
+  Changes.WriteBool(SoundSection, "Reading Tones", Options.ReadingTones);
 }
 
 void WriteFormPlacement(const TFormPlacement& Placement,

@@ -22,8 +22,18 @@ struct TOptions {
   bool NightColours = false;  // "Night Colours"
 };
 
+// The sound the observer switched on, in section "Sound", each key read by the same rules as
+// those of "Options": off until switched on.
+struct TSoundOptions {
+  bool ReadingTones = false; // "Reading Tones"
+};
+
 // The options as the file holds them. Never reports a problem and never touches the file.
 TOptions ReadOptions();
+// The sound options as the file holds them, as ReadOptions.
+TSoundOptions ReadSoundOptions();
+// The keys of "Sound", for the close's one change of the file.
+void AddSoundOptions(TIniChanges& Changes, const TSoundOptions& Options);
 
 // The write step: "Left", "Top", "Always on Top", set in that order, then the options' keys when
 // there are options to write, all as one change of the file, so that the file holds either all the

@@ -180,6 +180,11 @@ class Session:
         self._services.append((name, process, log))
         return process
 
+    def start_service(self, name, argv, **kwargs):
+        """A service of the session that a test needs (a sound server, say), in the session's
+        environment, its output in the artifacts; it is stopped with the session."""
+        return self._spawn_service(name, argv, **kwargs)
+
     def _read_line(self, process, name, pipe):
         """Reads one line that a service prints at start-up, failing if it dies first."""
         line = pipe.readline()

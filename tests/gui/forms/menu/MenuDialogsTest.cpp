@@ -163,7 +163,8 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
   EXPECT_EQ(Seen.Texts,
             QStringList({"&About", "&Instructions", "&Stay on Top", "-", "&Universal Time (UTC)",
                          "&Copy Results\tCtrl+C", "&Event Log...", "C&lock Status...",
-                         "&Reaction Time...", "Rea&ding Keys...", "&Night Colours"}));
+                         "&Reaction Time...", "Rea&ding Keys...", "&Night Colours",
+                         "Readin&g Tones"}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {

@@ -128,7 +128,7 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   TFakeInstants Clock({Morning, 0});
   Create();
   const std::vector<TMenuItem*>& Items = Form1->PopupMenu1->Items();
-  ASSERT_EQ(Items.size(), 11u);
+  ASSERT_EQ(Items.size(), 12u);
   EXPECT_EQ(Items[2], Form1->Topset);
   EXPECT_EQ(Items[3], Form1->N1);
   EXPECT_EQ(Form1->N1->Caption(), "-");
@@ -151,6 +151,9 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   EXPECT_EQ(Items[10], Form1->NightColours1);
   EXPECT_EQ(Form1->NightColours1->Caption(), "Night Colours");
   EXPECT_FALSE(Form1->NightColours1->Checked()) << "off by default";
+  EXPECT_EQ(Items[11], Form1->ReadingTones1);
+  EXPECT_EQ(Form1->ReadingTones1->Caption(), "Reading Tones");
+  EXPECT_FALSE(Form1->ReadingTones1->Checked()) << "off by default";
   EXPECT_EQ(Line(Form1->Label4), "Time:");
 }
 
