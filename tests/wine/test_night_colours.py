@@ -21,7 +21,9 @@ ERROR_TEXT = "Unable to write to Kelsbrook.INI."
 MENU = (("About", "a"), ("Instructions", "i"), ("Stay on Top", "s"), None,
         ("Universal Time (UTC)", "u"), ("Copy Results", "c"), ("Event Log...", "e"),
         ("Clock Status...", "l"), ("Reaction Time...", "r"), ("Reading Keys...", "d"),
-        ("Night Colours", "n"))
+        ("Night Colours", "n"), ("Reading Tones (no sound)", "g"))
+# Greyed, and so chosen by no key: Windows has no sound output yet.
+GREYED = ("Reading Tones (no sound)", "g")
 CHECKED_AT_NIGHT = {"Stay on Top", "Night Colours"}
 
 
@@ -151,7 +153,8 @@ class NightColoursTest(WineTestCase):
             ("Reading Keys...", "d", opens("Reading Keys")),
             ("Night Colours", "n", day_colours),
         )
-        self.assertEqual([row[:2] for row in rows], [entry for entry in MENU if entry])
+        self.assertEqual([row[:2] for row in rows],
+                         [entry for entry in MENU if entry and entry != GREYED])
         for name, key, check in rows:
             with self.subTest(name):
                 menu = self.open_menu(window)
