@@ -5,8 +5,8 @@
 #include <numbers>
 
 std::vector<std::int16_t> ToneSamples(const TTone& Tone) {
-  const auto Count = static_cast<std::size_t>(std::max<std::int64_t>(
-      0, Tone.Length.count() * std::int64_t{ToneSampleRate} / 1000));
+  const auto Count = static_cast<std::size_t>(
+      std::max<std::int64_t>(0, Tone.Length.count() * std::int64_t{ToneSampleRate} / 1000));
   std::vector<std::int16_t> Samples(Count, 0);
   if (!(Tone.Frequency > 0 && Tone.Frequency < ToneSampleRate / 2.0) || Count < 2)
     return Samples;

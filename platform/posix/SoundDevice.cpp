@@ -22,8 +22,8 @@ public:
   // until the next tone fills the buffer.
   bool Play(const std::vector<std::int16_t>& Samples) override {
     int Error = 0;
-    return pa_simple_write(Stream, Samples.data(), Samples.size() * sizeof(std::int16_t),
-                           &Error) == 0 &&
+    return pa_simple_write(Stream, Samples.data(), Samples.size() * sizeof(std::int16_t), &Error) ==
+               0 &&
            pa_simple_drain(Stream, &Error) == 0;
   }
 

@@ -104,8 +104,7 @@ struct TWrittenRow {
   const char* After;
 };
 
-class ReadingTonesWritten : public ReadingTones,
-                            public testing::WithParamInterface<TWrittenRow> {};
+class ReadingTonesWritten : public ReadingTones, public testing::WithParamInterface<TWrittenRow> {};
 
 // In the close's one change of the file, and only once the observer changed the item.
 TEST_P(ReadingTonesWritten, OnlyOnceTheObserverChangedIt) {
