@@ -61,8 +61,8 @@ TEST_F(DebianPackage, DependsOnTheLibrariesAndTheFont) {
   QStringList Names;
   for (const QString& Item : Depends)
     Names << Item.trimmed().section(' ', 0, 0);
-  for (const char* Needed :
-       {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-liberation2"})
+  for (const char* Needed : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+                             "libpulse0", "fonts-liberation2"})
     EXPECT_TRUE(Names.contains(Needed))
         << Needed << " missing from " << Field("Depends").toStdString();
 }
