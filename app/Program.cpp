@@ -5,6 +5,7 @@
 #include "MainIcon.h"
 #include "forms/ProgramForms.h"
 #include "platform/SessionEnd.h"
+#include "platform/SoundOutput.h"
 #include "record/ProgramLog.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Resources.h"
@@ -36,6 +37,8 @@ int RunProgram() {
       Application->Run();
     });
   }
+  // The tone playing ends while the clocks its end waits on are still there.
+  SetProgramSound(nullptr);
   // Ctrl+C ended the run like the end of a session; a calling shell learns of it from our end,
   // which runs no destructors: the log's last lines go to the disk first.
   SettleProgramEventLog();
