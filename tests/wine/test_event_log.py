@@ -143,8 +143,15 @@ class EventLogTest(LogWindowCase):
             log.write(earlier_rows_text())
             csv.writer(log, lineterminator="\r\n").writerows(readings[1:])
         log_window, listing = self.open_event_log()
-        # The last two rows, whether the earlier ones have come in yet or not.
-        shown = self.probe.ask("list-view-rows", listing["hwnd"], -2, 2)["rows"]
+        # The last two rows, whether the earlier ones have come in yet or not. The probe reads a
+        # row cell by cell, so earlier rows coming in above between two cells shift the rest of
+        # the row it reads: the rows count once two reads in a row agree.
+        def newest_rows():
+            first = self.probe.ask("list-view-rows", listing["hwnd"], -2, 2)["rows"]
+            second = self.probe.ask("list-view-rows", listing["hwnd"], -2, 2)["rows"]
+            return first if first == second else None
+
+        shown = harness.wait_until(newest_rows, message="the newest two rows read alike twice")
         self.assertEqual(shown, readings[1:], "the newest lines, at once")
 
         # A Stop while the earlier lines are read is listed after the newest.
