@@ -34,7 +34,8 @@ private:
 } // namespace
 
 std::unique_ptr<TSoundDevice> ConnectSoundDevice() {
-  const pa_sample_spec Spec{.format = PA_SAMPLE_S16LE, .rate = ToneSampleRate, .channels = 1};
+  const pa_sample_spec SampleFormat{
+      .format = PA_SAMPLE_S16LE, .rate = ToneSampleRate, .channels = 1};
   const pa_buffer_attr Buffer{.maxlength = static_cast<std::uint32_t>(-1),
                               .tlength = TargetBytes,
                               .prebuf = static_cast<std::uint32_t>(-1),
@@ -42,7 +43,7 @@ std::unique_ptr<TSoundDevice> ConnectSoundDevice() {
                               .fragsize = static_cast<std::uint32_t>(-1)};
   int Error = 0;
   pa_simple* Stream = pa_simple_new(nullptr, "Varnetto", PA_STREAM_PLAYBACK, nullptr,
-                                    "Reading tones", &Spec, nullptr, &Buffer, &Error);
+                                    "Reading tones", &SampleFormat, nullptr, &Buffer, &Error);
   if (!Stream)
     return nullptr;
   return std::make_unique<TPulseDevice>(Stream);
