@@ -29,13 +29,25 @@ std::vector<std::string> ClockFields(const TKernelClockState& Clock) {
           Clock.EstimatedErrorUs > 0 ? MillisecondsField(Clock.EstimatedErrorUs) : ""};
 }
 
+// Seconds as milliseconds to the microsecond; empty when the service did not give them.
+std::string SecondsAsMillisecondsField(const std::optional<double>& Seconds) {
+  if (!Seconds)
+    return "";
+  char Text[48];
+  std::snprintf(Text, sizeof Text, "%.3f", *Seconds * 1000);
+  return Text;
+}
+
 // Where no service was seen there is no account to be old.
 std::vector<std::string> TimeServiceFields(const TEventRecord& Record) {
   if (!Record.TimeService || TimeServiceField(*Record.TimeService).empty())
-    return {"", "", ""};
+    return {"", "", "", "", ""};
   char Age[32];
   std::snprintf(Age, sizeof Age, "%.1f", Record.TimeServiceAgeS < 0 ? 0.0 : Record.TimeServiceAgeS);
-  return {TimeServiceField(*Record.TimeService), TimeSourceField(*Record.TimeService), Age};
+  const std::optional<TTimeSourceAccount>& Account = Record.TimeService->Account;
+  return {TimeServiceField(*Record.TimeService), TimeSourceField(*Record.TimeService), Age,
+          SecondsAsMillisecondsField(Account ? Account->RootDelayS : std::nullopt),
+          SecondsAsMillisecondsField(Account ? Account->RootDispersionS : std::nullopt)};
 }
 
 } // namespace
@@ -56,7 +68,9 @@ const std::vector<std::string>& EventLogColumns() {
                                                 "clock step ms",
                                                 "time service",
                                                 "time source",
-                                                "time source age s"};
+                                                "time source age s",
+                                                "time source root delay ms",
+                                                "time source root dispersion ms"};
   return Columns;
 }
 
@@ -69,6 +83,10 @@ const std::vector<std::vector<std::string>>& EventLogHeaders() {
       {"run", "measurement", "reading", "local date", "local time", "UTC date", "UTC time",
        "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
        "clock estimated error ms", "clock step ms"},
+      {"run", "measurement", "reading", "local date", "local time", "UTC date", "UTC time",
+       "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
+       "clock estimated error ms", "clock step ms", "time service", "time source",
+       "time source age s"},
       EventLogColumns()};
   return Headers;
 }

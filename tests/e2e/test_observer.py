@@ -21,7 +21,8 @@ from test_menu_stay_on_top import choose_from_menu
 LOG_COLUMNS = ["run", "measurement", "reading", "local date", "local time", "UTC date",
                "UTC time", "UTC offset", "elapsed", "clock synchronised",
                "clock maximum error ms", "clock estimated error ms", "clock step ms",
-               "time service", "time source", "time source age s"]
+               "time service", "time source", "time source age s", "time source root delay ms",
+               "time source root dispersion ms"]
 LOG_MARK = "Event log not saved"
 UTC_LINE = re.compile(r"^(Start|Stop) time = (\d\d:\d\d:\d\d\.\d\d\d) UTC$")
 

@@ -3,9 +3,11 @@ its own clock on the loopback address, a second one its client, both with -x (ne
 the machine's clock), each with its own port, sockets, pid and drift files in the test's folder.
 The program finds chronyd in the process list and asks it through chronyc; a chronyc ahead of the
 real one on the program's PATH names the client's socket. Clock Status shows the client's source
-and stratum, and the event log's lines name the service and the source."""
+and stratum, the event log's lines name the service and the source with its root delay and
+dispersion, and the report's clock error is made of those figures."""
 
 import csv
+import math
 import os
 import shutil
 import socket
@@ -13,10 +15,15 @@ import subprocess
 import time
 
 import harness
-from e2e_case import START_BUTTON, SessionTestCase, result_line, skip_or_fail_in_ci
+from e2e_case import START_BUTTON, STOP_BUTTON, SessionTestCase, result_line, skip_or_fail_in_ci
+from test_event_log_window import LOG_WINDOW, REPORT_BUTTON, REPORT_COPY_BUTTON, SECOND_ROW
 from test_menu_stay_on_top import choose_from_menu
 
 STATUS_WINDOW = "^Clock Status$"
+# The report's parts besides the clock, as standard deviations in milliseconds: the input chain
+# and the rounding to hundredths; no personal equation was measured.
+INPUT_CHAIN_MS = 2.0
+ROUNDING_MS = 3.0
 
 
 def free_udp_port():
@@ -103,7 +110,7 @@ class TimeSourceTest(SessionTestCase):
         with open(self.session.event_log_path, newline="", encoding="utf-8") as log:
             return list(csv.DictReader(log.read().splitlines()))
 
-    def test_clock_status_names_the_source_and_its_stratum(self):
+    def test_clock_status_the_log_and_the_report_take_the_services_account(self):
         self.assertEqual(self.tracking[2], "4", "the client is a stratum below its server")
         program, window = self.start_program(env={
             "PATH": self.chronyc_for_the_client() + os.pathsep + os.environ["PATH"]})
@@ -129,6 +136,44 @@ class TimeSourceTest(SessionTestCase):
         self.assertEqual(record["time service"], "chrony")
         self.assertEqual(record["time source"], "127.0.0.1")
         self.assertLess(float(record["time source age s"]), 30)
+
+        # chronyd -x disciplines nothing, so the kernel's bound is its largest: a report made of it
+        # would state seconds where the service's own figures state milliseconds.
+        window.click(*STOP_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Stop"), message="the Stop line")
+        records = harness.wait_until(
+            lambda: (lambda found: found if len(found) == 2 else None)(self.log_records()),
+            message="the Stop in the log")
+        self.assertEqual(records[0]["clock synchronised"], "no")
+        expected = {}
+        for code, row in zip("DR", records):
+            delay = float(row["time source root delay ms"])
+            dispersion = float(row["time source root dispersion ms"])
+            self.assertGreaterEqual(delay, 0)
+            self.assertGreaterEqual(dispersion, 0)
+            clock = delay / 2 + dispersion
+            combined = math.sqrt(INPUT_CHAIN_MS ** 2 + ROUNDING_MS ** 2 + clock ** 2)
+            expected[code] = f"{math.ceil(combined / 10 - 1e-9) / 100:.2f}"
+        report = self.copied_report(program, window)
+        for code, uncertainty in expected.items():
+            self.assertRegex(report, rf"\n  {code} +\d\d:\d\d:\d\d\.\d\d +- +{uncertainty}\n")
+
+    def copied_report(self, program, window):
+        """The report of the log's second reading, as Copy puts it on the clipboard."""
+        window.activate()
+        choose_from_menu(self.session, program, window, "e")
+        log_window = program.wait_window(LOG_WINDOW)
+        harness.wait_until(
+            lambda: (lambda cells: cells if cells.count("Stop") == 1 else None)(
+                [name for _, name in program.accessible_items(roles=("table cell",))]),
+            message="the Stop listed in the Event Log window")
+        log_window.click(*SECOND_ROW)
+        log_window.click(*REPORT_BUTTON)
+        program.wait_window("^Observation Report$").click(*REPORT_COPY_BUTTON)
+        return harness.wait_until(
+            lambda: (lambda text: text if text.startswith("ASTEROIDAL OCCULTATION") else None)(
+                self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)),
+            message="the report on the clipboard")
 
 
 if __name__ == "__main__":

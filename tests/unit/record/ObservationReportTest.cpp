@@ -5,6 +5,8 @@
 #include "record/Observation.h"
 
 #include "record/EventLogTable.h"
+#include "record/EventRecord.h"
+#include "tests/support/KernelClockStates.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +375,33 @@ TEST(Observation, ARowOfAnEarlierHeaderIsReadByItsColumnNames) {
   EXPECT_FALSE(ReadingOfRow(Header, {"21:40:44.873", "a1", "Lap", "2026-03-14", "3"}));
   EXPECT_FALSE(ReadingOfRow(Header, {"25:40:44.873", "a1", "Stop", "2026-03-14", "3"}));
   EXPECT_FALSE(ReadingOfRow(Header, {"21:40:44.873", "a1", "Stop", "2026-03-14"}));
+}
+
+// What the log writes of the time service's figures is what the report's clock error is made of:
+// half the root delay plus the root dispersion, before the kernel's bound.
+TEST(Observation, TheServicesRootFiguresInTheLogAreTheClocksError) {
+  const TimeValue At = EncodeDate(2026, 3, 14) + EncodeTime(21, 40, 44, 873);
+  TEventRecord Record{.Run = "a1",
+                      .Measurement = 1,
+                      .Kind = TEventKind::Start,
+                      .Reading = {.Local = At, .Universal = At},
+                      .Elapsed = std::nullopt,
+                      .Clock = KernelAnswer(false, 16'000'000, 0)};
+  const auto ClockOf = [&Record] {
+    const std::optional<TLoggedReading> Reading =
+        ReadingOfRow(EventLogColumns(), SplitCsvRecord(EventLogLine(Record)).value());
+    return Reading ? Reading->Clock : TClockErrorFigures{};
+  };
+  EXPECT_NEAR(ClockStandardErrorMs(ClockOf()).value(), 16'000 / std::sqrt(3.0), 1e-6);
+  Record.TimeService = TTimeService{.Names = "chrony",
+                                    .Account = TTimeSourceAccount{.Service = "chrony",
+                                                                  .Source = "192.0.2.1",
+                                                                  .RootDelayS = 0.0082,
+                                                                  .RootDispersionS = 0.0013}};
+  const TClockErrorFigures Figures = ClockOf();
+  EXPECT_EQ(Figures.RootDelayMs, 8.2);
+  EXPECT_EQ(Figures.RootDispersionMs, 1.3);
+  EXPECT_NEAR(ClockStandardErrorMs(Figures).value(), 4.1 + 1.3, 1e-9);
 }
 
 struct TAngleRow {
