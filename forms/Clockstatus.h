@@ -4,7 +4,7 @@
 // source, the last step of the clock seen, the time zone and the computer's UTC, refreshed each
 // second while it shows. Modeless: it belongs to the main window as the Event Log window does, and
 // Start and Stop go on while it is open.
-#include "platform/KernelClock.h"
+#include "time/ClockWatch.h"
 #include "time/ClockStep.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"

@@ -181,10 +181,8 @@ TTimeService FindTimeService(const std::string& ProcFolder, const std::string& R
 
 // chrony first: where it runs it is the one that keeps the clock; timesyncd and ntpd refuse to
 // run beside another service.
-TTimeService LookAtTimeService() {
-  TTimeService Service = FindTimeService();
-  AskTimeServices(Service, {{"chrony", [] { return AskChrony(); }},
-                            {"systemd-timesyncd", AskTimesyncd},
-                            {"ntpd", AskNtpd}});
-  return Service;
+std::vector<TTimeServiceQuery> TimeServiceQueries() {
+  return {{"chrony", [] { return AskChrony(); }},
+          {"systemd-timesyncd", AskTimesyncd},
+          {"ntpd", AskNtpd}};
 }

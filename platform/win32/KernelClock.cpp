@@ -113,10 +113,6 @@ std::string W32tmStatus() {
 
 } // namespace
 
-TTimeService LookAtTimeService() {
-  TTimeService Service = FindTimeService({}, {});
-  AskTimeServices(Service, {{"Windows Time", [] {
-                               return WindowsTimeAccount(W32tmStatus(), ConfiguredServer());
-                             }}});
-  return Service;
+std::vector<TTimeServiceQuery> TimeServiceQueries() {
+  return {{"Windows Time", [] { return WindowsTimeAccount(W32tmStatus(), ConfiguredServer()); }}};
 }

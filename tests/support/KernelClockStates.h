@@ -1,9 +1,9 @@
 #pragma once
-// Kernel clock states as tests give them through the seam (platform/KernelClock.h): the four an
+// Kernel clock states as tests give them through the seam (time/ClockWatch.h): the four an
 // observer can meet, and any other by its figures. TFakeKernelClock puts one in place of the
 // kernel for a test, with a test's steady clock for the cache to count its seconds by, and gives
 // both back when it goes; TFakeTimeService does the same for the service seen.
-#include "platform/KernelClock.h"
+#include "time/ClockWatch.h"
 #include "tests/support/FakeSteadyClock.h"
 
 #include <chrono>

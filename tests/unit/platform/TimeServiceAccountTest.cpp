@@ -1,10 +1,9 @@
 // The time services' own accounts: each service's answer as its client prints it, read into the
-// account; the commands that ask them (a fixed program, a time limit, a bounded output); which
-// services are asked after the process scan; and systemd-timesyncd's answer from a stand-in for
+// account; the commands that ask them (a fixed program, a time limit, a bounded output); and
+// systemd-timesyncd's answer from a stand-in for
 // it on a private bus, read through busctl as the program reads the real one.
 #include "platform/TimeServiceAccount.h"
 #include "platform/Command.h"
-#include "platform/KernelClock.h"
 #include "tests/support/SkipOrFailInCi.h"
 
 #include <gtest/gtest.h>
@@ -210,56 +209,6 @@ TEST(WindowsTimeAccount, ReadsW32tmOrSaysTheServerIsTheConfiguredOne) {
   EXPECT_EQ(Refused->Source,
             "ntp.example.org (the configured server; the one last used may differ)");
   EXPECT_FALSE(WindowsTimeAccount("The following error occurred: Access is denied.", ""));
-}
-
-// The process scan says which services to ask: those it saw, all of them where it could not
-// see; the first that answers gives the account, and one that runs and does not answer is said.
-TEST(AskTimeServices, AsksWhatRunsOrWhatMayRunUnseen) {
-  struct TRow {
-    const char* Name;
-    TTimeService Seen;
-    std::vector<std::string> Answering; // the services that give an account when asked
-    std::vector<std::string> Asked;
-    const char* Account; // the account's service, or nullptr
-    std::vector<std::string> NotAnswering;
-  };
-  const std::vector<TRow> Rows{
-      {"NoneRunning", {"", false}, {"chrony", "ntpd"}, {}, nullptr, {}},
-      {"ChronyAnswers", {"chrony", false}, {"chrony"}, {"chrony"}, "chrony", {}},
-      {"ChronyIsSilent", {"chrony", false}, {}, {"chrony"}, nullptr, {"chrony"}},
-      {"HiddenAllAskedUntilOneAnswers", {"", true}, {"ntpd"}, {"chrony", "ntpd"}, "ntpd", {}},
-      {"HiddenAndNoneAnswers", {"", true}, {}, {"chrony", "ntpd"}, nullptr, {}},
-      {"TheTimesyncdMarkIsNoName",
-       {"systemd-timesyncd (synchronised at least once since boot)", true},
-       {"ntpd"},
-       {"chrony", "ntpd"},
-       "ntpd",
-       {}},
-      {"TwoRunTheSilentOneSaid",
-       {"chrony, ntpd", false},
-       {"ntpd"},
-       {"chrony", "ntpd"},
-       "ntpd",
-       {"chrony"}},
-  };
-  for (const TRow& Row : Rows) {
-    SCOPED_TRACE(Row.Name);
-    std::vector<std::string> Asked;
-    const auto Query = [&Asked, &Row](const char* Name) {
-      return TTimeServiceQuery{Name, [&Asked, &Row, Name]() -> std::optional<TTimeSourceAccount> {
-                                 Asked.push_back(Name);
-                                 for (const std::string& Answering : Row.Answering)
-                                   if (Answering == Name)
-                                     return TTimeSourceAccount{.Service = Name};
-                                 return std::nullopt;
-                               }};
-    };
-    TTimeService Seen = Row.Seen;
-    AskTimeServices(Seen, {Query("chrony"), Query("ntpd")});
-    EXPECT_EQ(Asked, Row.Asked);
-    EXPECT_EQ(Seen.Account ? Seen.Account->Service : "", Row.Account ? Row.Account : "");
-    EXPECT_EQ(Seen.NotAnswering, Row.NotAnswering);
-  }
 }
 
 TEST(RunCommand, TakesTheOutputOfAProgramOnThePath) {

@@ -1,4 +1,4 @@
-#include "platform/KernelClock.h"
+#include "time/ClockWatch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -193,6 +193,12 @@ void AskTimeServices(TTimeService& Seen, const std::vector<TTimeServiceQuery>& Q
     if (Named)
       Seen.NotAnswering.push_back(Query.Name);
   }
+}
+
+TTimeService LookAtTimeService() {
+  TTimeService Service = FindTimeService();
+  AskTimeServices(Service, TimeServiceQueries());
+  return Service;
 }
 
 void SetKernelClockSource(std::function<TKernelClockState()> Source) {
