@@ -4,8 +4,8 @@
 // source, the last step of the clock seen, the time zone and the computer's UTC, refreshed each
 // second while it shows. Modeless: it belongs to the main window as the Event Log window does, and
 // Start and Stop go on while it is open.
-#include "time/ClockWatch.h"
 #include "time/ClockStep.h"
+#include "time/ClockWatch.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"

@@ -3,8 +3,8 @@
 // observer can meet, and any other by its figures. TFakeKernelClock puts one in place of the
 // kernel for a test, with a test's steady clock for the cache to count its seconds by, and gives
 // both back when it goes; TFakeTimeService does the same for the service seen.
-#include "time/ClockWatch.h"
 #include "tests/support/FakeSteadyClock.h"
+#include "time/ClockWatch.h"
 
 #include <chrono>
 #include <cstdint>
