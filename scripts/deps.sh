@@ -13,10 +13,11 @@ VARNETTO_TEST_PACKAGES="clang clang-format libclang-rt-14-dev xvfb xauth openbox
 # The Windows cross build (scripts/windows.sh) and its tests under Wine: GoogleTest's sources,
 # the installer's tools, a display for the installed program; the end-to-end suite and the
 # benchmarks under Wine also openbox, the host's Python, ImageMagick for the failure screenshots
-# and procps.
+# and procps; the reading tones' test under Wine the private PulseAudio that Wine's own PulseAudio
+# driver (in libwine, through libpulse0) plays to.
 VARNETTO_WINDOWS_PACKAGES="cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   googletest wine wine64 nsis zip util-linux xvfb xauth openbox x11-utils xdotool imagemagick
-  python3 procps"
+  python3 procps pulseaudio pulseaudio-utils"
 
 # varnetto_require_packages PKG...: apt-get installs what is missing, as root or through sudo;
 # otherwise prints the exact command and stops.

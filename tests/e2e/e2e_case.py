@@ -11,6 +11,7 @@ import shutil
 import unittest
 
 import harness
+import sound
 # The tests import the main window's places and result-line readers from here; they are written
 # once, in tools/xsession/main_window.py, which the benchmarks share.
 from main_window import (  # noqa: F401  pylint: disable=unused-import
@@ -69,6 +70,14 @@ class SessionTestCase(unittest.TestCase):
         """Starts the program under test and waits for its main window; returns both."""
         program = self.session.start(self.program_path, **kwargs)
         return program, program.wait_window(MAIN_WINDOW)
+
+    def start_sound_server(self):
+        """Starts the session's own sound server (tools/xsession/sound.py); skips where none can
+        start here, failing under CI=true."""
+        try:
+            sound.start_server(self.session)
+        except harness.HarnessError as error:
+            skip_or_fail_in_ci(self, str(error))
 
     # ----- the settings file ---------------------------------------------------------------
 

@@ -22,7 +22,7 @@ MENU = (("About", "a"), ("Instructions", "i"), ("Stay on Top", "s"), None,
         ("Universal Time (UTC)", "u"), ("Copy Results", "c"), ("Event Log...", "e"),
         ("Clock Status...", "l"), ("Reaction Time...", "r"), ("Reading Keys...", "d"),
         ("Night Colours", "n"), ("Reading Tones (no sound)", "g"))
-# Greyed, and so chosen by no key: Windows has no sound output yet.
+# Greyed, and so chosen by no key: the session has no sound server.
 GREYED = ("Reading Tones (no sound)", "g")
 CHECKED_AT_NIGHT = {"Stay on Top", "Night Colours"}
 

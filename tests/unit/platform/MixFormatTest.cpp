@@ -1,0 +1,117 @@
+// A tone as frames of the mix formats the Windows audio engine gives: each rate keeps the tone's
+// length and pitch, each channel holds the same sample, and each encoding its scale.
+#include "platform/MixFormat.h"
+
+#include "platform/Tone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using TEncoding = TMixFormat::TEncoding;
+
+// Sample Index of Frames back at the scale of 16 bits.
+double SampleAt(const std::vector<std::byte>& Frames, const TMixFormat& Format, std::size_t Index) {
+  const std::byte* At = Frames.data() + Index * (Format.FrameBytes() / Format.Channels);
+  switch (Format.Encoding) {
+  case TEncoding::Int16: {
+    std::int16_t Sample = 0;
+    std::memcpy(&Sample, At, sizeof Sample);
+    return Sample;
+  }
+  case TEncoding::Float32: {
+    float Sample = 0;
+    std::memcpy(&Sample, At, sizeof Sample);
+    return Sample * 32768.0;
+  }
+  case TEncoding::Int32: {
+    std::int32_t Sample = 0;
+    std::memcpy(&Sample, At, sizeof Sample);
+    return Sample / 65536.0;
+  }
+  }
+  return 0;
+}
+
+struct TFormatRow {
+  const char* Name;
+  TMixFormat Format;
+  std::size_t SampleBytes;
+};
+
+class MixFormat : public testing::TestWithParam<TFormatRow> {};
+
+TEST_P(MixFormat, KeepsTheTonesLengthAndPitchInEveryChannel) {
+  const TMixFormat Format = GetParam().Format;
+  EXPECT_EQ(Format.FrameBytes(), GetParam().SampleBytes * Format.Channels);
+  const TTone Tone{.Frequency = 880, .Length = std::chrono::milliseconds(80)};
+  const std::vector<std::int16_t> Samples = ToneSamples(Tone);
+  const std::vector<std::byte> Frames = MixFrames(Samples, Format);
+  const std::size_t Count = Frames.size() / Format.FrameBytes();
+  ASSERT_EQ(Frames.size() % Format.FrameBytes(), 0U);
+  EXPECT_EQ(Count, static_cast<std::size_t>(Format.Rate * 80 / 1000));
+
+  int Changes = 0;
+  double Last = 0;
+  for (std::size_t Frame = 0; Frame < Count; ++Frame) {
+    const double First = SampleAt(Frames, Format, Frame * Format.Channels);
+    for (int Channel = 1; Channel < Format.Channels; ++Channel)
+      ASSERT_EQ(SampleAt(Frames, Format, Frame * Format.Channels + Channel), First)
+          << "frame " << Frame << ", channel " << Channel;
+    // The frame's instant in the tone, between two of its samples or on one.
+    const double Position = static_cast<double>(Frame) * ToneSampleRate / Format.Rate;
+    const auto Before = static_cast<std::size_t>(Position);
+    const std::size_t After = std::min(Before + 1, Samples.size() - 1);
+    ASSERT_GE(First, std::min(Samples[Before], Samples[After]) - 1.0) << "frame " << Frame;
+    ASSERT_LE(First, std::max(Samples[Before], Samples[After]) + 1.0) << "frame " << Frame;
+    if (First != 0 && Last != 0 && (First < 0) != (Last < 0))
+      ++Changes;
+    if (First != 0)
+      Last = First;
+  }
+  EXPECT_NEAR(Changes, 2 * 880 * 0.08, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MixFormat,
+    testing::Values(TFormatRow{"TheTonesOwn", {48000, 1, TEncoding::Int16}, 2},
+                    TFormatRow{"FloatStereo", {48000, 2, TEncoding::Float32}, 4},
+                    TFormatRow{"FloatStereoAtCdRate", {44100, 2, TEncoding::Float32}, 4},
+                    TFormatRow{"Int32SurroundAtDoubleRate", {96000, 6, TEncoding::Int32}, 4},
+                    TFormatRow{"Int16MonoAtHalfRate", {22050, 1, TEncoding::Int16}, 2}),
+    [](const testing::TestParamInfo<TFormatRow>& Info) { return std::string(Info.param.Name); });
+
+TEST(MixFormatSamples, AtTheTonesOwnFormatAreTheSamplesThemselves) {
+  const std::vector<std::int16_t> Samples = {0, 1, -1, 32767, -32768, 1234};
+  const std::vector<std::byte> Frames = MixFrames(Samples, {48000, 1, TEncoding::Int16});
+  ASSERT_EQ(Frames.size(), Samples.size() * sizeof(std::int16_t));
+  EXPECT_EQ(std::memcmp(Frames.data(), Samples.data(), Frames.size()), 0);
+}
+
+TEST(MixFormatSamples, FullScaleIsEachEncodingsFullScale) {
+  const std::vector<std::int16_t> Samples = {-32768, 32767};
+  const std::vector<std::byte> Floats = MixFrames(Samples, {48000, 1, TEncoding::Float32});
+  float First = 0;
+  std::memcpy(&First, Floats.data(), sizeof First);
+  EXPECT_EQ(First, -1.0F);
+  const std::vector<std::byte> Ints = MixFrames(Samples, {48000, 1, TEncoding::Int32});
+  std::int32_t Low = 0;
+  std::int32_t High = 0;
+  std::memcpy(&Low, Ints.data(), sizeof Low);
+  std::memcpy(&High, Ints.data() + sizeof Low, sizeof High);
+  EXPECT_EQ(Low, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(High, 32767 * 65536);
+}
+
+TEST(MixFormatSamples, NoRateNoChannelsOrNoSamplesGiveNothing) {
+  const std::vector<std::int16_t> Samples(480, 100);
+  EXPECT_TRUE(MixFrames(Samples, {0, 2, TEncoding::Float32}).empty());
+  EXPECT_TRUE(MixFrames(Samples, {48000, 0, TEncoding::Float32}).empty());
+  EXPECT_TRUE(MixFrames({}, {48000, 2, TEncoding::Float32}).empty());
+}
+
+} // namespace
