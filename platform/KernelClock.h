@@ -25,12 +25,30 @@ struct TKernelClockState {
   std::string StatusText;            // the status word with its flags, "0x2001 (PLL, NANO)"
   std::string Problem;               // why the kernel did not answer, when it did not
   TKernelLeap Leap = TKernelLeap::None;
+  bool LeapDone = false; // a leap second has just passed (TIME_WAIT), its announcement still held
 
   bool operator==(const TKernelClockState&) const = default;
 };
 
 // The kernel's state now: one query, no cache.
 TKernelClockState QueryKernelClock();
+
+// The kernel's wall clock and its leap state in one answer, as ntp_gettime gives them. Inside an
+// inserted leap second the kernel's clock reads 23:59:59 a second time and only the state tells
+// the two apart: InProgress with the repeated second, LeapDone in the seconds after it (until the
+// service takes the announcement back), with Leap then saying which leap second it was.
+struct TKernelTime {
+  bool Known = false; // the kernel answered; nothing below holds otherwise
+  std::int64_t Seconds = 0;
+  std::int32_t Nanoseconds = 0;
+  TKernelLeap Leap = TKernelLeap::None;
+  bool LeapDone = false;
+
+  bool operator==(const TKernelTime&) const = default;
+};
+
+// One query, no cache; never Known where the system keeps no leap state (Windows).
+TKernelTime QueryKernelTime();
 
 // Which time-synchronisation services run, as far as an unprivileged process can see, and the
 // account of the first of them that answered its local interface.

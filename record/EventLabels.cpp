@@ -62,6 +62,7 @@ std::optional<std::pair<TReadingKey, TEventLabel>> ReadLabel(const TCsvRow& Row)
   Key.Measurement = *Measurement;
   Key.Kind = Row[2] == "Start" ? TEventKind::Start : TEventKind::Stop;
   Key.Utc = *Utc;
+  Key.InLeapSecond = IsLeapSecondTime(Row[4]);
   TEventLabel Label{*Code, *Kind, std::nullopt};
   if (!Row[7].empty()) {
     const std::optional<double> Mean = NumberField(Row[7]);
@@ -113,8 +114,8 @@ std::string LabelLine(const TReadingKey& Key, const TEventLabel& Label) {
   std::vector<std::string> Fields{Key.Run,
                                   std::to_string(Key.Measurement),
                                   Key.Kind == TEventKind::Start ? "Start" : "Stop",
-                                  InstantText(IsoDate, Key.Utc).value_or(""),
-                                  InstantText(IsoTime, Key.Utc).value_or(""),
+                                  InstantText(IsoDate, Key.Utc, Key.InLeapSecond).value_or(""),
+                                  InstantText(IsoTime, Key.Utc, Key.InLeapSecond).value_or(""),
                                   std::string(1, EventCodeLetter(Label.Code)),
                                   KindName(Label.Kind)};
   if (const std::optional<TPersonalEquation>& Equation = Label.Equation) {

@@ -19,6 +19,7 @@ struct TReadingKey {
   int Measurement = 0;
   TEventKind Kind = TEventKind::Start;
   TUtcMs Utc = 0;
+  bool InLeapSecond = false; // Utc is inside an inserted leap second (record/UtcInstant.h)
 
   auto operator<=>(const TReadingKey&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "time/ClockAssessment.h"
 #include "time/ClockStep.h"
+#include "time/LeapSecond.h"
 #include "time/TimeSourceText.h"
 
 #include <cstdio>
@@ -95,15 +96,26 @@ std::string EventLogHeader() {
   return CsvRecord(EventLogColumns());
 }
 
+namespace {
+
+// A reading inside an inserted leap second is second 60 of its minute, in local time too where
+// the zone is a whole number of minutes from UTC, as every zone now is.
+std::string TimeField(const TTimeReading& Reading, TimeValue Value, bool Local) {
+  const bool Leap = Reading.InLeapSecond && (!Local || Reading.UtcOffsetSeconds % 60 == 0);
+  return Leap ? LeapSecondTimeText(IsoTime, Value) : FormatTimeValue(IsoTime, Value);
+}
+
+} // namespace
+
 std::string EventLogLine(const TEventRecord& Record) {
   const TTimeReading& Reading = Record.Reading;
   std::vector<std::string> Fields{Record.Run,
                                   std::to_string(Record.Measurement),
                                   Record.Kind == TEventKind::Start ? "Start" : "Stop",
                                   FormatTimeValue(IsoDate, Reading.Local),
-                                  FormatTimeValue(IsoTime, Reading.Local),
+                                  TimeField(Reading, Reading.Local, true),
                                   FormatTimeValue(IsoDate, Reading.Universal),
-                                  FormatTimeValue(IsoTime, Reading.Universal),
+                                  TimeField(Reading, Reading.Universal, false),
                                   UtcOffsetText(Reading.UtcOffsetSeconds),
                                   Record.Elapsed ? FormatTimeValue(IsoTime, *Record.Elapsed) : ""};
   for (std::string& Field : ClockFields(Record.Clock))

@@ -1,6 +1,8 @@
 #include "record/Observation.h"
 
+#include "time/Calendar.h"
 #include "time/ClockAssessment.h"
+#include "time/ClockStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,16 @@ std::optional<double> Milliseconds(const std::optional<std::string>& Text) {
   if (End != Text->c_str() + Text->size() || !std::isfinite(Value) || Value < 0)
     return std::nullopt;
   return Value;
+}
+
+// The kernel's clock goes back a second as it inserts one, which a Stop's step holds: where the
+// observation's own scale counts that second between the two readings, it is no step, and what is
+// left beyond the readings' resolution is.
+std::optional<double> LeapSecondLeftOut(double StepMs, TUtcMs From, TUtcMs To,
+                                        std::optional<TUtcMs> LeapSecondAt) {
+  if (LeapSecondAt && From < *LeapSecondAt && To >= *LeapSecondAt)
+    StepMs += 1000;
+  return std::abs(StepMs) <= ClockStepBoundMs(0) ? std::nullopt : std::optional<double>(StepMs);
 }
 
 TEventLabel LabelOf(const TLoggedReading& Reading,
@@ -50,7 +62,8 @@ std::optional<TLoggedReading> ReadingOfRow(const std::vector<std::string>& Heade
       Count < 0 || Count > 1'000'000'000)
     return std::nullopt;
   TLoggedReading Reading;
-  Reading.Key = {*Run, int(Count), *Kind == "Start" ? TEventKind::Start : TEventKind::Stop, *Utc};
+  Reading.Key = {*Run, int(Count), *Kind == "Start" ? TEventKind::Start : TEventKind::Stop, *Utc,
+                 IsLeapSecondTime(*Time)};
   Reading.Synchronised = Column(Header, Row, "clock synchronised").value_or("unknown");
   Reading.Clock.KernelMaximumMs = Milliseconds(Column(Header, Row, "clock maximum error ms"));
   Reading.Clock.KernelEstimatedMs = Milliseconds(Column(Header, Row, "clock estimated error ms"));
@@ -114,25 +127,29 @@ TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
                               const std::vector<std::size_t>& Chosen,
                               const std::map<TReadingKey, TEventLabel>& Labels) {
   TObservation Observation;
+  for (const std::size_t I : Chosen)
+    if (const TReadingKey& Key = Readings.at(I).Key; Key.InLeapSecond)
+      Observation.LeapSecondAt = Key.Utc - Key.Utc % Calendar::MillisecondsPerDay;
   std::optional<TUtcMs> Disappearance;
   for (const std::size_t I : Chosen) {
     const TLoggedReading& Reading = Readings.at(I);
     const TEventLabel Label = LabelOf(Reading, Labels);
     TReportEvent Event;
     Event.Code = Label.Code;
-    Event.Reading = Reading.Key.Utc;
+    Event.Reading = OnScale(Reading.Key.Utc, Reading.Key.InLeapSecond, Observation.LeapSecondAt);
     if (IsTimedEvent(Label.Code))
       Event.Equation = Label.Equation;
     Event.Uncertainty.PersonalEquationSpreadMs = Event.Equation ? Event.Equation->SpreadMs : 0;
     Event.Uncertainty.ClockMs = ClockStandardErrorMs(Reading.Clock);
     Observation.Events.push_back(Event);
     if (Label.Code == TEventCode::D && !Disappearance)
-      Disappearance = Reading.Key.Utc;
+      Disappearance = Event.Reading;
     // A Stop's step is counted from its own Start: it is the observation's when that Start is
     // the disappearance it is measured from.
     if (Label.Code == TEventCode::R && Disappearance && Reading.ClockStepMs &&
         !Observation.ClockStepMs)
-      Observation.ClockStepMs = Reading.ClockStepMs;
+      Observation.ClockStepMs = LeapSecondLeftOut(*Reading.ClockStepMs, *Disappearance,
+                                                  Event.Reading, Observation.LeapSecondAt);
   }
   if (!Chosen.empty())
     Observation.Device = Readings.at(Chosen.front()).Device;

@@ -13,9 +13,9 @@ constexpr std::string_view Codes = "SIDJRBFEO";
 constexpr std::string_view TimePattern = "hh\":\"nn\":\"ss\".\"zzz";
 constexpr std::string_view SecondPattern = "hh\":\"nn\":\"ss";
 
-std::string TimeText(TUtcMs Instant, TUtcMs Step) {
-  const std::optional<std::string> Text =
-      InstantText(Step == 1000 ? SecondPattern : TimePattern, RoundedToStep(Instant, Step));
+std::string TimeText(TUtcMs Instant, TUtcMs Step, std::optional<TUtcMs> LeapSecondAt) {
+  const std::optional<std::string> Text = ScaleText(Step == 1000 ? SecondPattern : TimePattern,
+                                                    RoundedToStep(Instant, Step), LeapSecondAt);
   if (!Text)
     return "";
   return Step == 10    ? Text->substr(0, Text->size() - 1)
@@ -117,13 +117,15 @@ void WriteEvents(TReportWriter& Out, const TObservation& Observation) {
   for (const TReportEvent& Event : Observation.Events) {
     const std::string Code(1, EventCodeLetter(Event.Code));
     if (!IsTimedEvent(Event.Code)) {
-      Out.Line("  " + Padded(Code, 7) + Padded(WholeSecondTimeText(Event.Reading), 15) +
+      Out.Line("  " + Padded(Code, 7) +
+               Padded(WholeSecondTimeText(Event.Reading, Observation.LeapSecondAt), 15) +
                Padded("-", 7) + "-");
       continue;
     }
     const std::string Equation =
         Event.Equation ? HundredthsText(RoundedHundredths(Event.Equation->MeanMs)) : "-";
-    Out.Line("  " + Padded(Code, 7) + Padded(HundredthsTimeText(Event.Corrected()), 15) +
+    Out.Line("  " + Padded(Code, 7) +
+             Padded(HundredthsTimeText(Event.Corrected(), Observation.LeapSecondAt), 15) +
              Padded(Equation, 7) + HundredthsText(HundredthsUp(CombinedMs(Event.Uncertainty))));
   }
 }
@@ -143,7 +145,8 @@ void WriteDuration(TReportWriter& Out, const TObservation& Observation) {
   Out.Line("  Duration : " + HundredthsText(RoundedHundredths(double(End - Start))) + " +/- " +
            HundredthsText(HundredthsUp(Plus)) + " s");
   // The mean of the two instants to a tenth: their sum rounded to two tenths, halved.
-  Out.Line("  Mid-event : " + TimeText(RoundedToStep(Start + End, 200) / 2, 100));
+  Out.Line("  Mid-event : " +
+           TimeText(RoundedToStep(Start + End, 200) / 2, 100, Observation.LeapSecondAt));
   if (Stepped) {
     const double Step = *Observation.ClockStepMs;
     Out.Line("  The clock was stepped by " + std::string(Step > 0 ? "+" : "") +
@@ -176,9 +179,12 @@ void WriteReactionTimeAnswer(TReportWriter& Out, const TObservation& Observation
 std::string FirstCorrectedDate(const TObservation& Observation) {
   for (const TReportEvent& Event : Observation.Events)
     if (IsTimedEvent(Event.Code))
-      return InstantText("yyyy\"/\"mm\"/\"dd", Event.Corrected()).value_or("");
+      return ScaleText("yyyy\"/\"mm\"/\"dd", Event.Corrected(), Observation.LeapSecondAt)
+          .value_or("");
   if (!Observation.Events.empty())
-    return InstantText("yyyy\"/\"mm\"/\"dd", Observation.Events.front().Reading).value_or("");
+    return ScaleText("yyyy\"/\"mm\"/\"dd", Observation.Events.front().Reading,
+                     Observation.LeapSecondAt)
+        .value_or("");
   return "";
 }
 
@@ -280,12 +286,12 @@ bool IsTimedEvent(TEventCode Code) {
   return Code != TEventCode::S && Code != TEventCode::E;
 }
 
-std::string HundredthsTimeText(TUtcMs Instant) {
-  return TimeText(Instant, 10);
+std::string HundredthsTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt) {
+  return TimeText(Instant, 10, LeapSecondAt);
 }
 
-std::string WholeSecondTimeText(TUtcMs Instant) {
-  return TimeText(Instant, 1000);
+std::string WholeSecondTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt) {
+  return TimeText(Instant, 1000, LeapSecondAt);
 }
 
 TUtcMs TReportEvent::Corrected() const {

@@ -85,12 +85,17 @@ struct TObservation {
   // The clock was stepped between the first disappearance and the reappearance after it, by
   // this many milliseconds (UTC elapsed less monotonic elapsed).
   std::optional<double> ClockStepMs;
+  // A reading lies inside a leap second inserted at this day's end: the events' instants are on
+  // the scale that gives it a place (record/UtcInstant.h).
+  std::optional<TUtcMs> LeapSecondAt;
 };
 
 // A corrected time as the report writes it: rounded to the nearest hundredth of a second (an
 // exact half upwards), "21:40:44.56"; a boundary's S or E to the second, "21:38:00".
-std::string HundredthsTimeText(TUtcMs Instant);
-std::string WholeSecondTimeText(TUtcMs Instant);
+// Instants on a scale with a leap second (LeapSecondAt) are written as that scale has them, a
+// time inside it as second 60: "23:59:60.25".
+std::string HundredthsTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt = std::nullopt);
+std::string WholeSecondTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt = std::nullopt);
 
 // The observer's, station's and telescope's fields of a report's text as the observer edited it,
 // over Previous: what the observer typed into a report is kept for the next. A field whose line

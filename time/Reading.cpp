@@ -1,7 +1,10 @@
 #include "time/Reading.h"
 
 #include "platform/LocalClock.h"
+#include "platform/SystemClock.h"
 #include "time/Calendar.h"
+#include "time/ClockWatch.h"
+#include "time/LeapSecond.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,12 +22,25 @@ std::int64_t Milliseconds(TimeValue Value) {
 
 } // namespace
 
+// The kernel's state comes from its cache, which the reading never waits for; only where it says
+// a leap second is near is the kernel asked, once more, and its answer taken for the reading. The
+// monotonic clock stays the one read with the wall clock, a microsecond before.
 TTimeReading CurrentReading(std::chrono::microseconds Before) {
-  const TClockReading Reading = ReadClock(Before);
+  TClockReading Reading = ReadClock(Before);
+  bool InLeapSecond = false;
+  if (AsksTheKernelAtTheReading(LatestKernelClockState(), ValueOf(Reading.Universal)))
+    if (const TKernelTime Kernel = AskKernelTime(); Kernel.Known) {
+      const TLeapInstant At = KernelInstantBefore(Kernel, Before);
+      Reading = ReadingOfInstant({.Seconds = At.Seconds,
+                                  .Millisecond = At.Millisecond,
+                                  .MonotonicNs = Reading.MonotonicNs});
+      InLeapSecond = At.InLeapSecond;
+    }
   return {.Local = ValueOf(Reading.Local),
           .Universal = ValueOf(Reading.Universal),
           .UtcOffsetSeconds = Reading.UtcOffsetSeconds,
-          .MonotonicNs = Reading.MonotonicNs};
+          .MonotonicNs = Reading.MonotonicNs,
+          .InLeapSecond = InLeapSecond};
 }
 
 TimeValue TimeOfDay(TimeValue Value) {

@@ -13,10 +13,15 @@ struct TTimeReading {
   int UtcOffsetSeconds = 0; // local minus UTC
   std::optional<std::int64_t> MonotonicNs =
       std::nullopt; // the monotonic clock at the same instant, when known
+  // The reading lies inside an inserted leap second: Universal (and Local) hold the time the
+  // kernel's clock read, its day's last second a second time, which is written as second 60.
+  bool InLeapSecond = false;
 };
 
 // One clock call. Fields out of range raise EConvertError as CurrentDateTime does. With Before,
-// the clock as it stood that long ago: an input event's instant (InputEventAge).
+// the clock as it stood that long ago: an input event's instant (InputEventAge). In the minute
+// around the end of a UTC day with a leap second the kernel's time and leap state are read
+// together instead (time/LeapSecond.h).
 TTimeReading CurrentReading(std::chrono::microseconds Before = {});
 
 // The time of day of a value (its fraction), as a value with whole part 0.

@@ -133,6 +133,7 @@ TKernelClockState KernelClockOf(int Result, int Error, const timex& Values) {
                : Result == TIME_DEL ? TKernelLeap::Delete
                : Result == TIME_OOP ? TKernelLeap::InProgress
                                     : TKernelLeap::None;
+  State.LeapDone = Result == TIME_WAIT;
   return State;
 }
 
@@ -141,6 +142,29 @@ TKernelClockState QueryKernelClock() {
   Values.modes = 0;
   const int Result = ntp_adjtime(&Values);
   return KernelClockOf(Result, Result < 0 ? errno : 0, Values);
+}
+
+// The time of the same read-only answer: glibc's ntp_gettime copies it as the kernel gives it,
+// in nanoseconds where the status word says STA_NANO, so the word is read here as well.
+TKernelTime KernelTimeOf(int Result, const timex& Values) {
+  if (Result < 0)
+    return {};
+  const bool Nano = (Values.status & STA_NANO) != 0;
+  return {.Known = true,
+          .Seconds = Values.time.tv_sec,
+          .Nanoseconds =
+              static_cast<std::int32_t>(Nano ? Values.time.tv_usec : Values.time.tv_usec * 1000),
+          .Leap = Result != TIME_WAIT       ? KernelClockOf(Result, 0, Values).Leap
+                  : Values.status & STA_INS ? TKernelLeap::Insert
+                  : Values.status & STA_DEL ? TKernelLeap::Delete
+                                            : TKernelLeap::None,
+          .LeapDone = Result == TIME_WAIT};
+}
+
+TKernelTime QueryKernelTime() {
+  timex Values{};
+  Values.modes = 0;
+  return KernelTimeOf(ntp_adjtime(&Values), Values);
 }
 
 // Where the process folder hides other users' processes (hidepid), their entries are missing or

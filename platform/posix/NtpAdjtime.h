@@ -7,3 +7,5 @@
 // The state that one read-only ntp_adjtime answer tells: Result is what the call returned (-1 on
 // failure, Error then the errno value), Values what it filled in.
 TKernelClockState KernelClockOf(int Result, int Error, const timex& Values);
+// The time and leap state of the same answer.
+TKernelTime KernelTimeOf(int Result, const timex& Values);

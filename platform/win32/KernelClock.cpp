@@ -63,6 +63,11 @@ TKernelClockState QueryKernelClock() {
   return ClockStateOf(Answer);
 }
 
+// Windows keeps no leap state that a program can read with its time.
+TKernelTime QueryKernelTime() {
+  return {};
+}
+
 // The Windows Time service, asked through the service manager with the right to query its status
 // alone, which every user has. A service manager that refuses counts as hidden.
 TTimeService FindTimeService(const std::string&, const std::string&) {

@@ -81,6 +81,27 @@ TEST(KernelAnswer, TheRealKernelAnswersAReadOnlyQuery) {
   EXPECT_GE(State.MaximumErrorUs, 0);
 }
 
+// The time of the same answer is in nanoseconds where the status word says so, and the state after
+// a leap second says which one it was by the flag the service has not yet taken back.
+TEST(KernelTime, TheAnswersTimeAndLeapStateTogether) {
+  timex Values = Answer(STA_PLL | STA_NANO | STA_INS, 0, 0);
+  Values.time.tv_sec = 1'483'228'799;
+  Values.time.tv_usec = 250'400'000;
+  EXPECT_EQ(KernelTimeOf(TIME_OOP, Values), (TKernelTime{.Known = true,
+                                                         .Seconds = 1'483'228'799,
+                                                         .Nanoseconds = 250'400'000,
+                                                         .Leap = TKernelLeap::InProgress}));
+  Values.status = STA_PLL | STA_INS;
+  Values.time.tv_usec = 250'400;
+  EXPECT_EQ(KernelTimeOf(TIME_WAIT, Values).Nanoseconds, 250'400'000) << "microseconds";
+  EXPECT_EQ(KernelTimeOf(TIME_WAIT, Values).Leap, TKernelLeap::Insert);
+  EXPECT_TRUE(KernelTimeOf(TIME_WAIT, Values).LeapDone);
+  EXPECT_EQ(KernelTimeOf(-1, Values), TKernelTime{});
+  const TKernelTime Now = QueryKernelTime();
+  EXPECT_TRUE(Now.Known);
+  EXPECT_NEAR(double(Now.Seconds), double(std::time(nullptr)), 2.0);
+}
+
 // A process folder of its own: one entry per process, each with its comm file.
 class TimeServiceFolder : public testing::Test {
 protected:

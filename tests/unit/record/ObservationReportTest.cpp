@@ -149,7 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {{9, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
                     {10, TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries}}},
         // No label at all: a Start is a D, a Stop an R, and nothing applied.
-        TReportRow{"stepped_unlabelled", "stepped.csv", 0, {}}),
+        TReportRow{"stepped_unlabelled", "stepped.csv", 0, {}},
+        // A D read inside the leap second that ended 2016, its equation carrying it back out
+        // of it, and an R read after it carried back into it: each written as the second it is,
+        // and the duration the true one.
+        TReportRow{"leap_second",
+                   "leap_second.csv",
+                   0,
+                   {{0, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
+                    {1, TEventCode::R, TReactionKind::Expected, ExpectedSeries}}},
+        // A Stop inside it, its Start before: the kernel's clock went back a second between
+        // them, which is the leap second and no step.
+        TReportRow{"leap_second_stop_inside", "leap_second.csv", 3, {}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ObservationReport, WindowsLineEndsAreTheSameTextWithCarriageReturns) {

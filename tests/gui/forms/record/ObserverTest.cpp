@@ -11,6 +11,7 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "tests/support/KernelClockStates.h"
+#include "time/LeapSecond.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/qt/Peers.h"
@@ -496,6 +497,82 @@ INSTANTIATE_TEST_SUITE_P(
         TStepRow{"AnEventOverADayIsNoStep", At(Morning + 86'405, 0, 86'406'000), "", false},
         TStepRow{"WithoutTheMonotonicClockNothingIsCompared", {Morning + 20, 0}, "", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// 2017-01-01 00:00:00 UTC: the kernel's clock read 1483228799 (23:59:59) twice before it, the
+// second time inside the inserted leap second.
+constexpr std::int64_t NewYear2017 = 1'483'228'800;
+
+// The kernel's time and leap state as ntp_gettime gives them together, for the readings that ask.
+class TFakeKernelTime {
+public:
+  TFakeKernelTime() {
+    SetKernelTimeSource([this] {
+      ++FAsked;
+      return FTime;
+    });
+  }
+  ~TFakeKernelTime() { SetKernelTimeSource({}); }
+  TFakeKernelTime(const TFakeKernelTime&) = delete;
+  TFakeKernelTime& operator=(const TFakeKernelTime&) = delete;
+  void Set(std::int64_t Seconds, int Millisecond, TKernelLeap Leap, bool LeapDone = false) {
+    FTime = {.Known = true,
+             .Seconds = Seconds,
+             .Nanoseconds = Millisecond * 1'000'000,
+             .Leap = Leap,
+             .LeapDone = LeapDone};
+  }
+  int Asked() const { return FAsked; }
+
+private:
+  TKernelTime FTime;
+  int FAsked = 0;
+};
+
+TKernelClockState Announcing(TKernelLeap Leap) {
+  TKernelClockState State = SynchronisedClock();
+  State.Leap = Leap;
+  return State;
+}
+
+// Around the leap second the readings ask the kernel, whose answer they take: the result lines
+// show the time as the kernel's clock read it, as they always do, and a Stop whose Start was
+// before the inserted second has the wall clock set back a second, marked as any step is; the
+// log writes the second inside it as 60, in UTC and in local time. A reading away from the end of
+// the day asks nothing.
+TEST_F(Observer, AReadingInsideALeapSecondIsLoggedAsSecond60) {
+  TFakeInstants Clock(At(NewYear2017 - 3600, 0, 1000));
+  TFakeKernelClock Kernel(Announcing(TKernelLeap::Insert));
+  TFakeKernelTime KernelTime;
+  Create();
+  Click(Form1->SpeedButton1);
+  Click(Form1->SpeedButton2);
+  EXPECT_EQ(KernelTime.Asked(), 0) << "an hour before midnight nothing is asked";
+
+  Clock.Set(At(NewYear2017 - 1, 500, 5000));
+  KernelTime.Set(NewYear2017 - 1, 500, TKernelLeap::Insert);
+  Click(Form1->SpeedButton1);
+  Kernel.Set(Announcing(TKernelLeap::InProgress));
+  Form1->Timer1->Tick();
+  Clock.Set(At(NewYear2017 - 1, 300, 5800));
+  KernelTime.Set(NewYear2017 - 1, 300, TKernelLeap::InProgress);
+  Click(Form1->SpeedButton2);
+  EXPECT_GE(KernelTime.Asked(), 2);
+  EXPECT_EQ(ResultLines(),
+            (std::vector<std::string>{"Start time = 00:59:59.500", "Stop time = 00:59:59.300",
+                                      "Elapsed time = 23:59:59.800"}));
+  EXPECT_TRUE(Form1->Mark3->Visible());
+
+  ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(5s));
+  const std::vector<std::vector<std::string>> Records = LogRecordsThrough("clock step ms");
+  ASSERT_EQ(Records.size(), 5u);
+  const std::vector<std::string> Start(Records[3].begin() + 3, Records[3].begin() + 7);
+  const std::vector<std::string> Stop(Records[4].begin() + 3, Records[4].begin() + 7);
+  EXPECT_EQ(Start,
+            (std::vector<std::string>{"2017-01-01", "00:59:59.500", "2016-12-31", "23:59:59.500"}));
+  EXPECT_EQ(Stop,
+            (std::vector<std::string>{"2017-01-01", "00:59:60.300", "2016-12-31", "23:59:60.300"}));
+  EXPECT_EQ(Records[4].back(), "-1000.000");
+}
 
 // Each line names the time service and its source as its worker last found them, with the age of
 // that account; the click takes what is there and never waits for a look.
