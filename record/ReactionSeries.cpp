@@ -1,12 +1,12 @@
 #include "record/ReactionSeries.h"
 
+#include "record/UtcInstant.h"
 #include "time/Calendar.h"
 #include "time/TimeValue.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <stdexcept>
@@ -88,49 +88,17 @@ std::string ReactionText(double Ms) {
                                 Magnitude / MsPerDay);
 }
 
-namespace {
-
-// The day number of an ISO date "2024-01-05", or none.
-std::optional<std::int64_t> IsoDayNumber(const std::string& Date) {
-  int Year = 0, Month = 0, Day = 0, Used = 0;
-  if (Date.size() != 10 ||
-      std::sscanf(Date.c_str(), "%4d-%2d-%2d%n", &Year, &Month, &Day, &Used) != 3 || Used != 10 ||
-      Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 ||
-      Day > Calendar::DaysInMonth(Year, Month))
-    return std::nullopt;
-  return Calendar::DayNumberFromDate(Year, Month, Day);
-}
-
-// The milliseconds since midnight of an ISO time "13:05:09.007", or none.
-std::optional<std::int64_t> IsoTimeMs(const std::string& Time) {
-  int Hour = 0, Minute = 0, Second = 0, Millisecond = 0, Used = 0;
-  if (Time.size() != 12 ||
-      std::sscanf(Time.c_str(), "%2d:%2d:%2d.%3d%n", &Hour, &Minute, &Second, &Millisecond,
-                  &Used) != 4 ||
-      Used != 12 || Hour > 23 || Minute > 59 || Second > 59 || Hour < 0 || Minute < 0 ||
-      Second < 0 || Millisecond < 0)
-    return std::nullopt;
-  return ((Hour * 60LL + Minute) * 60 + Second) * 1000 + Millisecond;
-}
-
-} // namespace
-
 // Counted in whole milliseconds from day 0, so that a correction across midnight carries into
-// the date, and a year's end into the year.
+// the date, and a year's end into the year; a reading inside a leap second counts it.
 std::string CorrectedDateTimeText(const std::string& Date, const std::string& Time, double MeanMs) {
-  const std::optional<std::int64_t> DayNumber = IsoDayNumber(Date);
-  const std::optional<std::int64_t> TimeMs = IsoTimeMs(Time);
-  if (!DayNumber || !TimeMs)
+  const std::optional<TUtcMs> Read = IsoInstantMs(Date, Time);
+  if (!Read)
     return "";
-  const std::int64_t Ms = *DayNumber * Calendar::MillisecondsPerDay + *TimeMs -
-                          static_cast<std::int64_t>(std::llround(MeanMs));
-  const std::int64_t Day = Ms / Calendar::MillisecondsPerDay;
-  if (Day < 1 || Day > Calendar::LastDayNumber)
-    return "";
-  const Calendar::TDate Corrected = Calendar::DateFromDayNumber(Day);
-  return FormatTimeValue("yyyy\"-\"mm\"-\"dd",
-                         EncodeDate(Corrected.Year, Corrected.Month, Corrected.Day)) +
-         " " +
-         FormatTimeValue("hh\":\"nn\":\"ss\".\"zzz",
-                         double(Ms % Calendar::MillisecondsPerDay) / MsPerDay);
+  const bool InLeapSecond = IsLeapSecondTime(Time);
+  const std::optional<TUtcMs> LeapSecondAt =
+      InLeapSecond ? std::optional<TUtcMs>(*Read - *Read % Calendar::MillisecondsPerDay)
+                   : std::nullopt;
+  const TUtcMs Corrected = OnScale(*Read, InLeapSecond, LeapSecondAt) - std::llround(MeanMs);
+  return ScaleText("yyyy\"-\"mm\"-\"dd\" \"hh\":\"nn\":\"ss\".\"zzz", Corrected, LeapSecondAt)
+      .value_or("");
 }
