@@ -4,6 +4,7 @@
 #include "toolkit/ComCtrls.h"
 
 #include "toolkit/Forms.h"
+#include "toolkit/backend/ControlPeer.h"
 
 #include <algorithm>
 
@@ -61,27 +62,33 @@ void TIndexRanges::Inserted(int Index, int Count) {
   FRanges = std::move(Moved);
 }
 
+TListView::TListView(TWinControl& Parent) : TWinControl(&Parent, NewListViewPeer(*this, Parent)) {}
+
+TListViewPeer& TListView::ListViewPeer() const {
+  return PeerOf<TListViewPeer>(*this);
+}
+
 const std::vector<TListColumn>& TListView::Columns() const {
   return FColumns;
 }
 
 void TListView::SetColumns(std::vector<TListColumn> Value) {
   FColumns = std::move(Value);
-  ApplyColumns();
+  ListViewPeer().ShowColumns();
 }
 
 void TListView::SetItems(std::vector<std::vector<std::string>> Value) {
   FItems = std::move(Value);
   FItemCount = int(FItems.size());
   ForgetCachedRow();
-  ShowAllRowsAnew();
+  ListViewPeer().ShowAllRowsAnew();
 }
 
 void TListView::AddItem(std::vector<std::string> Texts) {
   FItems.push_back(std::move(Texts));
   ++FItemCount;
   ForgetCachedRow();
-  ShowRowsInserted(FItemCount - 1, 1);
+  ListViewPeer().ShowRowsInserted(FItemCount - 1, 1);
 }
 
 void TListView::SetOnData(TDataEvent Value) {
@@ -90,7 +97,7 @@ void TListView::SetOnData(TDataEvent Value) {
   FItems.shrink_to_fit();
   FItemCount = 0;
   ForgetCachedRow();
-  ShowAllRowsAnew();
+  ListViewPeer().ShowAllRowsAnew();
 }
 
 int TListView::ItemCount() const {
@@ -103,12 +110,12 @@ void TListView::SetItemCount(int Value) {
     const int Before = FItemCount;
     FItemCount = Value;
     ForgetCachedRow();
-    ShowRowsInserted(Before, Value - Before);
+    ListViewPeer().ShowRowsInserted(Before, Value - Before);
     return;
   }
   FItemCount = Value;
   ForgetCachedRow();
-  ShowAllRowsAnew();
+  ListViewPeer().ShowAllRowsAnew();
 }
 
 void TListView::InsertItems(int Index, int Count) {
@@ -117,12 +124,12 @@ void TListView::InsertItems(int Index, int Count) {
   Index = std::clamp(Index, 0, FItemCount);
   FItemCount += Count;
   ForgetCachedRow();
-  ShowRowsInserted(Index, Count);
+  ListViewPeer().ShowRowsInserted(Index, Count);
 }
 
 void TListView::UpdateItems() {
   ForgetCachedRow();
-  ShowTextsChanged();
+  ListViewPeer().ShowTextsChanged();
 }
 
 std::vector<std::string> TListView::ItemTexts(int Index) const {
@@ -154,11 +161,11 @@ const std::string& TListView::CellText(int Row, int Column) const {
 
 void TListView::SetMultiSelect(bool Value) {
   FMultiSelect = Value;
-  ApplyMultiSelect();
+  ListViewPeer().SetMultiSelect(FMultiSelect);
 }
 
 TIndexRanges TListView::SelectedRanges() const {
-  return SystemSelection();
+  return ListViewPeer().Selection();
 }
 
 std::vector<int> TListView::SelectedIndexes() const {
@@ -171,10 +178,15 @@ std::vector<int> TListView::SelectedIndexes() const {
 }
 
 void TListView::SelectItem(int Index) {
-  SystemSelect(Index >= 0 && Index < FItemCount ? Index : -1);
+  ListViewPeer().Select(Index >= 0 && Index < FItemCount ? Index : -1);
 }
 
 void TListView::MakeVisible(int Index) {
   if (Index >= 0 && Index < FItemCount)
-    SystemMakeVisible(Index);
+    ListViewPeer().MakeVisible(Index);
+}
+
+void TListView::SetAccessibleName(const std::string& Value) {
+  FAccessibleName = Value;
+  ListViewPeer().SetAccessibleName(Value);
 }

@@ -108,20 +108,10 @@ private:
   friend class TListViewPeer;
   TListViewPeer& ListViewPeer() const;
 
-  // The text of one cell, as the backend draws it: for owner data the row last asked for is kept,
-  // since the system asks cell by cell.
+  // The text of one cell, as the backend's peer draws it: for owner data the row last asked for
+  // is kept, since the system asks cell by cell.
   const std::string& CellText(int Row, int Column) const;
   void ForgetCachedRow() const { FCachedRow = -1; }
-
-  // The backend's halves: they tell the system, which asks for the texts through CellText.
-  void ShowAllRowsAnew(); // the count and every row anew, no selection
-  void ShowRowsInserted(int Index, int Count);
-  void ShowTextsChanged();
-  void ApplyColumns();
-  void ApplyMultiSelect();
-  TIndexRanges SystemSelection() const;
-  void SystemSelect(int Index); // -1: none
-  void SystemMakeVisible(int Index);
 
   std::vector<TListColumn> FColumns;
   std::vector<std::vector<std::string>> FItems; // held rows: without OnData

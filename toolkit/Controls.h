@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class TControlPeer; // the backend's half of a control, defined in the backend's folder
+class TControlPeer; // the backend's half of a control (toolkit/backend/ControlPeer.h)
 class TWinControl;
 
 class TControl : public TComponent {
@@ -48,9 +48,6 @@ public:
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
 
-  // For the backend only.
-  TControlPeer& Peer() const { return *FPeer; }
-
 protected:
   TControl(TWinControl* Parent, std::unique_ptr<TControlPeer> Peer);
 
@@ -60,6 +57,10 @@ protected:
   void SetCaption(const std::string& Value);
 
 private:
+  friend class TWinControl;
+  // The backends' one way to a control's peer (toolkit/backend/ControlPeer.h).
+  friend class TPeerAccess;
+
   TWinControl* FParent;
   std::unique_ptr<TControlPeer> FPeer;
   std::optional<TFont> FFont;
@@ -83,8 +84,6 @@ protected:
 
 private:
   friend class TControl;
-  // The backend's half of SetTabOrder: the siblings that have a TabOrder, in its order.
-  static void ApplyTabOrder(const std::vector<TWinControl*>& Ordered);
 
   std::vector<TControl*> FControls;
   int FTabOrder = -1; // none: the order of creation

@@ -129,6 +129,7 @@ public:
 
 private:
   TPaintBoxPeer& PaintBoxPeer() const;
+  TCanvas FCanvas;
   TNotifyEvent FOnPaint;
   TNotifyEvent FOnClick;
 };

@@ -18,21 +18,21 @@ protected:
 };
 
 LONG_PTR Style(const TForm& Form) {
-  return GetWindowLongPtrW(Form.Peer().Window(), GWL_STYLE);
+  return GetWindowLongPtrW(WindowOf(Form), GWL_STYLE);
 }
 
 bool TopMost(const TForm& Form) {
-  return (GetWindowLongPtrW(Form.Peer().Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  return (GetWindowLongPtrW(WindowOf(Form), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
 RECT Frame(const TForm& Form) {
   RECT Outer;
-  GetWindowRect(Form.Peer().Window(), &Outer);
+  GetWindowRect(WindowOf(Form), &Outer);
   return Outer;
 }
 
 bool DialogActive() {
-  return GetActiveWindow() == TestDialog->Peer().Window();
+  return GetActiveWindow() == WindowOf(*TestDialog);
 }
 
 // Runs Check and then closes the dialog from a tick of the main form's timer, while the dialog
@@ -61,7 +61,7 @@ TEST_F(WinForms, FixedFramesHaveNoSizingBorderAndTheDialogNoMinimizeOrMaximize) 
   EXPECT_EQ(Style(*TestMain) & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
   EXPECT_NE(Style(*TestMain) & WS_MINIMIZEBOX, 0);
   EXPECT_EQ(Style(*TestDialog) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
-  EXPECT_NE(GetWindowLongPtrW(TestDialog->Peer().Window(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0)
+  EXPECT_NE(GetWindowLongPtrW(WindowOf(*TestDialog), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0)
       << "the dialog frame shows no icon";
 }
 
@@ -79,7 +79,7 @@ TEST_F(WinForms, MinimumClientSizeHoldsForASizeableWindowOnly) {
   for (const TRow& R : Rows) {
     TestDialog->SetBorderStyle(R.BorderStyle);
     TestDialog->SetMinClientSize(400, 300);
-    const HWND Window = TestDialog->Peer().Window();
+    const HWND Window = WindowOf(*TestDialog);
     RECT Outer{0, 0, 400, 300};
     AdjustWindowRectExForDpi(&Outer, DWORD(GetWindowLongPtrW(Window, GWL_STYLE)), FALSE,
                              DWORD(GetWindowLongPtrW(Window, GWL_EXSTYLE)),
@@ -106,8 +106,8 @@ TEST_F(WinForms, AModalDialogThatOnCloseKeepsShowsOnUntilTheNextClose) {
     if (TestMain->Ticks == 3) {
       TestDialog->Close();
     } else if (TestMain->Ticks == 6) {
-      ModalAfterTheKeptClose = IsWindowVisible(TestDialog->Peer().Window()) &&
-                               !IsWindowEnabled(TestMain->Peer().Window()) &&
+      ModalAfterTheKeptClose = IsWindowVisible(WindowOf(*TestDialog)) &&
+                               !IsWindowEnabled(WindowOf(*TestMain)) &&
                                TestDialog->ModalResult() == mrNone;
       TestDialog->Close();
     }
@@ -117,13 +117,13 @@ TEST_F(WinForms, AModalDialogThatOnCloseKeepsShowsOnUntilTheNextClose) {
   TestMain->Timer1->SetEnabled(false);
   EXPECT_TRUE(ModalAfterTheKeptClose);
   EXPECT_EQ(Requests, 2);
-  EXPECT_FALSE(IsWindowVisible(TestDialog->Peer().Window()));
+  EXPECT_FALSE(IsWindowVisible(WindowOf(*TestDialog)));
 }
 
 TEST_F(WinForms, TheClientAreaIsTheDescriptionsAt96Dpi) {
   RECT Client;
-  GetClientRect(TestMain->Peer().Window(), &Client);
-  const UINT Dpi = TestMain->Peer().Dpi();
+  GetClientRect(WindowOf(*TestMain), &Client);
+  const UINT Dpi = DpiOf(*TestMain);
   EXPECT_EQ(Client.right, MulDiv(288, int(Dpi), 96));
   EXPECT_EQ(Client.bottom, MulDiv(319, int(Dpi), 96));
   EXPECT_EQ(TestMain->ClientWidth(), 288);
@@ -162,7 +162,7 @@ bool Above(HWND Upper, HWND Lower) {
 // What a main form owns: a hidden topmost popup, as the hint's window is between two hints, and
 // a shown ordinary one, as the Event Log window.
 TEST_F(WinForms, StayOnTopComesBackOverTheWindowsTheFormOwns) {
-  const HWND Main = TestMain->Peer().Window();
+  const HWND Main = WindowOf(*TestMain);
   const auto Owned = [Main](DWORD ExStyle, DWORD Shown) {
     return CreateWindowExW(ExStyle, L"STATIC", L"", WS_POPUP | Shown, 40, 40, 80, 40, Main, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
@@ -191,14 +191,14 @@ TEST_F(WinForms, AModalDialogDisablesTheOtherWindowsWhileTheirTimersTick) {
   bool MainEnabled = true;
   bool DialogShown = false;
   const TModalResult Result = ShowDialogAndThen([&] {
-    MainEnabled = IsWindowEnabled(TestMain->Peer().Window()) != FALSE;
-    DialogShown = IsWindowVisible(TestDialog->Peer().Window()) != FALSE;
+    MainEnabled = IsWindowEnabled(WindowOf(*TestMain)) != FALSE;
+    DialogShown = IsWindowVisible(WindowOf(*TestDialog)) != FALSE;
   });
   EXPECT_EQ(Result, mrCancel);
   EXPECT_TRUE(DialogShown);
   EXPECT_FALSE(MainEnabled);
-  EXPECT_TRUE(IsWindowEnabled(TestMain->Peer().Window()));
-  EXPECT_FALSE(IsWindowVisible(TestDialog->Peer().Window())) << "hidden, not destroyed";
+  EXPECT_TRUE(IsWindowEnabled(WindowOf(*TestMain)));
+  EXPECT_FALSE(IsWindowVisible(WindowOf(*TestDialog))) << "hidden, not destroyed";
 }
 
 TEST_F(WinForms, TheFirstShowingIsCentredOverTheMainFormAndLaterOnesKeepThePlace) {
@@ -231,13 +231,13 @@ TEST_F(WinForms, TheFocusComesBackToTheControlThatHadIt) {
   ShowDialogAndThen(
       [&] {
         First = GetFocus();
-        SetFocus(TestDialog->Memo1->Peer().Window());
+        SetFocus(WindowOf(*TestDialog->Memo1));
       },
       DialogActive);
-  EXPECT_EQ(First, TestDialog->BitBtn1->Peer().Window()) << "the first in tab order";
+  EXPECT_EQ(First, WindowOf(*TestDialog->BitBtn1)) << "the first in tab order";
   HWND Second = nullptr;
   ShowDialogAndThen([&] { Second = GetFocus(); }, DialogActive);
-  EXPECT_EQ(Second, TestDialog->Memo1->Peer().Window());
+  EXPECT_EQ(Second, WindowOf(*TestDialog->Memo1));
 }
 
 TEST_F(WinForms, TheEndOfTheSessionEndsTheModalLoopWithoutClosingAnyForm) {
@@ -253,7 +253,7 @@ TEST_F(WinForms, TheEndOfTheSessionEndsTheModalLoopWithoutClosingAnyForm) {
   EXPECT_EQ(TestDialog->ShowModal(), mrCancel);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_FALSE(Closed);
-  EXPECT_FALSE(IsWindowVisible(TestDialog->Peer().Window()));
+  EXPECT_FALSE(IsWindowVisible(WindowOf(*TestDialog)));
 }
 
 // The pointer over a mark asks for the mark's own hint, else its parent's; its menu request
@@ -263,8 +263,8 @@ TEST_F(WinForms, AMarkReadsByItsNameAndShowsItsOwnHintElseItsParents) {
   Mark.SetName("Mark1");
   Mark.SetBounds(136, 40, 16, 16);
   Mark.SetAccessibleName("Clock synchronised");
-  const HWND Window = GetDlgItem(TestMain->Peer().Window(), ControlId("Mark1"));
-  ASSERT_EQ(Window, Mark.Peer().Window());
+  const HWND Window = GetDlgItem(WindowOf(*TestMain), ControlId("Mark1"));
+  ASSERT_EQ(Window, WindowOf(Mark));
   wchar_t Text[64];
   GetWindowTextW(Window, Text, 64);
   EXPECT_STREQ(Text, L"Clock synchronised");
@@ -284,9 +284,9 @@ TEST_F(WinForms, AFormIsDrawnAsItShowsBeforeTheCallerGoesOn) {
   TestDialog->Hide();
   RunUntil([] { return false; }, 50);
   TestDialog->Show();
-  const HWND Window = TestDialog->Peer().Window();
+  const HWND Window = WindowOf(*TestDialog);
   EXPECT_FALSE(GetUpdateRect(Window, nullptr, FALSE)) << "the form waits to be drawn";
-  const HWND Button = TestDialog->BitBtn1->Peer().Window();
+  const HWND Button = WindowOf(*TestDialog->BitBtn1);
   EXPECT_FALSE(GetUpdateRect(Button, nullptr, FALSE)) << "its button waits to be drawn";
   TestDialog->Hide();
 }

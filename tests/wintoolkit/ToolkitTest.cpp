@@ -55,7 +55,7 @@ TEST_F(WinControls, LabelSizesToItsTextKeepingItsLeftEdge) {
   EXPECT_EQ(Label.Left(), 24);
   Label.SetCaption("");
   EXPECT_GT(Label.Width(), 0) << "an empty label keeps the width of a space";
-  EXPECT_EQ(WindowText(Label.Peer().Window()), "");
+  EXPECT_EQ(WindowText(WindowOf(Label)), "");
 }
 
 TEST_F(WinControls, LabelGivenItsOwnTextAgainChangesNothing) {
@@ -63,13 +63,13 @@ TEST_F(WinControls, LabelGivenItsOwnTextAgainChangesNothing) {
   Label.SetCaption("Stop time = 10:00:05.250");
   RunUntil([] { return false; }, 50); // the first painting done
   RECT Unpainted;
-  EXPECT_FALSE(GetUpdateRect(Label.Peer().Window(), &Unpainted, FALSE));
+  EXPECT_FALSE(GetUpdateRect(WindowOf(Label), &Unpainted, FALSE));
   Label.SetCaption("Stop time = 10:00:05.250");
-  EXPECT_FALSE(GetUpdateRect(Label.Peer().Window(), &Unpainted, FALSE)) << "repainted for nothing";
+  EXPECT_FALSE(GetUpdateRect(WindowOf(Label), &Unpainted, FALSE)) << "repainted for nothing";
 }
 
 TEST_F(WinControls, ControlsAreFoundByTheIdOfTheirNameAndReadByTheirText) {
-  const HWND Form = TestMain->Peer().Window();
+  const HWND Form = WindowOf(*TestMain);
   const HWND Button = GetDlgItem(Form, ControlId("SpeedButton1"));
   ASSERT_NE(Button, nullptr);
   EXPECT_EQ(WindowText(Button), "Start");
@@ -84,7 +84,7 @@ TEST_F(WinControls, TwoControlsOfOneWindowWithOneIdAreRefused) {
 
 TEST_F(WinControls, SpeedButtonClicksOnALeftReleaseOverItselfAndNeverTakesTheFocus) {
   TTestMain& Form = *TestMain;
-  const HWND Button = Form.SpeedButton1->Peer().Window();
+  const HWND Button = WindowOf(*Form.SpeedButton1);
   Form.Clicks = 0;
   SendMessageW(Button, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
   SendMessageW(Button, WM_LBUTTONUP, 0, At(60, 50));
@@ -103,15 +103,15 @@ TEST_F(WinControls, SpeedButtonClicksOnALeftReleaseOverItselfAndNeverTakesTheFoc
 
 // The class has no CS_DBLCLKS: the second press of a double click arrives as a press.
 TEST_F(WinControls, SpeedButtonTakesADoubleClickAsTwoClicks) {
-  const HWND Button = TestMain->SpeedButton1->Peer().Window();
+  const HWND Button = WindowOf(*TestMain->SpeedButton1);
   EXPECT_EQ(GetClassLongPtrW(Button, GCL_STYLE) & CS_DBLCLKS, 0u);
 }
 
 TEST_F(WinControls, TheFormsHintShowsOverEveryChild) {
-  for (const HWND Window : {TestMain->Peer().Window(), TestMain->SpeedButton1->Peer().Window(),
-                            TestMain->Panel1->Peer().Window(), TestMain->Label2->Peer().Window()})
+  for (const HWND Window : {WindowOf(*TestMain), WindowOf(*TestMain->SpeedButton1),
+                            WindowOf(*TestMain->Panel1), WindowOf(*TestMain->Label2)})
     EXPECT_EQ(Narrow(HintTextOf(Window)), "Right Click for Menu");
-  EXPECT_EQ(HintTextOf(TestDialog->Memo1->Peer().Window()), L"") << "the dialog shows no hint";
+  EXPECT_EQ(HintTextOf(WindowOf(*TestDialog->Memo1)), L"") << "the dialog shows no hint";
 }
 
 // The main form's hint as it shows now, and whether it takes a click; none when none shows.
@@ -123,7 +123,7 @@ struct TShownHint {
 TShownHint ShownHint() {
   for (HWND Window = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); Window;
        Window = FindWindowExW(nullptr, Window, TOOLTIPS_CLASSW, nullptr))
-    if (GetWindow(Window, GW_OWNER) == TestMain->Peer().Window() && IsWindowVisible(Window)) {
+    if (GetWindow(Window, GW_OWNER) == WindowOf(*TestMain) && IsWindowVisible(Window)) {
       wchar_t Text[256]{};
       TTTOOLINFOW Tool{};
       Tool.cbSize = sizeof Tool;
@@ -141,7 +141,7 @@ bool HintShows() {
 
 // The pointer put over a control of the active main form, as the user's move brings it there.
 void PointAt(const TControl& Control, int X = 10, int Y = 10) {
-  const HWND Window = Control.Peer().Window();
+  const HWND Window = WindowOf(Control);
   POINT At{X, Y};
   ClientToScreen(Window, &At);
   SetCursorPos(At.x, At.y);
@@ -158,11 +158,11 @@ class WinHints : private TClockFirst, public WinControls {
 protected:
   void SetUp() override {
     WinControls::SetUp();
-    SetForegroundWindow(TestMain->Peer().Window());
-    ASSERT_TRUE(RunUntil([] { return GetActiveWindow() == TestMain->Peer().Window(); }));
+    SetForegroundWindow(WindowOf(*TestMain));
+    ASSERT_TRUE(RunUntil([] { return GetActiveWindow() == WindowOf(*TestMain); }));
     // Away from every window of ours: the hints of the last case end.
     SetCursorPos(0, 0);
-    SendMessageW(TestMain->Peer().Window(), WM_MOUSELEAVE, 0, 0);
+    SendMessageW(WindowOf(*TestMain), WM_MOUSELEAVE, 0, 0);
     CancelHint();
   }
   void Pass(std::chrono::milliseconds Step) { Clock.Advance(Step); }
@@ -198,9 +198,9 @@ TEST_F(WinHints, OnceAHintHasShownTheNextControlShowsItsHintAtOnceAndAPressTakes
   ASSERT_TRUE(HintShows());
   PointAt(*TestMain->Panel1);
   EXPECT_TRUE(HintShows()) << "moving on while hints are active shows the hint at once";
-  SendMessageW(TestMain->Panel1->Peer().Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SendMessageW(WindowOf(*TestMain->Panel1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   EXPECT_FALSE(HintShows()) << "a press takes the hint away";
-  SendMessageW(TestMain->Panel1->Peer().Window(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  SendMessageW(WindowOf(*TestMain->Panel1), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
 }
 
 // A menu opens while the pause runs: the pending hint is cancelled, and none shows while the menu
@@ -279,7 +279,7 @@ TEST_F(WinControls, TheMenuShowsEachItemAsItIsNowAndADisabledOneIsNeverChosen) {
   EXPECT_FALSE(Seen[1].Checked);
   EXPECT_FALSE(Seen[1].Greyed);
 
-  const HWND Form = TestMain->Peer().Window();
+  const HWND Form = WindowOf(*TestMain);
   const MSG F9{Form, WM_KEYDOWN, VK_F9, 1, 0, {}};
   EXPECT_TRUE(HandleShortCut(F9)) << "the key is the entry's";
   EXPECT_EQ(BeepsClicks, 0) << "but the entry is disabled";
@@ -321,7 +321,7 @@ TEST_F(WinControls, EachShortCutIsTheKeyItNames) {
     Keys.Add(Item);
   }
   Keys.ListenForShortCuts(*TestMain);
-  const HWND Form = TestMain->Peer().Window();
+  const HWND Form = WindowOf(*TestMain);
   for (const TKeyRow& Row : Rows) {
     Chosen.clear();
     const MSG Down{Form, WM_KEYDOWN, Row.Key, 1 | (Row.Extended ? LPARAM(1) << 24 : 0), 0, {}};
@@ -339,7 +339,7 @@ TEST_F(WinControls, MemoLinesReadBackAsLoaded) {
   EXPECT_EQ(Memo.Lines(), (std::vector<std::string>{"first line", "", "third line"}));
   Memo.SetLines({" ", "ünïcode"});
   EXPECT_EQ(Memo.Lines(), (std::vector<std::string>{" ", "ünïcode"}));
-  EXPECT_FALSE(SendMessageW(Memo.Peer().Window(), EM_CANUNDO, 0, 0)) << "loading is no edit";
+  EXPECT_FALSE(SendMessageW(WindowOf(Memo), EM_CANUNDO, 0, 0)) << "loading is no edit";
   Memo.SetLines({});
   EXPECT_TRUE(Memo.Lines().empty());
 }
@@ -358,7 +358,7 @@ TEST_F(WinControls, AListWithOwnerDataAsksForTheRowsInSightAndKeepsItsSelectionO
     return std::vector<std::string>{std::to_string(Index + Offset), "row"};
   });
   TestDialog->Show();
-  const HWND Window = List.Peer().Window();
+  const HWND Window = WindowOf(List);
   List.SetItemCount(1'000'000);
   EXPECT_EQ(ListView_GetItemCount(Window), 1'000'000);
   List.MakeVisible(999'999);
@@ -521,8 +521,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The colours a child is drawn in come from the parent's WM_CTLCOLORSTATIC: under night colours
 // the paper is black and the ink the night red, whatever the desktop's colours are.
 TEST_F(WinControls, NightColoursReachTheColoursAChildIsDrawnIn) {
-  const HWND Form = TestMain->Peer().Window();
-  const HWND Label = TestMain->Label1->Peer().Window();
+  const HWND Form = WindowOf(*TestMain);
+  const HWND Label = WindowOf(*TestMain->Label1);
   const HDC Device = CreateCompatibleDC(nullptr);
   const auto Paper = [&] {
     const auto Brush = reinterpret_cast<HBRUSH>(SendMessageW(Form, WM_CTLCOLORSTATIC,
@@ -575,8 +575,8 @@ TEST_F(WinControls, AWindowToldOfANewDensityScalesItsControlsColumnsAndIcons) {
   TListView List(*TestDialog);
   List.SetBounds(8, 8, 200, 100);
   List.SetColumns({{"a", 80}, {"b", 60}});
-  const HWND Form = TestDialog->Peer().Window();
-  const HWND Window = List.Peer().Window();
+  const HWND Form = WindowOf(*TestDialog);
+  const HWND Window = WindowOf(List);
   ListView_SetColumnWidth(Window, 1, 70); // as the user dragged it
   const auto Announce = [Form](UINT Dpi) {
     RECT Place;
@@ -601,7 +601,7 @@ TEST_F(WinControls, AWindowToldOfANewDensityScalesItsControlsColumnsAndIcons) {
   const TFormBorderStyle Style = TestDialog->BorderStyle();
   TestDialog->SetBorderStyle(bsSingle); // a dialog shows no icon
   Announce(144);
-  EXPECT_EQ(List.Peer().Dpi(), 144U);
+  EXPECT_EQ(DpiOf(List), 144U);
   RECT Place;
   GetWindowRect(Window, &Place);
   EXPECT_EQ(Place.right - Place.left, 300);

@@ -124,7 +124,7 @@ public:
   // shows, a dialog of no window of the program.
   void ShowErrorBox(const std::string& Caption, const std::string& Text) override {
     TForm* Main = Application->MainForm();
-    QWidget* Owner = Main && Main->Visible() ? &Main->Peer().Widget() : nullptr;
+    QWidget* Owner = Main && Main->Visible() ? &WidgetOf(*Main) : nullptr;
     QMessageBox Box(QMessageBox::Critical, ToQString(Caption), ToQString(Text), QMessageBox::Ok,
                     Owner);
     Box.setTextFormat(Qt::PlainText);

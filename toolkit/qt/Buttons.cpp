@@ -1,6 +1,6 @@
 #include "toolkit/Buttons.h"
 
-#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/InputStamp.h"
 #include "toolkit/qt/Peers.h"
 #include "toolkit/qt/ServerTime.h"
 
@@ -13,9 +13,10 @@
 // while held and turns the second press of a double click into a press of its own. It must never
 // take the focus, and screen readers read its caption as its name. The click's handler runs with
 // the release's instant as the server stamped it.
-class TSpeedButtonPeer : public TControlPeer {
+class TSpeedButtonPeer : public TQtControlPeer {
 public:
-  TSpeedButtonPeer(TSpeedButton& Button, QWidget* Parent) : TControlPeer(new TToolWidget(Parent)) {
+  TSpeedButtonPeer(TSpeedButton& Button, QWidget* Parent)
+      : TQtControlPeer(new TToolWidget(Parent)) {
     TToolWidget& Tool = static_cast<TToolWidget&>(Widget());
     Tool.setFocusPolicy(Qt::NoFocus);
     Tool.setAutoRaise(false);
@@ -26,10 +27,10 @@ public:
     });
   }
 
-  void SetText(const QString& Text) override {
+  void SetText(const std::string& Text) override {
     QToolButton& Tool = static_cast<QToolButton&>(Widget());
-    Tool.setText(Text);
-    Tool.setAccessibleName(Text);
+    Tool.setText(ToQString(Text));
+    Tool.setAccessibleName(ToQString(Text));
   }
 
 private:
@@ -52,21 +53,24 @@ private:
   };
 };
 
-TSpeedButton::TSpeedButton(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TSpeedButtonPeer>(*this, ParentWidget(&Parent))) {}
+std::unique_ptr<TControlPeer> NewSpeedButtonPeer(TSpeedButton& Button, TWinControl& Parent) {
+  return std::make_unique<TSpeedButtonPeer>(Button, ParentWidget(&Parent));
+}
 
 // A QPushButton clicks on Space by itself; Enter clicks only default buttons, so the button takes
 // it here. It is never made a default button.
-class TBitBtnPeer : public TControlPeer {
+class TBitBtnPeer : public TQtControlPeer {
 public:
-  TBitBtnPeer(TBitBtn& Button, QWidget* Parent) : TControlPeer(new TBitBtnWidget(Parent)) {
+  TBitBtnPeer(TBitBtn& Button, QWidget* Parent) : TQtControlPeer(new TBitBtnWidget(Parent)) {
     QPushButton& Push = static_cast<QPushButton&>(Widget());
     Push.setAutoDefault(false);
     Push.setFocusPolicy(Qt::StrongFocus);
     QObject::connect(&Push, &QPushButton::clicked, [&Button] { Button.Click(); });
   }
 
-  void SetText(const QString& Text) override { static_cast<QPushButton&>(Widget()).setText(Text); }
+  void SetText(const std::string& Text) override {
+    static_cast<QPushButton&>(Widget()).setText(ToQString(Text));
+  }
 
 private:
   class TBitBtnWidget : public QPushButton {
@@ -83,5 +87,6 @@ private:
   };
 };
 
-TBitBtn::TBitBtn(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TBitBtnPeer>(*this, ParentWidget(&Parent))) {}
+std::unique_ptr<TControlPeer> NewBitBtnPeer(TBitBtn& Button, TWinControl& Parent) {
+  return std::make_unique<TBitBtnPeer>(Button, ParentWidget(&Parent));
+}

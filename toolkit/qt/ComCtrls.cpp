@@ -1,5 +1,3 @@
-#include "toolkit/ComCtrls.h"
-
 #include "toolkit/qt/Peers.h"
 
 #include <QAbstractTableModel>
@@ -11,7 +9,7 @@
 
 // A read-only table without a row header. Qt's own Ctrl+C copies the current cell alone, which
 // would pass for a copy of the rows: the list leaves copying to its window's commands.
-class TListViewPeer : public TControlPeer {
+class TQtListViewPeer : public TQtControlPeer, public TListViewPeer {
 public:
   class TWidget : public QTableView {
   public:
@@ -92,7 +90,7 @@ public:
     QVariant data(const QModelIndex& Index, int Role) const override {
       if (Role != Qt::DisplayRole || !Index.isValid())
         return {};
-      return ToQString(FList.CellText(Index.row(), Index.column()));
+      return ToQString(CellText(FList, Index.row(), Index.column()));
     }
 
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
@@ -107,8 +105,8 @@ public:
     int FColumns = 0;
   };
 
-  TListViewPeer(QWidget* Parent, const TListView& List)
-      : TControlPeer(new TWidget(Parent)), FModel(List) {
+  TQtListViewPeer(QWidget* Parent, const TListView& List)
+      : TQtControlPeer(new TWidget(Parent)), FList(List), FModel(List) {
     QTableView& Table = View();
     Table.setModel(&FModel);
     Table.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -125,75 +123,64 @@ public:
     Table.horizontalHeader()->setSectionsMovable(false);
   }
 
-  QTableView& View() const { return static_cast<QTableView&>(Widget()); }
-  TWidget& ListWidget() const { return static_cast<TWidget&>(Widget()); }
-  TModel& Model() { return FModel; }
+  void ShowAllRowsAnew() override { FModel.Reset(); }
+
+  // Qt moves the selection and the current row with their rows; the rows in view are kept here:
+  // rows added above leave the last row in view when it was, else the top row at the top.
+  void ShowRowsInserted(int Index, int Count) override {
+    TWidget& View = ListWidget();
+    const int Before = FList.ItemCount() - Count;
+    const int Top = View.TopRow();
+    const bool Above = Top >= 0 && Index <= Top && Index < Before;
+    const bool LastInView = View.LastRowInView(Before - 1);
+    FModel.Inserted(Index, Count);
+    if (Above && LastInView)
+      View.KeepInView(FList.ItemCount() - 1);
+    else if (Above)
+      View.KeepInView(Top + Count, QAbstractItemView::PositionAtTop);
+  }
+
+  void ShowTextsChanged() override { FModel.TextsChanged(); }
+
+  void ShowColumns() override {
+    FModel.Reset();
+    const std::vector<TListColumn>& Columns = FList.Columns();
+    for (std::size_t Column = 0; Column < Columns.size(); ++Column)
+      View().setColumnWidth(int(Column), Columns[Column].Width);
+  }
+
+  void SetMultiSelect(bool Value) override {
+    View().setSelectionMode(Value ? QAbstractItemView::ExtendedSelection
+                                  : QAbstractItemView::SingleSelection);
+  }
+
+  TIndexRanges Selection() const override {
+    TIndexRanges Result;
+    for (const QItemSelectionRange& Range : View().selectionModel()->selection())
+      Result.Add({Range.top(), Range.bottom() - Range.top() + 1});
+    return Result;
+  }
+
+  void Select(int Index) override {
+    if (Index < 0)
+      return View().clearSelection();
+    View().selectRow(Index);
+  }
+
+  void MakeVisible(int Index) override { ListWidget().KeepInView(Index); }
+
+  void SetAccessibleName(const std::string& Name) override {
+    View().setAccessibleName(ToQString(Name));
+  }
 
 private:
+  QTableView& View() const { return static_cast<QTableView&>(Widget()); }
+  TWidget& ListWidget() const { return static_cast<TWidget&>(Widget()); }
+
+  const TListView& FList;
   TModel FModel;
 };
 
-TListView::TListView(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TListViewPeer>(ParentWidget(&Parent), *this)) {}
-
-TListViewPeer& TListView::ListViewPeer() const {
-  return static_cast<TListViewPeer&>(Peer());
-}
-
-void TListView::ShowAllRowsAnew() {
-  ListViewPeer().Model().Reset();
-}
-
-// Qt moves the selection and the current row with their rows; the rows in view are kept here:
-// rows added above leave the last row in view when it was, else the top row at the top.
-void TListView::ShowRowsInserted(int Index, int Count) {
-  TListViewPeer::TWidget& View = ListViewPeer().ListWidget();
-  const int Before = ItemCount() - Count;
-  const int Top = View.TopRow();
-  const bool Above = Top >= 0 && Index <= Top && Index < Before;
-  const bool LastInView = View.LastRowInView(Before - 1);
-  ListViewPeer().Model().Inserted(Index, Count);
-  if (Above && LastInView)
-    View.KeepInView(ItemCount() - 1);
-  else if (Above)
-    View.KeepInView(Top + Count, QAbstractItemView::PositionAtTop);
-}
-
-void TListView::ShowTextsChanged() {
-  ListViewPeer().Model().TextsChanged();
-}
-
-void TListView::ApplyColumns() {
-  TListViewPeer& Peer = ListViewPeer();
-  Peer.Model().Reset();
-  for (std::size_t Column = 0; Column < FColumns.size(); ++Column)
-    Peer.View().setColumnWidth(int(Column), FColumns[Column].Width);
-}
-
-void TListView::ApplyMultiSelect() {
-  ListViewPeer().View().setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
-                                                      : QAbstractItemView::SingleSelection);
-}
-
-TIndexRanges TListView::SystemSelection() const {
-  TIndexRanges Result;
-  for (const QItemSelectionRange& Range : ListViewPeer().View().selectionModel()->selection())
-    Result.Add({Range.top(), Range.bottom() - Range.top() + 1});
-  return Result;
-}
-
-void TListView::SystemSelect(int Index) {
-  QTableView& View = ListViewPeer().View();
-  if (Index < 0)
-    return View.clearSelection();
-  View.selectRow(Index);
-}
-
-void TListView::SystemMakeVisible(int Index) {
-  ListViewPeer().ListWidget().KeepInView(Index);
-}
-
-void TListView::SetAccessibleName(const std::string& Value) {
-  FAccessibleName = Value;
-  ListViewPeer().View().setAccessibleName(ToQString(Value));
+std::unique_ptr<TListViewPeer> NewListViewPeer(TListView& List, TWinControl& Parent) {
+  return std::make_unique<TQtListViewPeer>(ParentWidget(&Parent), List);
 }

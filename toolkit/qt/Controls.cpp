@@ -1,5 +1,3 @@
-#include "toolkit/Controls.h"
-
 #include "toolkit/qt/Peers.h"
 
 #include <QEvent>
@@ -60,52 +58,92 @@ private:
 };
 
 // A child shows with its parent; a window waits for Show.
-TControlPeer::TControlPeer(QWidget* Widget) : FWidget(Widget) {
+TQtControlPeer::TQtControlPeer(QWidget* Widget) : FWidget(Widget) {
   if (!Widget->isWindow())
     Widget->show();
 }
 
-TControlPeer::~TControlPeer() {
+TQtControlPeer::~TQtControlPeer() {
   FAnchorKeeper.reset();
   delete FWidget.data();
 }
 
-void TControlPeer::SetAnchors(unsigned Anchors) {
+TQtControlPeer& QtPeer(const TControl& Control) {
+  return PeerOf<TQtControlPeer>(Control);
+}
+
+QWidget& WidgetOf(const TControl& Control) {
+  return QtPeer(Control).Widget();
+}
+
+void TQtControlPeer::SetName(const std::string& Name) {
+  FWidget->setObjectName(ToQString(Name));
+}
+
+TBounds TQtControlPeer::Bounds() const {
+  const QRect Rect = Geometry();
+  return {Rect.left(), Rect.top(), Rect.width(), Rect.height()};
+}
+
+void TQtControlPeer::SetBounds(const TBounds& Bounds) {
+  SetGeometry(QRect(WithinCoordinates(Bounds.Left, Bounds.Width),
+                    WithinCoordinates(Bounds.Top, Bounds.Height), Bounds.Width, Bounds.Height));
+}
+
+void TQtControlPeer::SetAnchors(TAnchors Anchors) {
   FAnchorKeeper.reset();
   if (FollowsParent(Anchors) && FWidget && FWidget->parentWidget() && !FWidget->isWindow())
     FAnchorKeeper = std::make_unique<TAnchorKeeper>(*FWidget, Anchors);
 }
 
-void TControlPeer::TakeAnchorDistances() {
+void TQtControlPeer::TakeAnchorDistances() {
   if (FAnchorKeeper)
     FAnchorKeeper->TakeDistances();
 }
 
-QRect TControlPeer::Bounds() const {
+bool TQtControlPeer::Shown() const {
+  return !FWidget->isHidden();
+}
+
+void TQtControlPeer::SetShown(bool Value) {
+  FWidget->setVisible(Value);
+}
+
+QRect TQtControlPeer::Geometry() const {
   return FWidget->geometry();
 }
 
-void TControlPeer::SetBounds(const QRect& Bounds) {
-  FWidget->setGeometry(Bounds);
+void TQtControlPeer::SetGeometry(const QRect& Geometry) {
+  FWidget->setGeometry(Geometry);
 }
 
 // The font and its colour; Qt hands both on to the children that keep their parent's font.
-void TControlPeer::SetFont(const TFont& Font) {
+void TQtControlPeer::SetFont(const TFont& Font) {
   FWidget->setFont(ToQFont(Font));
   SetInkColor(Font.Color);
 }
 
-void TControlPeer::SetInkColor(TColor Color) {
+void TQtControlPeer::SetHint(const std::string& Hint) {
+  FWidget->setToolTip(ToQString(Hint));
+}
+
+// Qt's Tab chain follows the order of creation; setTabOrder puts one widget right after another.
+void TQtControlPeer::FollowInTabOrder(TControlPeer* Previous) {
+  if (auto* Before = dynamic_cast<TQtControlPeer*>(Previous))
+    QWidget::setTabOrder(&Before->Widget(), FWidget);
+}
+
+void TQtControlPeer::SetInkColor(TColor Color) {
   FInkColor = Color;
   ApplyColors();
 }
 
-void TControlPeer::SetPaperColor(TColor Color) {
+void TQtControlPeer::SetPaperColor(TColor Color) {
   FPaperColor = Color;
   ApplyColors();
 }
 
-void TControlPeer::ApplyColors() {
+void TQtControlPeer::ApplyColors() {
   if (!FInkColor && !FPaperColor)
     return;
   QPalette Palette = FWidget->palette();
@@ -121,82 +159,5 @@ void TControlPeer::ApplyColors() {
 }
 
 QWidget* ParentWidget(const TControl* Parent) {
-  return Parent ? &Parent->Peer().Widget() : nullptr;
-}
-
-TControl::TControl(TWinControl* Parent, std::unique_ptr<TControlPeer> Peer)
-    : FParent(Parent), FPeer(std::move(Peer)) {
-  if (FParent)
-    FParent->FControls.push_back(this);
-}
-
-TControl::~TControl() {
-  if (FParent)
-    std::erase(FParent->FControls, this);
-}
-
-void TControl::SetName(const std::string& Value) {
-  TComponent::SetName(Value);
-  FPeer->Widget().setObjectName(ToQString(Value));
-}
-
-int TControl::Left() const {
-  return FPeer->Bounds().left();
-}
-int TControl::Top() const {
-  return FPeer->Bounds().top();
-}
-int TControl::Width() const {
-  return FPeer->Bounds().width();
-}
-int TControl::Height() const {
-  return FPeer->Bounds().height();
-}
-
-void TControl::SetBounds(int Left, int Top, int Width, int Height) {
-  FPeer->SetBounds(
-      QRect(WithinCoordinates(Left, Width), WithinCoordinates(Top, Height), Width, Height));
-  FPeer->TakeAnchorDistances();
-}
-
-void TControl::SetAnchors(TAnchors Value) {
-  FAnchors = Value;
-  FPeer->SetAnchors(Value);
-}
-
-// A control's own flag: a child counts as visible inside a hidden window, as it will show with it.
-bool TControl::Visible() const {
-  return !FPeer->Widget().isHidden();
-}
-
-void TControl::SetVisible(bool Value) {
-  FPeer->Widget().setVisible(Value);
-}
-
-void TControl::SetFont(const TFont& Value) {
-  FFont = Value;
-  FPeer->SetFont(Value);
-}
-
-void TControl::SetHint(const std::string& Value) {
-  FHint = Value;
-  FPeer->Widget().setToolTip(FShowHint ? ToQString(FHint) : QString());
-}
-
-void TControl::SetShowHint(bool Value) {
-  FShowHint = Value;
-  SetHint(FHint);
-}
-
-void TControl::SetCaption(const std::string& Value) {
-  if (Value == FCaption)
-    return;
-  FCaption = Value;
-  FPeer->SetText(ToQString(Value));
-}
-
-// Qt's Tab chain follows the order of creation; the siblings with a TabOrder are put in its order.
-void TWinControl::ApplyTabOrder(const std::vector<TWinControl*>& Ordered) {
-  for (std::size_t Index = 1; Index < Ordered.size(); ++Index)
-    QWidget::setTabOrder(&Ordered[Index - 1]->Peer().Widget(), &Ordered[Index]->Peer().Widget());
+  return Parent ? &WidgetOf(*Parent) : nullptr;
 }

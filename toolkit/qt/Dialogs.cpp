@@ -20,7 +20,7 @@ namespace {
 // meanwhile (TForm::BeginOwnedModal). The box runs in a loop of its own until it is done or the
 // session ends.
 void RunOwnedModal(TForm& Owner, QDialog& Box) {
-  QWidget& OwnerWidget = Owner.Peer().Widget();
+  QWidget& OwnerWidget = WidgetOf(Owner);
   const QPointer<QWidget> Focus = OwnerWidget.focusWidget();
   Box.setWindowModality(Qt::NonModal);
   Box.setResult(QDialog::Rejected);

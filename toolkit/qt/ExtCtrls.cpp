@@ -23,34 +23,32 @@ void SetEdge(QFrame& Frame, bool Shown, bool Raised) {
   Frame.setLineWidth(1);
 }
 
-QFrame& FrameOf(const TControl& Control) {
-  return static_cast<QFrame&>(Control.Peer().Widget());
-}
+// A QFrame: the panel holds children on its parent's colour, the bevel lets the mouse through.
+class TFramePeer : public TQtControlPeer, public TPanelPeer, public TBevelPeer {
+public:
+  explicit TFramePeer(QWidget* Parent) : TQtControlPeer(new QFrame(Parent)) {}
+
+  void SetBevelOuter(TBevelCut Value) override {
+    SetEdge(Frame(), Value != bvNone, Value == bvRaised);
+  }
+  void SetRaised(bool Raised) override { SetEdge(Frame(), true, Raised); }
+
+  QFrame& Frame() const { return static_cast<QFrame&>(Widget()); }
+};
 
 } // namespace
 
-TPanel::TPanel(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TControlPeer>(new QFrame(ParentWidget(&Parent)))) {
-  QFrame& Frame = FrameOf(*this);
-  Frame.setAutoFillBackground(true); // the parent's colour, handed on by the palette
-  Frame.setFocusPolicy(Qt::NoFocus);
-  SetBevelOuter(FBevelOuter);
+std::unique_ptr<TPanelPeer> NewPanelPeer(TPanel&, TWinControl& Parent) {
+  auto Peer = std::make_unique<TFramePeer>(ParentWidget(&Parent));
+  Peer->Frame().setAutoFillBackground(true); // the parent's colour, handed on by the palette
+  Peer->Frame().setFocusPolicy(Qt::NoFocus);
+  return Peer;
 }
 
-void TPanel::SetBevelOuter(TBevelCut Value) {
-  FBevelOuter = Value;
-  SetEdge(FrameOf(*this), Value != bvNone, Value == bvRaised);
-}
-
-TBevel::TBevel(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TControlPeer>(new QFrame(ParentWidget(&Parent)))) {
-  FrameOf(*this).setAttribute(Qt::WA_TransparentForMouseEvents);
-  SetStyle(FStyle);
-}
-
-void TBevel::SetStyle(TBevelStyle Value) {
-  FStyle = Value;
-  SetEdge(FrameOf(*this), true, Value == bsRaised);
+std::unique_ptr<TBevelPeer> NewBevelPeer(TBevel&, TWinControl& Parent) {
+  auto Peer = std::make_unique<TFramePeer>(ParentWidget(&Parent));
+  Peer->Frame().setAttribute(Qt::WA_TransparentForMouseEvents);
+  return Peer;
 }
 
 // One system timer at most. Qt fires a due timer once however late the loop gets to it, and not
@@ -85,74 +83,72 @@ private:
 
 TTimer::TTimer() : FPeer(std::make_unique<TQtTimerPeer>(*this)) {}
 
-// The painter of the paint in progress; the canvas draws through it.
-class TCanvasPeer {
-public:
-  QPainter* Painter = nullptr;
-  QPoint Pen;
-};
-
 namespace {
-
-QPainter& PainterOf(TCanvasPeer& Peer) {
-  if (!Peer.Painter)
-    throw Exception("The canvas is drawn on only while its box paints");
-  return *Peer.Painter;
-}
 
 QRect RectOf(int Left, int Top, int Right, int Bottom) {
   return QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1));
 }
 
-} // namespace
+// The painter of the paint in progress; the canvas draws through it.
+class TQtCanvasPeer : public TCanvasPeer {
+public:
+  QPainter* Painter = nullptr;
 
-void TCanvas::SetBrushColor(TColor Value) {
-  PainterOf(FPeer).setBrush(FromTColor(Shown(Value)));
-}
+  void SetBrushColor(TColor Shown) override { Active().setBrush(FromTColor(Shown)); }
+  void SetPenColor(TColor Shown) override { Active().setPen(FromTColor(Shown)); }
+  void FillRect(int Left, int Top, int Right, int Bottom) override {
+    QPainter& Painter = Active();
+    Painter.fillRect(RectOf(Left, Top, Right, Bottom), Painter.brush());
+  }
+  // The outline lies inside the rectangle, as the fill does.
+  void Rectangle(int Left, int Top, int Right, int Bottom) override {
+    Active().drawRect(RectOf(Left, Top, Right - 1, Bottom - 1));
+  }
+  void Ellipse(int Left, int Top, int Right, int Bottom) override {
+    Active().drawEllipse(RectOf(Left, Top, Right - 1, Bottom - 1));
+  }
+  void MoveTo(int X, int Y) override { FPen = QPoint(X, Y); }
+  void LineTo(int X, int Y) override {
+    Active().drawLine(FPen, QPoint(X, Y));
+    FPen = QPoint(X, Y);
+  }
 
-void TCanvas::SetPenColor(TColor Value) {
-  PainterOf(FPeer).setPen(FromTColor(Shown(Value)));
-}
+private:
+  QPainter& Active() const {
+    if (!Painter)
+      throw Exception("The canvas is drawn on only while its box paints");
+    return *Painter;
+  }
 
-void TCanvas::FillRect(int Left, int Top, int Right, int Bottom) {
-  QPainter& Painter = PainterOf(FPeer);
-  Painter.fillRect(RectOf(Left, Top, Right, Bottom), Painter.brush());
-}
-
-// The outline lies inside the rectangle, as the fill does.
-void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom) {
-  PainterOf(FPeer).drawRect(RectOf(Left, Top, Right - 1, Bottom - 1));
-}
-
-void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
-  PainterOf(FPeer).drawEllipse(RectOf(Left, Top, Right - 1, Bottom - 1));
-}
-
-void TCanvas::MoveTo(int X, int Y) {
-  FPeer.Pen = QPoint(X, Y);
-}
-
-void TCanvas::LineTo(int X, int Y) {
-  PainterOf(FPeer).drawLine(FPeer.Pen, QPoint(X, Y));
-  FPeer.Pen = QPoint(X, Y);
-}
+  QPoint FPen;
+};
 
 // Opaque: the box paints every pixel itself, so Qt draws nothing under it first. A click is a
 // left press on the box and the release over it.
-class TPaintBoxPeer : public TControlPeer {
+class TQtPaintBoxPeer : public TQtControlPeer, public TPaintBoxPeer {
 public:
-  TPaintBoxPeer(TPaintBox& Box, QWidget* Parent)
-      : TControlPeer(new TPaintWidget(Box, FCanvasPeer, Parent)), FCanvas(FCanvasPeer) {
+  TQtPaintBoxPeer(TPaintBox& Box, QWidget* Parent)
+      : TQtControlPeer(new TPaintWidget(Box, FCanvasPeer, Parent)) {
     Widget().setAttribute(Qt::WA_OpaquePaintEvent);
     Widget().setFocusPolicy(Qt::NoFocus);
   }
 
-  TCanvas& Canvas() { return FCanvas; }
+  TCanvasPeer& CanvasPeer() override { return FCanvasPeer; }
+  void Invalidate() override { Widget().update(); }
+  // repaint() paints and flushes the window's backing store to the window system before it
+  // returns.
+  void Present() override {
+    Widget().repaint();
+    WaitForDisplayServer();
+  }
+  void SetAccessibleName(const std::string& Name) override {
+    Widget().setAccessibleName(ToQString(Name));
+  }
 
 private:
   class TPaintWidget : public QWidget {
   public:
-    TPaintWidget(TPaintBox& Box, TCanvasPeer& Canvas, QWidget* Parent)
+    TPaintWidget(TPaintBox& Box, TQtCanvasPeer& Canvas, QWidget* Parent)
         : QWidget(Parent), FBox(Box), FCanvas(Canvas) {}
 
   protected:
@@ -183,35 +179,15 @@ private:
 
   private:
     TPaintBox& FBox;
-    TCanvasPeer& FCanvas;
+    TQtCanvasPeer& FCanvas;
     bool FPressed = false;
   };
 
-  TCanvasPeer FCanvasPeer;
-  TCanvas FCanvas;
+  TQtCanvasPeer FCanvasPeer;
 };
 
-TPaintBox::TPaintBox(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TPaintBoxPeer>(*this, ParentWidget(&Parent))) {}
+} // namespace
 
-TPaintBoxPeer& TPaintBox::PaintBoxPeer() const {
-  return static_cast<TPaintBoxPeer&>(Peer());
-}
-
-TCanvas& TPaintBox::Canvas() {
-  return PaintBoxPeer().Canvas();
-}
-
-void TPaintBox::Invalidate() {
-  Peer().Widget().update();
-}
-
-// repaint() paints and flushes the window's backing store to the window system before it returns.
-void TPaintBox::Present() {
-  Peer().Widget().repaint();
-  WaitForDisplayServer();
-}
-
-void TPaintBox::SetAccessibleName(const std::string& Value) {
-  Peer().Widget().setAccessibleName(ToQString(Value));
+std::unique_ptr<TPaintBoxPeer> NewPaintBoxPeer(TPaintBox& Box, TWinControl& Parent) {
+  return std::make_unique<TQtPaintBoxPeer>(Box, ParentWidget(&Parent));
 }

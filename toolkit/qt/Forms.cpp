@@ -31,7 +31,7 @@ std::vector<TForm*> Existing;
 // no main form, and none for the main form itself.
 QWidget* MainFormWidget(const TForm& Form) {
   const TForm* Main = Application->MainForm();
-  return Main && Main != &Form ? &Main->Peer().Widget() : nullptr;
+  return Main && Main != &Form ? &WidgetOf(*Main) : nullptr;
 }
 
 // A screen reader announces a dialog frame as a dialog, named by its caption (Qt would call the
@@ -47,20 +47,20 @@ QAccessibleInterface* DialogAccessible(const QString& ClassName, QObject* Object
 } // namespace
 
 // A top-level QWidget whose every close request takes the form's one close path.
-class TFormPeer : public TControlPeer {
+class TFormPeer : public TQtControlPeer {
 public:
-  explicit TFormPeer(TForm& Form) : TControlPeer(new TFormWidget(Form)) {}
+  explicit TFormPeer(TForm& Form) : TQtControlPeer(new TFormWidget(Form)) {}
 
   // Outer frame: position and size as the desktop sees the window.
-  QRect Bounds() const override { return Widget().frameGeometry(); }
+  QRect Geometry() const override { return Widget().frameGeometry(); }
 
-  void SetBounds(const QRect& Bounds) override {
+  void SetGeometry(const QRect& Geometry) override {
     const QSize Frame = Widget().frameGeometry().size() - Widget().size();
-    Widget().move(Bounds.topLeft());
-    SetClientSize(Bounds.size() - Frame);
+    Widget().move(Geometry.topLeft());
+    SetClientSize(Geometry.size() - Frame);
   }
 
-  void SetText(const QString& Text) override { Widget().setWindowTitle(Text); }
+  void SetText(const std::string& Text) override { Widget().setWindowTitle(ToQString(Text)); }
 
   // The control that had the focus when the window was last hidden after a modal showing.
   QPointer<QWidget> LastFocus;
@@ -149,7 +149,7 @@ private:
 TForm::TForm() : TWinControl(nullptr, std::make_unique<TFormPeer>(*this)) {
   static const bool DialogRoleKnown = (QAccessible::installFactory(DialogAccessible), true);
   (void)DialogRoleKnown;
-  Peer().Widget().setAutoFillBackground(true);
+  WidgetOf(*this).setAutoFillBackground(true);
   UpdateWindowFlags();
   Existing.push_back(this);
 }
@@ -165,14 +165,14 @@ const std::vector<TForm*>& ExistingForms() {
 }
 
 TFormPeer& TForm::FormPeer() const {
-  return static_cast<TFormPeer&>(Peer());
+  return PeerOf<TFormPeer>(*this);
 }
 
 int TForm::ClientWidth() const {
-  return Peer().Widget().width();
+  return WidgetOf(*this).width();
 }
 int TForm::ClientHeight() const {
-  return Peer().Widget().height();
+  return WidgetOf(*this).height();
 }
 
 void TForm::ResizeClient(int Width, int Height) {
@@ -186,17 +186,17 @@ void TForm::ApplyBorderStyle() {
   FormPeer().SetFixed(FBorderStyle != bsSizeable);
   QPixmap Blank(16, 16);
   Blank.fill(Qt::transparent);
-  Peer().Widget().setWindowIcon(FBorderStyle == bsDialog ? QIcon(Blank)
+  WidgetOf(*this).setWindowIcon(FBorderStyle == bsDialog ? QIcon(Blank)
                                                          : QApplication::windowIcon());
 }
 
 void TForm::ApplyMinClientSize(int Width, int Height) {
-  Peer().Widget().setMinimumSize(Width, Height);
+  WidgetOf(*this).setMinimumSize(Width, Height);
 }
 
 void TForm::SetColor(TColor Value) {
   FColor = Value;
-  Peer().SetPaperColor(Value);
+  FormPeer().SetPaperColor(Value);
 }
 
 // A shown window comes to the front and is active afterwards, whichever way it was switched.
@@ -205,7 +205,7 @@ void TForm::SetFormStyle(TFormStyle Value) {
     return;
   FFormStyle = Value;
   UpdateWindowFlags();
-  QWidget& Widget = Peer().Widget();
+  QWidget& Widget = WidgetOf(*this);
   if (Widget.isVisible()) {
     Widget.raise();
     Widget.activateWindow();
@@ -230,7 +230,7 @@ void TForm::ApplyWindowFrame(const TWindowFrame& Frame) {
 }
 
 void TForm::Show() {
-  QWidget& Widget = Peer().Widget();
+  QWidget& Widget = WidgetOf(*this);
   QWidget* const Main = MainFormWidget(*this);
   const bool Owned = FPopupMode == pmAuto && Main;
   if (Owned)
@@ -251,7 +251,7 @@ void TForm::Show() {
 }
 
 void TForm::Hide() {
-  Peer().Widget().hide();
+  WidgetOf(*this).hide();
 }
 
 namespace {
@@ -266,7 +266,7 @@ TScreenRect ToScreenRect(const QRect& Rect) {
 // the same window manager frames the same way; the main form's own, before it is framed, the
 // style's title bar and frame width.
 void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
-  const QWidget& Widget = Peer().Widget();
+  const QWidget& Widget = WidgetOf(*this);
   const auto FrameMargins = [](const QWidget& Window) {
     const QRect Outer = Window.frameGeometry();
     const QRect Inner = Window.geometry();
@@ -302,8 +302,8 @@ int TForm::DesktopPixels(int Units) const {
 }
 
 TScreenRect TForm::PlaceInClient(const TControl& Control) const {
-  const QWidget& Widget = Control.Peer().Widget();
-  return ToScreenRect(QRect(Widget.mapTo(&Peer().Widget(), QPoint(0, 0)), Widget.size()));
+  const QWidget& Widget = WidgetOf(Control);
+  return ToScreenRect(QRect(Widget.mapTo(&WidgetOf(*this), QPoint(0, 0)), Widget.size()));
 }
 
 std::vector<TScreenRect> ScreenWorkAreas() {
@@ -314,17 +314,17 @@ std::vector<TScreenRect> ScreenWorkAreas() {
 }
 
 void TForm::Minimize() {
-  Peer().Widget().showMinimized();
+  WidgetOf(*this).showMinimized();
 }
 
 void TForm::BeginOwnedModal() {
   if (FOwnedModal++ == 0)
-    Peer().Widget().setEnabled(false);
+    WidgetOf(*this).setEnabled(false);
 }
 
 void TForm::EndOwnedModal() {
   if (--FOwnedModal == 0)
-    Peer().Widget().setEnabled(true);
+    WidgetOf(*this).setEnabled(true);
 }
 
 namespace {
@@ -343,7 +343,7 @@ QWidget* FirstTabStop(QWidget& Window) {
 
 void SetTransientForMainForm(QWidget& Window) {
   const TForm* Main = Application ? Application->MainForm() : nullptr;
-  QWidget* MainWidget = Main ? &Main->Peer().Widget() : nullptr;
+  QWidget* MainWidget = Main ? &WidgetOf(*Main) : nullptr;
   if (MainWidget == &Window)
     return;
   if (!MainWidget || !MainWidget->isVisible()) {
@@ -377,8 +377,7 @@ public:
   // The other windows shown are held in place.
   void DisableOthers() override {
     for (TForm* Other : Application->Forms())
-      if (QWidget& OtherWidget = Other->Peer().Widget();
-          Other != &FForm && OtherWidget.isVisible()) {
+      if (QWidget& OtherWidget = WidgetOf(*Other); Other != &FForm && OtherWidget.isVisible()) {
         SetMovable(OtherWidget, false);
         FHeld.emplace_back(&OtherWidget);
       }
@@ -418,7 +417,7 @@ public:
     if (FActiveBefore)
       FActiveBefore->activateWindow();
     else if (Application->MainForm())
-      Application->MainForm()->Peer().Widget().activateWindow();
+      WidgetOf(*Application->MainForm()).activateWindow();
   }
 
 private:

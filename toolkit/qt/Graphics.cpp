@@ -75,7 +75,7 @@ const TNormalPalettes& NormalPalettes() {
 }
 
 void ApplyColors(TControl& Control) {
-  Control.Peer().ApplyColors();
+  QtPeer(Control).ApplyColors();
   if (auto* Parent = dynamic_cast<TWinControl*>(&Control))
     for (TControl* Child : Parent->Controls())
       ApplyColors(*Child);

@@ -1,5 +1,3 @@
-#include "toolkit/ExtCtrls.h"
-
 #include "toolkit/qt/Peers.h"
 
 #include <QAccessible>
@@ -103,37 +101,28 @@ QAccessibleInterface* MarkAccessible(const QString&, QObject* Object) {
   return nullptr;
 }
 
-TMarkWidget& MarkOf(const TControl& Control) {
-  return static_cast<TMarkWidget&>(Control.Peer().Widget());
-}
+class TQtMarkPeer : public TQtControlPeer, public TMarkPeer {
+public:
+  explicit TQtMarkPeer(QWidget* Parent) : TQtControlPeer(new TMarkWidget(Parent)) {
+    static const bool RoleKnown = (QAccessible::installFactory(MarkAccessible), true);
+    (void)RoleKnown;
+  }
+
+  void ShowSymbol(TMarkSymbol Symbol, TColor Color) override {
+    Mark().Symbol = Symbol;
+    Mark().Color = Color;
+    Mark().update();
+  }
+  void SetAccessibleName(const std::string& Name) override {
+    Mark().setAccessibleName(ToQString(Name));
+  }
+
+private:
+  TMarkWidget& Mark() const { return static_cast<TMarkWidget&>(Widget()); }
+};
 
 } // namespace
 
-TMark::TMark(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TControlPeer>(new TMarkWidget(ParentWidget(&Parent)))) {
-  static const bool RoleKnown = (QAccessible::installFactory(MarkAccessible), true);
-  (void)RoleKnown;
-}
-
-void TMark::SetSymbol(TMarkSymbol Value) {
-  if (Value == FSymbol)
-    return;
-  FSymbol = Value;
-  MarkOf(*this).Symbol = Value;
-  MarkOf(*this).update();
-}
-
-void TMark::SetColor(TColor Value) {
-  if (Value == FColor)
-    return;
-  FColor = Value;
-  MarkOf(*this).Color = Value;
-  MarkOf(*this).update();
-}
-
-void TMark::SetAccessibleName(const std::string& Value) {
-  if (Value == FAccessibleName)
-    return;
-  FAccessibleName = Value;
-  MarkOf(*this).setAccessibleName(ToQString(Value));
+std::unique_ptr<TMarkPeer> NewMarkPeer(TMark&, TWinControl& Parent) {
+  return std::make_unique<TQtMarkPeer>(ParentWidget(&Parent));
 }

@@ -152,7 +152,7 @@ public:
 
   // The window's shortcuts live as long as the menu; Qt deletes them with the window first.
   void Listen(TForm& Window, const TShortCut& Key, std::function<void()> Chosen) override {
-    QWidget& Widget = Window.Peer().Widget();
+    QWidget& Widget = WidgetOf(Window);
     const QKeySequence Sequence = KeySequenceOf(Key);
     if (Key.Key == TKey::ScrollLock) {
       FListeners.push_back(new TLockKeyListener(Widget, Sequence[0], std::move(Chosen)));

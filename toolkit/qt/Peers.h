@@ -3,6 +3,8 @@
 // toolkit/qt/ sees these types.
 #include "toolkit/Graphics.h"
 #include "toolkit/ShortCut.h"
+#include "toolkit/backend/ControlPeer.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QImage>
 #include <QKeyCombination>
@@ -28,27 +30,37 @@ QKeyCombination QtKeyOf(TKey Key);
 std::optional<TShortCut> ShortCutOf(const QKeyEvent& Event);
 // An RGB colour as it stands, no scheme applied.
 QColor FromTColor(TColor Color);
-// A colour as the current scheme shows it (ShownColor).
-QColor ToQColor(TColor Color);
 QFont ToQFont(const TFont& Font);
 // Every pixel of Image as the current scheme shows it; under Normal the image itself.
 QImage ShownImage(const QImage& Image);
 
 // Holds the control's widget. The widget is deleted with the peer unless Qt has already deleted
-// it with its parent.
-class TControlPeer {
+// it with its parent. A kind of widget differs in its Geometry (a form's is its outer frame), in
+// SetGeometry (a label sizes itself), in SetText and in its colours.
+class TQtControlPeer : public virtual TControlPeer {
 public:
-  explicit TControlPeer(QWidget* Widget);
-  virtual ~TControlPeer();
-  TControlPeer(const TControlPeer&) = delete;
-  TControlPeer& operator=(const TControlPeer&) = delete;
+  explicit TQtControlPeer(QWidget* Widget);
+  ~TQtControlPeer() override;
+  TQtControlPeer(const TQtControlPeer&) = delete;
+  TQtControlPeer& operator=(const TQtControlPeer&) = delete;
 
   QWidget& Widget() const { return *FWidget; }
 
-  virtual QRect Bounds() const;
-  virtual void SetBounds(const QRect& Bounds);
-  virtual void SetText(const QString&) {} // controls that show no text ignore it
-  virtual void SetFont(const TFont& Font);
+  void Attach(TControl&) override {}
+  void SetName(const std::string& Name) override;
+  TBounds Bounds() const final;
+  void SetBounds(const TBounds& Bounds) final;
+  void SetAnchors(TAnchors Anchors) override;
+  void TakeAnchorDistances() override;
+  bool Shown() const override;
+  void SetShown(bool Value) override;
+  void SetText(const std::string&) override {} // controls that show no text ignore it
+  void SetFont(const TFont& Font) override;
+  void SetHint(const std::string& Hint) override;
+  void FollowInTabOrder(TControlPeer* Previous) override;
+
+  virtual QRect Geometry() const;
+  virtual void SetGeometry(const QRect& Geometry);
   // The colours the control was given: its text's and, for a window, its background's. Every
   // other palette role comes from the parent, and in the end from the application's palette.
   void SetInkColor(TColor Color);
@@ -56,17 +68,15 @@ public:
   // Gives the widget its colours again as the current scheme shows them.
   virtual void ApplyColors();
 
-  // Keeps the widget's distances to the anchored edges of its parent (toolkit/Controls.h) as the
-  // parent resizes; the distances are taken now and at every SetBounds.
-  void SetAnchors(unsigned Anchors);
-  void TakeAnchorDistances();
-
 private:
   QPointer<QWidget> FWidget;
   std::unique_ptr<TAnchorKeeper> FAnchorKeeper;
   std::optional<TColor> FInkColor;
   std::optional<TColor> FPaperColor;
 };
+
+// A control's peer; its widget is WidgetOf (toolkit/qt/TestDriver.h).
+TQtControlPeer& QtPeer(const TControl& Control);
 
 // Where a child control's widget goes.
 QWidget* ParentWidget(const TControl* Parent);

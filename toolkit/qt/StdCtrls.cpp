@@ -1,7 +1,5 @@
 #include "toolkit/StdCtrls.h"
 
-#include "toolkit/Forms.h"
-#include "toolkit/backend/Dispatch.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QCheckBox>
@@ -13,22 +11,22 @@
 #include <QTextCursor>
 
 // A plain-text QLabel whose size follows its text while AutoSize is on, its left and top kept.
-class TLabelPeer : public TControlPeer {
+class TQtLabelPeer : public TQtControlPeer, public TLabelPeer {
 public:
-  explicit TLabelPeer(QWidget* Parent) : TControlPeer(new TLabelWidget(*this, Parent)) {
+  explicit TQtLabelPeer(QWidget* Parent) : TQtControlPeer(new TLabelWidget(*this, Parent)) {
     Label().setTextFormat(Qt::PlainText);
     Label().setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
 
-  void SetBounds(const QRect& Bounds) override {
-    TControlPeer::SetBounds(Bounds);
+  void SetGeometry(const QRect& Geometry) override {
+    TQtControlPeer::SetGeometry(Geometry);
     AdjustSize();
   }
-  void SetText(const QString& Text) override {
-    Label().setText(Text);
+  void SetText(const std::string& Text) override {
+    Label().setText(ToQString(Text));
     AdjustSize();
   }
-  void SetAutoSize(bool Value) {
+  void SetAutoSize(bool Value) override {
     FAutoSize = Value;
     AdjustSize();
   }
@@ -36,7 +34,7 @@ public:
 private:
   class TLabelWidget : public QLabel {
   public:
-    TLabelWidget(TLabelPeer& Peer, QWidget* Parent) : QLabel(Parent), FPeer(Peer) {}
+    TLabelWidget(TQtLabelPeer& Peer, QWidget* Parent) : QLabel(Parent), FPeer(Peer) {}
 
   protected:
     // A font handed on from the parent changes the text's size too.
@@ -47,7 +45,7 @@ private:
     }
 
   private:
-    TLabelPeer& FPeer;
+    TQtLabelPeer& FPeer;
   };
 
   QLabel& Label() const { return static_cast<QLabel&>(Widget()); }
@@ -64,23 +62,15 @@ private:
   bool FAutoSize = true;
 };
 
-TLabel::TLabel(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TLabelPeer>(ParentWidget(&Parent))) {}
-
-TLabelPeer& TLabel::LabelPeer() const {
-  return static_cast<TLabelPeer&>(Peer());
-}
-
-void TLabel::SetAutoSize(bool Value) {
-  FAutoSize = Value;
-  LabelPeer().SetAutoSize(Value);
+std::unique_ptr<TLabelPeer> NewLabelPeer(TLabel&, TWinControl& Parent) {
+  return std::make_unique<TQtLabelPeer>(ParentWidget(&Parent));
 }
 
 // A QPlainTextEdit drawn with its parent's font. Qt draws the selection of an unfocused box in
 // the inactive colours, which are made the plain text's here.
-class TMemoPeer : public TControlPeer {
+class TQtMemoPeer : public TQtControlPeer, public TMemoPeer {
 public:
-  explicit TMemoPeer(QWidget* Parent) : TControlPeer(new QPlainTextEdit(Parent)) {
+  explicit TQtMemoPeer(QWidget* Parent) : TQtControlPeer(new QPlainTextEdit(Parent)) {
     QPlainTextEdit& Edit = this->Edit();
     Edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -92,7 +82,7 @@ public:
   }
 
   void ApplyColors() override {
-    TControlPeer::ApplyColors();
+    TQtControlPeer::ApplyColors();
     QPalette Palette = Edit().palette();
     Palette.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(clWindow));
     Palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
@@ -100,75 +90,65 @@ public:
     Edit().setPalette(Palette);
   }
 
+  std::vector<std::string> Lines() const override {
+    const QString Text = Edit().toPlainText();
+    if (Text.isEmpty())
+      return {};
+    QStringList Split = Text.split(QLatin1Char('\n'));
+    if (Text.endsWith(QLatin1Char('\n')))
+      Split.removeLast();
+    std::vector<std::string> Result;
+    for (const QString& Line : Split)
+      Result.push_back(Line.toStdString());
+    return Result;
+  }
+
+  // Loading is not an edit: the undo history starts after it, so Undo cannot take the text away.
+  void SetLines(const std::vector<std::string>& Lines) override {
+    QPlainTextEdit& Edit = this->Edit();
+    Edit.setUndoRedoEnabled(false);
+    Edit.clear();
+    QTextCursor Cursor(Edit.document());
+    for (const std::string& Line : Lines)
+      Cursor.insertText(ToQString(Line) + QLatin1Char('\n'));
+    Edit.moveCursor(QTextCursor::End);
+    Edit.verticalScrollBar()->setValue(0);
+    Edit.setUndoRedoEnabled(true);
+  }
+
+  void SetAccessibleName(const std::string& Name) override {
+    Edit().setAccessibleName(ToQString(Name));
+  }
+
+  void SetScrollBar(bool Value) override {
+    Edit().setVerticalScrollBarPolicy(Value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  }
+
+private:
   QPlainTextEdit& Edit() const { return static_cast<QPlainTextEdit&>(Widget()); }
 };
 
-TMemo::TMemo(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TMemoPeer>(ParentWidget(&Parent))) {}
-
-TMemoPeer& TMemo::MemoPeer() const {
-  return static_cast<TMemoPeer&>(Peer());
-}
-
-std::vector<std::string> TMemo::Lines() const {
-  const QString Text = MemoPeer().Edit().toPlainText();
-  if (Text.isEmpty())
-    return {};
-  QStringList Split = Text.split(QLatin1Char('\n'));
-  if (Text.endsWith(QLatin1Char('\n')))
-    Split.removeLast();
-  std::vector<std::string> Result;
-  for (const QString& Line : Split)
-    Result.push_back(Line.toStdString());
-  return Result;
-}
-
-// Loading is not an edit: the undo history starts after it, so Undo cannot take the text away.
-void TMemo::SetLines(const std::vector<std::string>& Value) {
-  QPlainTextEdit& Edit = MemoPeer().Edit();
-  Edit.setUndoRedoEnabled(false);
-  Edit.clear();
-  QTextCursor Cursor(Edit.document());
-  for (const std::string& Line : Value)
-    Cursor.insertText(ToQString(Line) + QLatin1Char('\n'));
-  Edit.moveCursor(QTextCursor::End);
-  Edit.verticalScrollBar()->setValue(0);
-  Edit.setUndoRedoEnabled(true);
-}
-
-void TMemo::SetAccessibleName(const std::string& Value) {
-  MemoPeer().Edit().setAccessibleName(ToQString(Value));
-}
-
-void TMemo::SetScrollBar(bool Value) {
-  MemoPeer().Edit().setVerticalScrollBarPolicy(Value ? Qt::ScrollBarAsNeeded
-                                                     : Qt::ScrollBarAlwaysOff);
+std::unique_ptr<TMemoPeer> NewMemoPeer(TMemo&, TWinControl& Parent) {
+  return std::make_unique<TQtMemoPeer>(ParentWidget(&Parent));
 }
 
 // QCheckBox turns its mark over and then reports the click; a mark set by the program is not
 // reported, as clicked() comes from the user's input alone.
-class TCheckBoxPeer : public TControlPeer {
+class TQtCheckBoxPeer : public TQtControlPeer, public TCheckBoxPeer {
 public:
-  TCheckBoxPeer(TCheckBox& Box, QWidget* Parent) : TControlPeer(new QCheckBox(Parent)) {
+  TQtCheckBoxPeer(TCheckBox& Box, QWidget* Parent) : TQtControlPeer(new QCheckBox(Parent)) {
     CheckBox().setFocusPolicy(Qt::StrongFocus);
     QObject::connect(&CheckBox(), &QCheckBox::clicked, [&Box] { Box.Click(); });
   }
 
+  void SetText(const std::string& Text) override { CheckBox().setText(ToQString(Text)); }
+  bool Checked() const override { return CheckBox().isChecked(); }
+  void SetChecked(bool Value) override { CheckBox().setChecked(Value); }
+
+private:
   QCheckBox& CheckBox() const { return static_cast<QCheckBox&>(Widget()); }
-  void SetText(const QString& Text) override { CheckBox().setText(Text); }
 };
 
-TCheckBox::TCheckBox(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TCheckBoxPeer>(*this, ParentWidget(&Parent))) {}
-
-TCheckBoxPeer& TCheckBox::CheckBoxPeer() const {
-  return static_cast<TCheckBoxPeer&>(Peer());
-}
-
-bool TCheckBox::Checked() const {
-  return CheckBoxPeer().CheckBox().isChecked();
-}
-
-void TCheckBox::SetChecked(bool Value) {
-  CheckBoxPeer().CheckBox().setChecked(Value);
+std::unique_ptr<TCheckBoxPeer> NewCheckBoxPeer(TCheckBox& Box, TWinControl& Parent) {
+  return std::make_unique<TQtCheckBoxPeer>(Box, ParentWidget(&Parent));
 }

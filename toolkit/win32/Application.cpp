@@ -151,7 +151,7 @@ public:
   // colours; the program's other windows take no input meanwhile.
   void ShowErrorBox(const std::string& Caption, const std::string& Text) override {
     const TForm* Main = Application->MainForm();
-    const HWND Owner = Main && Main->Visible() ? Main->Peer().Window() : nullptr;
+    const HWND Owner = Main && Main->Visible() ? Win32Peer(*Main).Window() : nullptr;
     DisableOtherFormsWhile(Main && Owner ? Main : nullptr, [&] {
       const TNightMessageBox Colours;
       MessageBoxW(Owner, Widen(Text).c_str(), Widen(Caption).c_str(),

@@ -7,7 +7,7 @@
 
 void DrawButtonFace(HWND Button, HDC Device, const RECT& At, const TButtonLook& Look,
                     const TControl& Control) {
-  FillRect(Device, &At, SolidBrush(Control.Peer().Background()));
+  FillRect(Device, &At, SolidBrush(Win32Peer(Control).Background()));
   RECT Content = At;
   // The theme's face under the normal scheme; night colours draw the classic one in theirs.
   HTHEME Theme = ColorScheme() == TColorScheme::Normal ? OpenThemeData(Button, L"BUTTON") : nullptr;
@@ -23,7 +23,7 @@ void DrawButtonFace(HWND Button, HDC Device, const RECT& At, const TButtonLook& 
     if (Look.Pressed)
       OffsetRect(&Content, 1, 1);
   }
-  const HGDIOBJ Before = SelectObject(Device, FontHandle(Control.Font(), Control.Peer().Dpi()));
+  const HGDIOBJ Before = SelectObject(Device, FontHandle(Control.Font(), Win32Peer(Control).Dpi()));
   SetBkMode(Device, TRANSPARENT);
   SetTextColor(Device, ToColorRef(Look.Enabled ? Control.Font().Color
                                                : SchemeColor(TSchemePart::DisabledText)));

@@ -9,7 +9,7 @@ namespace {
 // of its own. It clicks on a left-button release over itself, draws itself pressed while held
 // there, and never takes the focus. Its right clicks go up to the form (the system passes a
 // child's context menu to its parent).
-class TSpeedButtonPeer : public TControlPeer {
+class TSpeedButtonPeer : public TWin32ControlPeer {
 public:
   TSpeedButtonPeer(TSpeedButton& Button, HWND Parent) : FButton(Button) {
     Create(WindowClass(L"VarnettoSpeedButton"), WS_VISIBLE, 0, Parent);
@@ -56,7 +56,7 @@ public:
   }
 
   void SetText(const std::string& Text) override {
-    TControlPeer::SetText(Text);
+    TWin32ControlPeer::SetText(Text);
     InvalidateRect(Window(), nullptr, FALSE);
   }
 
@@ -78,7 +78,7 @@ private:
 
 // The system's push button, drawn here in the control's own font and colour. Space clicks it by
 // itself; Enter is taken here, as it is no default button. A double click is two clicks.
-class TBitBtnPeer : public TControlPeer {
+class TBitBtnPeer : public TWin32ControlPeer {
 public:
   TBitBtnPeer(TBitBtn& Button, HWND Parent) : FButton(Button) {
     Create(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, Parent);
@@ -131,8 +131,10 @@ private:
 
 } // namespace
 
-TSpeedButton::TSpeedButton(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TSpeedButtonPeer>(*this, ParentWindow(&Parent))) {}
+std::unique_ptr<TControlPeer> NewSpeedButtonPeer(TSpeedButton& Button, TWinControl& Parent) {
+  return std::make_unique<TSpeedButtonPeer>(Button, ParentWindow(&Parent));
+}
 
-TBitBtn::TBitBtn(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TBitBtnPeer>(*this, ParentWindow(&Parent))) {}
+std::unique_ptr<TControlPeer> NewBitBtnPeer(TBitBtn& Button, TWinControl& Parent) {
+  return std::make_unique<TBitBtnPeer>(Button, ParentWindow(&Parent));
+}

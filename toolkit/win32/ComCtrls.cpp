@@ -1,5 +1,3 @@
-#include "toolkit/ComCtrls.h"
-
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
@@ -40,9 +38,9 @@ void ApplySchemeToListViews() {
 // The system's list view in report style with owner data (LVS_OWNERDATA): it holds the count and
 // the selection, and asks the list for the texts of the rows in sight. Its window text is its
 // accessible name. It does not copy by itself: Ctrl+C is its window's command.
-class TListViewPeer : public TControlPeer {
+class TWin32ListViewPeer : public TWin32ControlPeer, public TListViewPeer {
 public:
-  TListViewPeer(HWND Parent, const TListView& List) : FList(List) {
+  TWin32ListViewPeer(HWND Parent, const TListView& List) : FList(List) {
     Create(WC_LISTVIEWW,
            WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL,
            WS_EX_CLIENTEDGE, Parent);
@@ -50,7 +48,7 @@ public:
     ListViews().insert(Window());
     ApplyScheme(Window());
   }
-  ~TListViewPeer() override { ListViews().erase(Window()); }
+  ~TWin32ListViewPeer() override { ListViews().erase(Window()); }
 
   bool Reflected(UINT Message, WPARAM, LPARAM LParam, LRESULT& Result) override {
     if (Message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(LParam)->code == NM_CUSTOMDRAW) {
@@ -61,14 +59,14 @@ public:
       return false;
     auto& Info = *reinterpret_cast<NMLVDISPINFOW*>(LParam);
     if (Info.item.mask & LVIF_TEXT) {
-      FText = Widen(FList.CellText(Info.item.iItem, Info.item.iSubItem));
+      FText = Widen(CellText(FList, Info.item.iItem, Info.item.iSubItem));
       Info.item.pszText = FText.data();
     }
     Result = 0;
     return true;
   }
 
-  void ApplyColumns() {
+  void ShowColumns() override {
     while (ListView_DeleteColumn(Window(), 0)) {
     }
     const UINT Dpi = this->Dpi();
@@ -86,7 +84,7 @@ public:
 
   // The columns keep their widths in layout units, those the user dragged them to included.
   void ApplyDpi() override {
-    TControlPeer::ApplyDpi();
+    TWin32ControlPeer::ApplyDpi();
     const UINT Dpi = this->Dpi();
     if (Dpi == FColumnsDpi)
       return;
@@ -101,6 +99,86 @@ public:
   void ApplyCount() {
     ListView_SetItemCountEx(Window(), FList.ItemCount(), LVSICF_NOSCROLL);
     InvalidateRect(Window(), nullptr, FALSE);
+  }
+
+  // No rows first: the system drops the selection and the focus with them, where a change of
+  // every row's state would cost a notification per row.
+  void ShowAllRowsAnew() override {
+    ListView_SetItemCountEx(Window(), 0, LVSICF_NOSCROLL);
+    ApplyCount();
+  }
+
+  // The system keeps the selection and the focus by index: rows added before some of them move
+  // them here, a message per selected row; the last row stays in view when it was, else the row
+  // at the top stays at the top.
+  void ShowRowsInserted(int Index, int Count) override {
+    const HWND Window = this->Window();
+    const int Items = FList.ItemCount();
+    if (Index == Items - Count)
+      return ApplyCount();
+    TIndexRanges Selected = Selection();
+    const int Focused = ListView_GetNextItem(Window, -1, LVNI_FOCUSED);
+    const int Before = ListView_GetItemCount(Window);
+    const int Top = Before > 0 ? ListView_GetTopIndex(Window) : -1;
+    const bool LastInView = Before > 0 && Top + ListView_GetCountPerPage(Window) >= Before;
+    ListView_SetItemCountEx(Window, 0, LVSICF_NOSCROLL);
+    ApplyCount();
+    Selected.Inserted(Index, Count);
+    SetSelected(Window, Selected, true);
+    if (Focused >= 0)
+      ListView_SetItemState(Window, Focused + (Focused >= Index ? Count : 0), LVIS_FOCUSED,
+                            LVIS_FOCUSED);
+    if (Top < Index)
+      return;
+    ListView_EnsureVisible(Window, Items - 1, FALSE);
+    if (!LastInView) // from the bottom, the smallest scroll that shows the row puts it on top
+      ListView_EnsureVisible(Window, Top + Count, FALSE);
+  }
+
+  void ShowTextsChanged() override { InvalidateRect(Window(), nullptr, FALSE); }
+
+  void SetMultiSelect(bool Value) override {
+    const LONG_PTR Style = GetWindowLongPtrW(Window(), GWL_STYLE);
+    SetWindowLongPtrW(Window(), GWL_STYLE, Value ? Style & ~LVS_SINGLESEL : Style | LVS_SINGLESEL);
+  }
+
+  // All selected is told at once; otherwise the system is asked item after item.
+  TIndexRanges Selection() const override {
+    const HWND Window = this->Window();
+    const int Selected = int(ListView_GetSelectedCount(Window));
+    if (Selected > 0 && Selected == FList.ItemCount())
+      return TIndexRanges({{0, Selected}});
+    TIndexRanges Result;
+    TIndexRange Run;
+    for (int Index = ListView_GetNextItem(Window, -1, LVNI_SELECTED); Index >= 0;
+         Index = ListView_GetNextItem(Window, Index, LVNI_SELECTED)) {
+      if (Index != Run.End()) {
+        Result.Add(Run);
+        Run = {Index, 0};
+      }
+      ++Run.Count;
+    }
+    Result.Add(Run);
+    return Result;
+  }
+
+  // The selected rows are unselected one by one: the system's change of every row at once costs
+  // a notification per row of the list.
+  void Select(int Index) override {
+    const HWND Window = this->Window();
+    SetSelected(Window, Selection(), false);
+    if (const int Focused = ListView_GetNextItem(Window, -1, LVNI_FOCUSED); Focused >= 0)
+      ListView_SetItemState(Window, Focused, 0, LVIS_FOCUSED);
+    if (Index >= 0)
+      ListView_SetItemState(Window, Index, LVIS_SELECTED | LVIS_FOCUSED,
+                            LVIS_SELECTED | LVIS_FOCUSED);
+  }
+
+  // The list lays out its rows at once, shown or not: the row is brought into view now.
+  void MakeVisible(int Index) override { ListView_EnsureVisible(Window(), Index, FALSE); }
+
+  void SetAccessibleName(const std::string& Name) override {
+    SetWindowTextW(Window(), Widen(Name).c_str());
   }
 
   // Under night colours the column headers, which the theme draws in the desktop's colours, are
@@ -291,99 +369,6 @@ private:
   std::wstring FText; // the text handed out last, which the list reads after the notification
 };
 
-TListView::TListView(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TListViewPeer>(ParentWindow(&Parent), *this)) {}
-
-TListViewPeer& TListView::ListViewPeer() const {
-  return static_cast<TListViewPeer&>(Peer());
-}
-
-// No rows first: the system drops the selection and the focus with them, where a change of every
-// row's state would cost a notification per row.
-void TListView::ShowAllRowsAnew() {
-  ListView_SetItemCountEx(ListViewPeer().Window(), 0, LVSICF_NOSCROLL);
-  ListViewPeer().ApplyCount();
-}
-
-// The system keeps the selection and the focus by index: rows added before some of them move
-// them here, a message per selected row; the last row stays in view when it was, else the row at
-// the top stays at the top.
-void TListView::ShowRowsInserted(int Index, int Count) {
-  const HWND Window = ListViewPeer().Window();
-  if (Index == ItemCount() - Count)
-    return ListViewPeer().ApplyCount();
-  TIndexRanges Selected = SystemSelection();
-  const int Focused = ListView_GetNextItem(Window, -1, LVNI_FOCUSED);
-  const int Before = ListView_GetItemCount(Window);
-  const int Top = Before > 0 ? ListView_GetTopIndex(Window) : -1;
-  const bool LastInView = Before > 0 && Top + ListView_GetCountPerPage(Window) >= Before;
-  ListView_SetItemCountEx(Window, 0, LVSICF_NOSCROLL);
-  ListViewPeer().ApplyCount();
-  Selected.Inserted(Index, Count);
-  SetSelected(Window, Selected, true);
-  if (Focused >= 0)
-    ListView_SetItemState(Window, Focused + (Focused >= Index ? Count : 0), LVIS_FOCUSED,
-                          LVIS_FOCUSED);
-  if (Top < Index)
-    return;
-  ListView_EnsureVisible(Window, ItemCount() - 1, FALSE);
-  if (!LastInView) // from the bottom, the smallest scroll that shows the row puts it on top
-    ListView_EnsureVisible(Window, Top + Count, FALSE);
-}
-
-void TListView::ShowTextsChanged() {
-  InvalidateRect(ListViewPeer().Window(), nullptr, FALSE);
-}
-
-void TListView::ApplyColumns() {
-  ListViewPeer().ApplyColumns();
-}
-
-void TListView::ApplyMultiSelect() {
-  const HWND Window = ListViewPeer().Window();
-  const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
-  SetWindowLongPtrW(Window, GWL_STYLE,
-                    FMultiSelect ? Style & ~LVS_SINGLESEL : Style | LVS_SINGLESEL);
-}
-
-// All selected is told at once; otherwise the system is asked item after item.
-TIndexRanges TListView::SystemSelection() const {
-  const HWND Window = ListViewPeer().Window();
-  const int Selected = int(ListView_GetSelectedCount(Window));
-  if (Selected > 0 && Selected == ItemCount())
-    return TIndexRanges({{0, Selected}});
-  TIndexRanges Result;
-  TIndexRange Run;
-  for (int Index = ListView_GetNextItem(Window, -1, LVNI_SELECTED); Index >= 0;
-       Index = ListView_GetNextItem(Window, Index, LVNI_SELECTED)) {
-    if (Index != Run.End()) {
-      Result.Add(Run);
-      Run = {Index, 0};
-    }
-    ++Run.Count;
-  }
-  Result.Add(Run);
-  return Result;
-}
-
-// The selected rows are unselected one by one: the system's change of every row at once costs a
-// notification per row of the list.
-void TListView::SystemSelect(int Index) {
-  const HWND Window = ListViewPeer().Window();
-  SetSelected(Window, SystemSelection(), false);
-  if (const int Focused = ListView_GetNextItem(Window, -1, LVNI_FOCUSED); Focused >= 0)
-    ListView_SetItemState(Window, Focused, 0, LVIS_FOCUSED);
-  if (Index >= 0)
-    ListView_SetItemState(Window, Index, LVIS_SELECTED | LVIS_FOCUSED,
-                          LVIS_SELECTED | LVIS_FOCUSED);
-}
-
-// The list lays out its rows at once, shown or not: the row is brought into view now.
-void TListView::SystemMakeVisible(int Index) {
-  ListView_EnsureVisible(ListViewPeer().Window(), Index, FALSE);
-}
-
-void TListView::SetAccessibleName(const std::string& Value) {
-  FAccessibleName = Value;
-  SetWindowTextW(ListViewPeer().Window(), Widen(Value).c_str());
+std::unique_ptr<TListViewPeer> NewListViewPeer(TListView& List, TWinControl& Parent) {
+  return std::make_unique<TWin32ListViewPeer>(ParentWindow(&Parent), List);
 }

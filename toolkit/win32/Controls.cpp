@@ -1,5 +1,3 @@
-#include "toolkit/Controls.h"
-
 #include "base/Exception.h"
 #include "toolkit/Forms.h"
 #include "toolkit/win32/ControlId.h"
@@ -27,7 +25,7 @@ void ApplyParentFont(const TControl& Control) {
     return;
   for (TControl* Child : Container->Controls())
     if (Child->ParentFont()) {
-      Child->Peer().ApplyFont();
+      Win32Peer(*Child).ApplyFont();
       ApplyParentFont(*Child);
     }
 }
@@ -75,21 +73,33 @@ namespace {
 
 // The peer of each of the program's windows. Every message asks for it; a window property would
 // be a call to the system (under Wine a round trip to its server) for each.
-std::unordered_map<HWND, TControlPeer*>& Peers() {
-  static std::unordered_map<HWND, TControlPeer*> Map;
+std::unordered_map<HWND, TWin32ControlPeer*>& Peers() {
+  static std::unordered_map<HWND, TWin32ControlPeer*> Map;
   return Map;
 }
 
 } // namespace
 
-TControlPeer* PeerOf(HWND Window) {
+TWin32ControlPeer* PeerOf(HWND Window) {
   const auto Found = Window ? Peers().find(Window) : Peers().end();
   return Found == Peers().end() ? nullptr : Found->second;
 }
 
+TWin32ControlPeer& Win32Peer(const TControl& Control) {
+  return PeerOf<TWin32ControlPeer>(Control);
+}
+
+HWND WindowOf(const TControl& Control) {
+  return Win32Peer(Control).Window();
+}
+
+UINT DpiOf(const TControl& Control) {
+  return Win32Peer(Control).Dpi();
+}
+
 namespace {
 
-LRESULT Deliver(TControlPeer& Peer, UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT Deliver(TWin32ControlPeer& Peer, UINT Message, WPARAM WParam, LPARAM LParam) {
   WatchPointerForHints(Peer.Window(), Message, WParam, LParam);
   LRESULT Result = 0;
   if (!Application)
@@ -103,8 +113,8 @@ LRESULT Deliver(TControlPeer& Peer, UINT Message, WPARAM WParam, LPARAM LParam) 
 LRESULT CALLBACK PeerWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE)
     Peers()[Window] =
-        static_cast<TControlPeer*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
-  TControlPeer* Peer = PeerOf(Window);
+        static_cast<TWin32ControlPeer*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
+  TWin32ControlPeer* Peer = PeerOf(Window);
   if (Message == WM_NCDESTROY)
     Peers().erase(Window);
   if (!Peer || Message == WM_NCCREATE || Message == WM_NCDESTROY)
@@ -113,9 +123,9 @@ LRESULT CALLBACK PeerWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM
 }
 
 // A system control's messages come here first. Its own procedure is put back as the window goes.
-LRESULT CALLBACK TControlPeer::SubclassProc(HWND Window, UINT Message, WPARAM WParam,
-                                            LPARAM LParam) {
-  TControlPeer& Peer = *PeerOf(Window);
+LRESULT CALLBACK TWin32ControlPeer::SubclassProc(HWND Window, UINT Message, WPARAM WParam,
+                                                 LPARAM LParam) {
+  TWin32ControlPeer& Peer = *PeerOf(Window);
   if (Message == WM_NCDESTROY) {
     const WNDPROC System = Peer.FSystemProc;
     SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(System));
@@ -126,13 +136,13 @@ LRESULT CALLBACK TControlPeer::SubclassProc(HWND Window, UINT Message, WPARAM WP
   return Deliver(Peer, Message, WParam, LParam);
 }
 
-TControlPeer::~TControlPeer() {
+TWin32ControlPeer::~TWin32ControlPeer() {
   if (FWindow && IsWindow(FWindow))
     DestroyWindow(FWindow);
 }
 
-void TControlPeer::Create(const wchar_t* Class, DWORD Style, DWORD ExStyle, HWND Parent,
-                          const wchar_t* Text) {
+void TWin32ControlPeer::Create(const wchar_t* Class, DWORD Style, DWORD ExStyle, HWND Parent,
+                               const wchar_t* Text) {
   WNDCLASSEXW Own{};
   Own.cbSize = sizeof Own;
   const bool OwnClass =
@@ -150,34 +160,34 @@ void TControlPeer::Create(const wchar_t* Class, DWORD Style, DWORD ExStyle, HWND
   }
 }
 
-void TControlPeer::Attach(TControl& Control) {
+void TWin32ControlPeer::Attach(TControl& Control) {
   FControl = &Control;
   ApplyFont();
 }
 
-LRESULT TControlPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT TWin32ControlPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
   return DefaultProc(Message, WParam, LParam);
 }
 
-LRESULT TControlPeer::DefaultProc(UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT TWin32ControlPeer::DefaultProc(UINT Message, WPARAM WParam, LPARAM LParam) {
   return FSystemProc ? CallWindowProcW(FSystemProc, FWindow, Message, WParam, LParam)
                      : DefWindowProcW(FWindow, Message, WParam, LParam);
 }
 
 // A control is on its form's monitor: the form's density, which follows WM_DPICHANGED.
-UINT TControlPeer::Dpi() const {
+UINT TWin32ControlPeer::Dpi() const {
   if (FControl && FControl->Parent())
-    return FControl->Parent()->Peer().Dpi();
+    return Win32Peer(*FControl->Parent()).Dpi();
   return FWindow ? std::max(UINT{96}, GetDpiForWindow(FWindow)) : 96;
 }
 
-RECT TControlPeer::DeviceRect() const {
+RECT TWin32ControlPeer::DeviceRect() const {
   const UINT Dpi = this->Dpi();
   return {ToDevice(FBounds.Left, Dpi), ToDevice(FBounds.Top, Dpi),
           ToDevice(FBounds.Left + FBounds.Width, Dpi), ToDevice(FBounds.Top + FBounds.Height, Dpi)};
 }
 
-void TControlPeer::SetBounds(const TUnitRect& Bounds) {
+void TWin32ControlPeer::SetBounds(const TUnitRect& Bounds) {
   // Nothing moves: the system is not asked (an autosized label is measured at every text).
   if (FWindow && Bounds.Left == FBounds.Left && Bounds.Top == FBounds.Top &&
       Bounds.Width == FBounds.Width && Bounds.Height == FBounds.Height)
@@ -191,7 +201,7 @@ void TControlPeer::SetBounds(const TUnitRect& Bounds) {
   ApplyDeviceBounds();
 }
 
-void TControlPeer::ApplyDeviceBounds() {
+void TWin32ControlPeer::ApplyDeviceBounds() {
   if (!FWindow)
     return;
   const RECT Device = DeviceRect();
@@ -199,45 +209,50 @@ void TControlPeer::ApplyDeviceBounds() {
                Device.bottom - Device.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TControlPeer::SetText(const std::string& Text) {
+void TWin32ControlPeer::SetText(const std::string& Text) {
   if (FWindow)
     SetWindowTextW(FWindow, Widen(Text).c_str());
 }
 
-void TControlPeer::ApplyFont() {
+void TWin32ControlPeer::ApplyFont() {
   if (FWindow && FControl)
     SetFontMessage(FontHandle(FControl->Font(), Dpi()));
 }
 
-void TControlPeer::SetFontMessage(HFONT Font) {
+void TWin32ControlPeer::SetFontMessage(HFONT Font) {
   SendMessageW(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
 }
 
-TColor TControlPeer::Background() const {
-  return FControl && FControl->Parent() ? FControl->Parent()->Peer().Background()
+TColor TWin32ControlPeer::Background() const {
+  return FControl && FControl->Parent() ? Win32Peer(*FControl->Parent()).Background()
                                         : SchemeColor(TSchemePart::Face);
 }
 
-void TControlPeer::ApplyDpi() {
+void TWin32ControlPeer::ApplyDpi() {
   ApplyDeviceBounds();
   ApplyFont();
   if (const auto* Container = dynamic_cast<const TWinControl*>(FControl))
     for (TControl* Child : Container->Controls())
-      Child->Peer().ApplyDpi();
+      Win32Peer(*Child).ApplyDpi();
 }
 
 // A windowless control is drawn by its parent: showing or hiding it draws that place again.
-void TControlPeer::SetShown(bool Value) {
+void TWin32ControlPeer::SetShown(bool Value) {
   FShown = Value;
   if (FWindow) {
     ShowWindow(FWindow, Value ? SW_SHOWNA : SW_HIDE);
   } else if (FControl && FControl->Parent()) {
     const RECT Place = DeviceRect();
-    InvalidateRect(FControl->Parent()->Peer().Window(), &Place, TRUE);
+    InvalidateRect(Win32Peer(*FControl->Parent()).Window(), &Place, TRUE);
   }
 }
 
-void TControlPeer::SetAnchors(unsigned Anchors) {
+void TWin32ControlPeer::SetFont(const TFont&) {
+  ApplyFont();
+  ApplyParentFont(Control());
+}
+
+void TWin32ControlPeer::SetAnchors(TAnchors Anchors) {
   FAnchors = Anchors;
   TakeAnchorDistances();
 }
@@ -245,7 +260,7 @@ void TControlPeer::SetAnchors(unsigned Anchors) {
 namespace {
 
 // A container's client area in layout units.
-SIZE ClientUnits(const TControlPeer& Container) {
+SIZE ClientUnits(const TWin32ControlPeer& Container) {
   RECT Client{};
   if (Container.Window())
     GetClientRect(Container.Window(), &Client);
@@ -255,29 +270,29 @@ SIZE ClientUnits(const TControlPeer& Container) {
 
 } // namespace
 
-void TControlPeer::TakeAnchorDistances() {
+void TWin32ControlPeer::TakeAnchorDistances() {
   if (!FControl || !FControl->Parent())
     return;
-  const SIZE Parent = ClientUnits(FControl->Parent()->Peer());
+  const SIZE Parent = ClientUnits(Win32Peer(*FControl->Parent()));
   FKept = AnchorDistances(FBounds, Parent.cx, Parent.cy);
 }
 
-void TControlPeer::FollowParent(int Width, int Height) {
+void TWin32ControlPeer::FollowParent(int Width, int Height) {
   if (!FollowsParent(FAnchors))
     return;
   SetBounds(::FollowParent(FBounds, FAnchors, FKept, Width, Height));
 }
 
 HWND ParentWindow(const TControl* Parent) {
-  return Parent ? Parent->Peer().Window() : nullptr;
+  return Parent ? Win32Peer(*Parent).Window() : nullptr;
 }
 
-bool HandleContainerMessage(TControlPeer& Container, UINT Message, WPARAM WParam, LPARAM LParam,
-                            LRESULT& Result) {
+bool HandleContainerMessage(TWin32ControlPeer& Container, UINT Message, WPARAM WParam,
+                            LPARAM LParam, LRESULT& Result) {
   switch (Message) {
   case WM_CTLCOLORSTATIC:
   case WM_CTLCOLORBTN: {
-    TControlPeer* Child = PeerOf(reinterpret_cast<HWND>(LParam));
+    TWin32ControlPeer* Child = PeerOf(reinterpret_cast<HWND>(LParam));
     if (!Child)
       return false;
     if (Child->Reflected(Message, WParam, LParam, Result))
@@ -302,12 +317,12 @@ bool HandleContainerMessage(TControlPeer& Container, UINT Message, WPARAM WParam
     const HWND From = Message == WM_DRAWITEM
                           ? reinterpret_cast<const DRAWITEMSTRUCT*>(LParam)->hwndItem
                           : reinterpret_cast<HWND>(LParam);
-    TControlPeer* Child = PeerOf(From);
+    TWin32ControlPeer* Child = PeerOf(From);
     return Child && Child->Reflected(Message, WParam, LParam, Result);
   }
   case WM_NOTIFY: {
     const auto* Header = reinterpret_cast<const NMHDR*>(LParam);
-    TControlPeer* Child = PeerOf(Header->hwndFrom);
+    TWin32ControlPeer* Child = PeerOf(Header->hwndFrom);
     return Child && Child->Reflected(Message, WParam, LParam, Result);
   }
   case WM_ERASEBKGND: {
@@ -323,8 +338,8 @@ bool HandleContainerMessage(TControlPeer& Container, UINT Message, WPARAM WParam
     Container.PaintOwn(Device);
     if (const auto* Parent = dynamic_cast<const TWinControl*>(&Container.Control()))
       for (TControl* Child : Parent->Controls())
-        if (!Child->Peer().Window() && Child->Peer().Shown())
-          Child->Peer().Paint(Device, Child->Peer().DeviceRect());
+        if (!Win32Peer(*Child).Window() && Win32Peer(*Child).Shown())
+          Win32Peer(*Child).Paint(Device, Win32Peer(*Child).DeviceRect());
     EndPaint(Container.Window(), &Paint);
     Result = 0;
     return true;
@@ -333,7 +348,7 @@ bool HandleContainerMessage(TControlPeer& Container, UINT Message, WPARAM WParam
     if (const auto* Parent = dynamic_cast<const TWinControl*>(&Container.Control())) {
       const SIZE Units = ClientUnits(Container);
       for (TControl* Child : Parent->Controls())
-        Child->Peer().FollowParent(Units.cx, Units.cy);
+        Win32Peer(*Child).FollowParent(Units.cx, Units.cy);
     }
     return false;
   default:
@@ -341,95 +356,22 @@ bool HandleContainerMessage(TControlPeer& Container, UINT Message, WPARAM WParam
   }
 }
 
-TControl::TControl(TWinControl* Parent, std::unique_ptr<TControlPeer> Peer)
-    : FParent(Parent), FPeer(std::move(Peer)) {
-  if (FParent)
-    FParent->FControls.push_back(this);
-  FPeer->Attach(*this);
-}
-
-TControl::~TControl() {
-  if (FParent)
-    std::erase(FParent->FControls, this);
-}
-
-// The window id follows the name; two controls of one window may not share one.
-void TControl::SetName(const std::string& Value) {
-  TComponent::SetName(Value);
-  const HWND Window = FPeer->Window();
-  if (!Window)
+void TWin32ControlPeer::SetName(const std::string& Name) {
+  if (!FWindow)
     return;
-  const int Id = ControlId(Value);
-  if (!(GetWindowLongPtrW(Window, GWL_STYLE) & WS_CHILD)) {
-    SetPropW(Window, IdProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(Id)));
+  const int Id = ControlId(Name);
+  if (!(GetWindowLongPtrW(FWindow, GWL_STYLE) & WS_CHILD)) {
+    SetPropW(FWindow, IdProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(Id)));
     return;
   }
-  if (WindowWithId(GetAncestor(Window, GA_ROOT), Window, Id))
-    throw Exception(Value + " has the window id of another control of its window");
-  SetWindowLongPtrW(Window, GWLP_ID, Id);
+  if (WindowWithId(GetAncestor(FWindow, GA_ROOT), FWindow, Id))
+    throw Exception(Name + " has the window id of another control of its window");
+  SetWindowLongPtrW(FWindow, GWLP_ID, Id);
 }
 
-int TControl::Left() const {
-  return FPeer->Bounds().Left;
-}
-int TControl::Top() const {
-  return FPeer->Bounds().Top;
-}
-int TControl::Width() const {
-  return FPeer->Bounds().Width;
-}
-int TControl::Height() const {
-  return FPeer->Bounds().Height;
-}
-
-void TControl::SetBounds(int Left, int Top, int Width, int Height) {
-  FPeer->SetBounds({Left, Top, Width, Height});
-  FPeer->TakeAnchorDistances();
-}
-
-void TControl::SetAnchors(TAnchors Value) {
-  FAnchors = Value;
-  FPeer->SetAnchors(Value);
-}
-
-// A control's own flag: a child counts as visible inside a hidden window, as it will show with it.
-bool TControl::Visible() const {
-  return FPeer->Shown();
-}
-
-void TControl::SetVisible(bool Value) {
-  FPeer->SetShown(Value);
-}
-
-void TControl::SetFont(const TFont& Value) {
-  FFont = Value;
-  FPeer->ApplyFont();
-  ApplyParentFont(*this);
-}
-
-// The hint is read each time it shows (toolkit/win32/Hints.cpp).
-void TControl::SetHint(const std::string& Value) {
-  FHint = Value;
-}
-
-void TControl::SetShowHint(bool Value) {
-  FShowHint = Value;
-}
-
-void TControl::SetCaption(const std::string& Value) {
-  if (Value == FCaption)
-    return;
-  FCaption = Value;
-  FPeer->SetText(Value);
-}
-
-// Tab follows the windows' order among their siblings: those with a TabOrder are put in its
-// order, at the front.
-void TWinControl::ApplyTabOrder(const std::vector<TWinControl*>& Ordered) {
-  HWND After = HWND_TOP;
-  for (const TWinControl* Control : Ordered) {
-    SetWindowPos(Control->Peer().Window(), After, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    After = Control->Peer().Window();
-  }
+// Those with a TabOrder are put in its order, at the front.
+void TWin32ControlPeer::FollowInTabOrder(TControlPeer* Previous) {
+  const auto* Before = dynamic_cast<TWin32ControlPeer*>(Previous);
+  SetWindowPos(FWindow, Before ? Before->Window() : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

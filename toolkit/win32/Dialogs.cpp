@@ -37,7 +37,7 @@ namespace {
 // active again afterwards, its focus where it was. The end of the session (WM_QUIT) ends the
 // system's dialog loops too.
 void RunOwnedModal(TForm& Owner, const std::function<void(HWND)>& Box) {
-  const HWND Window = Owner.Peer().Window();
+  const HWND Window = Win32Peer(Owner).Window();
   const HWND Focus = GetFocus();
   Owner.BeginOwnedModal();
   Box(Window);

@@ -18,14 +18,14 @@ bool FineTimerMissing = false;
 
 // A container on its parent's colour with an edge of its own, no tab stop. Right clicks pass up
 // to the form (the system's default for a child's context menu).
-class TPanelPeer : public TControlPeer {
+class TWin32PanelPeer : public TWin32ControlPeer, public TPanelPeer {
 public:
-  explicit TPanelPeer(HWND Parent) {
+  explicit TWin32PanelPeer(HWND Parent) {
     Create(WindowClass(L"VarnettoPanel"), WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
            Parent);
   }
 
-  void SetEdge(TBevelCut Value) {
+  void SetBevelOuter(TBevelCut Value) override {
     FEdge = Value;
     InvalidateRect(Window(), nullptr, TRUE);
   }
@@ -51,9 +51,9 @@ private:
 
 // A frame drawn by its parent: no window, so it takes no mouse input and what lies under it
 // shows.
-class TBevelPeer : public TControlPeer {
+class TWin32BevelPeer : public TWin32ControlPeer, public TBevelPeer {
 public:
-  void SetRaised(bool Raised) {
+  void SetRaised(bool Raised) override {
     FRaised = Raised;
     SetShown(Shown());
   }
@@ -69,23 +69,12 @@ void SetFineTimerMissing(bool Missing) {
   FineTimerMissing = Missing;
 }
 
-TPanel::TPanel(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TPanelPeer>(ParentWindow(&Parent))) {
-  SetBevelOuter(FBevelOuter);
+std::unique_ptr<TPanelPeer> NewPanelPeer(TPanel&, TWinControl& Parent) {
+  return std::make_unique<TWin32PanelPeer>(ParentWindow(&Parent));
 }
 
-void TPanel::SetBevelOuter(TBevelCut Value) {
-  FBevelOuter = Value;
-  static_cast<TPanelPeer&>(Peer()).SetEdge(Value);
-}
-
-TBevel::TBevel(TWinControl& Parent) : TControl(&Parent, std::make_unique<TBevelPeer>()) {
-  SetStyle(FStyle);
-}
-
-void TBevel::SetStyle(TBevelStyle Value) {
-  FStyle = Value;
-  static_cast<TBevelPeer&>(Peer()).SetRaised(Value == bsRaised);
+std::unique_ptr<TBevelPeer> NewBevelPeer(TBevel&, TWinControl&) {
+  return std::make_unique<TWin32BevelPeer>();
 }
 
 // The system's fine timer: a waitable timer that lands within a millisecond or so of its due

@@ -9,7 +9,7 @@
 // A top-level window whose every close request takes the form's one close path. Left and top
 // are the outer frame's, in desktop pixels, and so are width and height; the client area is
 // set in layout units and scaled to the window's density.
-class TFormPeer : public TControlPeer {
+class TFormPeer : public TWin32ControlPeer {
 public:
   explicit TFormPeer(TForm& Form);
 

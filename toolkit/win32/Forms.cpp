@@ -10,7 +10,7 @@
 
 HWND MainFormWindow(const TForm& Form) {
   const TForm* Main = Application ? Application->MainForm() : nullptr;
-  return Main && Main != &Form ? Main->Peer().Window() : nullptr;
+  return Main && Main != &Form ? Win32Peer(*Main).Window() : nullptr;
 }
 
 TFormPeer::TFormPeer(TForm& Form) : FForm(Form) {
@@ -322,7 +322,7 @@ TForm::~TForm() {
 }
 
 TFormPeer& TForm::FormPeer() const {
-  return static_cast<TFormPeer&>(Peer());
+  return static_cast<TFormPeer&>(Win32Peer(*this));
 }
 
 int TForm::ClientWidth() const {
@@ -359,7 +359,8 @@ void TForm::ApplyMinClientSize(int Width, int Height) {
 
 void TForm::SetColor(TColor Value) {
   FColor = Value;
-  RedrawWindow(Peer().Window(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  RedrawWindow(Win32Peer(*this).Window(), nullptr, nullptr,
+               RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // A shown window comes to the front and is active afterwards, whichever way it was switched.
@@ -368,7 +369,7 @@ void TForm::SetFormStyle(TFormStyle Value) {
     return;
   FFormStyle = Value;
   UpdateWindowFlags();
-  const HWND Window = Peer().Window();
+  const HWND Window = Win32Peer(*this).Window();
   if (IsWindowVisible(Window)) {
     BringWindowToTop(Window);
     SetForegroundWindow(Window);
@@ -393,7 +394,7 @@ void TForm::ApplyWindowFrame(const TWindowFrame& Frame) {
 }
 
 void TForm::Show() {
-  const HWND Window = Peer().Window();
+  const HWND Window = Win32Peer(*this).Window();
   const HWND Main = MainFormWindow(*this);
   const bool Owned = FPopupMode == pmAuto && Main;
   if (Owned)
@@ -418,7 +419,7 @@ void TForm::Show() {
 
 void TForm::Hide() {
   FormPeer().KeepFocus();
-  ShowWindow(Peer().Window(), SW_HIDE);
+  ShowWindow(Win32Peer(*this).Window(), SW_HIDE);
 }
 
 namespace {
@@ -429,7 +430,7 @@ TScreenRect ToScreenRect(const RECT& Rect) {
 
 // The place in Form's client area of a control's window, or of a windowless control drawn by its
 // parent, in device pixels.
-RECT PlaceInForm(const TControlPeer& Peer, HWND Form) {
+RECT PlaceInForm(const TWin32ControlPeer& Peer, HWND Form) {
   if (const HWND Window = Peer.Window()) {
     RECT Place;
     GetWindowRect(Window, &Place);
@@ -438,7 +439,7 @@ RECT PlaceInForm(const TControlPeer& Peer, HWND Form) {
   }
   RECT Place = Peer.DeviceRect();
   if (const TWinControl* Parent = Peer.Control().Parent(); Parent && Parent->Parent()) {
-    const RECT Container = PlaceInForm(Parent->Peer(), Form);
+    const RECT Container = PlaceInForm(Win32Peer(*Parent), Form);
     OffsetRect(&Place, Container.left, Container.top);
   }
   return Place;
@@ -448,7 +449,7 @@ RECT PlaceInForm(const TControlPeer& Peer, HWND Form) {
 
 // The system frames a window as it makes it: the frame is known before the first showing.
 void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
-  const HWND Window = Peer().Window();
+  const HWND Window = Win32Peer(*this).Window();
   RECT Outer;
   GetWindowRect(Window, &Outer);
   RECT Inner;
@@ -473,11 +474,11 @@ bool TForm::MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const {
 }
 
 int TForm::DesktopPixels(int Units) const {
-  return ToDevice(Units, Peer().Dpi());
+  return ToDevice(Units, Win32Peer(*this).Dpi());
 }
 
 TScreenRect TForm::PlaceInClient(const TControl& Control) const {
-  return ToScreenRect(PlaceInForm(Control.Peer(), Peer().Window()));
+  return ToScreenRect(PlaceInForm(Win32Peer(Control), Win32Peer(*this).Window()));
 }
 
 std::vector<TScreenRect> ScreenWorkAreas() {
@@ -496,15 +497,15 @@ std::vector<TScreenRect> ScreenWorkAreas() {
 }
 
 void TForm::Minimize() {
-  ShowWindow(Peer().Window(), SW_MINIMIZE);
+  ShowWindow(Win32Peer(*this).Window(), SW_MINIMIZE);
 }
 
 void TForm::BeginOwnedModal() {
   if (FOwnedModal++ == 0)
-    EnableWindow(Peer().Window(), FALSE);
+    EnableWindow(Win32Peer(*this).Window(), FALSE);
 }
 
 void TForm::EndOwnedModal() {
   if (--FOwnedModal == 0)
-    EnableWindow(Peer().Window(), TRUE);
+    EnableWindow(Win32Peer(*this).Window(), TRUE);
 }

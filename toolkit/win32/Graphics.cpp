@@ -91,8 +91,8 @@ void SetColorScheme(TColorScheme Value) {
   ApplySchemeToListViews();
   if (Application)
     for (const TForm* Form : Application->Forms()) {
-      ApplySchemeToTitleBar(Form->Peer().Window());
-      RedrawWindow(Form->Peer().Window(), nullptr, nullptr,
+      ApplySchemeToTitleBar(Win32Peer(*Form).Window());
+      RedrawWindow(Win32Peer(*Form).Window(), nullptr, nullptr,
                    RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     }
 }

@@ -182,7 +182,7 @@ TWinHints& Hints() {
 } // namespace
 
 std::wstring HintTextOf(HWND Window) {
-  const TControlPeer* Peer = PeerOf(Window);
+  const TWin32ControlPeer* Peer = PeerOf(Window);
   return Peer && Peer->Attached() ? Widen(HintOf(&Peer->Control())) : std::wstring();
 }
 

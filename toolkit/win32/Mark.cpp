@@ -1,6 +1,4 @@
 // The mark: a small symbol in a colour, drawn on its parent's colour.
-#include "toolkit/ExtCtrls.h"
-
 #include "toolkit/win32/Peers.h"
 
 #include <algorithm>
@@ -10,10 +8,16 @@ namespace {
 // A window of its own, so the pointer over it asks for its own hint; its clicks are left to the
 // system's default, which passes a right click's menu request to the parent; its window text is
 // its accessible name, which reads with WM_GETTEXT.
-class TMarkPeer : public TControlPeer {
+class TWin32MarkPeer : public TWin32ControlPeer, public TMarkPeer {
 public:
-  TMarkPeer(TMark& Mark, HWND Parent) : FMark(Mark) {
+  TWin32MarkPeer(TMark& Mark, HWND Parent) : FMark(Mark) {
     Create(WindowClass(L"VarnettoMark"), WS_VISIBLE, 0, Parent);
+  }
+
+  // The symbol and its colour are read from the mark as it paints.
+  void ShowSymbol(TMarkSymbol, TColor) override { InvalidateRect(Window(), nullptr, FALSE); }
+  void SetAccessibleName(const std::string& Name) override {
+    SetWindowTextW(Window(), Widen(Name).c_str());
   }
 
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
@@ -137,27 +141,6 @@ private:
 
 } // namespace
 
-TMark::TMark(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TMarkPeer>(*this, ParentWindow(&Parent))) {}
-
-// The clock sets all three at every tick: what did not change is not drawn or told again.
-void TMark::SetSymbol(TMarkSymbol Value) {
-  if (Value == FSymbol)
-    return;
-  FSymbol = Value;
-  InvalidateRect(Peer().Window(), nullptr, FALSE);
-}
-
-void TMark::SetColor(TColor Value) {
-  if (Value == FColor)
-    return;
-  FColor = Value;
-  InvalidateRect(Peer().Window(), nullptr, FALSE);
-}
-
-void TMark::SetAccessibleName(const std::string& Value) {
-  if (Value == FAccessibleName)
-    return;
-  FAccessibleName = Value;
-  SetWindowTextW(Peer().Window(), Widen(Value).c_str());
+std::unique_ptr<TMarkPeer> NewMarkPeer(TMark& Mark, TWinControl& Parent) {
+  return std::make_unique<TWin32MarkPeer>(Mark, ParentWindow(&Parent));
 }

@@ -322,7 +322,7 @@ LRESULT CALLBACK NightMenuCreation(int Code, WPARAM WParam, LPARAM LParam) {
 
 // The density of the monitor a window is on: its form's, which follows WM_DPICHANGED.
 UINT DpiOf(HWND Window) {
-  if (const TControlPeer* Peer = PeerOf(Window))
+  if (const TWin32ControlPeer* Peer = PeerOf(Window))
     return Peer->Dpi();
   return std::max(UINT{96}, GetDpiForWindow(Window));
 }
@@ -482,7 +482,7 @@ public:
   }
 
   void Listen(TForm& Window, const TShortCut& Key, std::function<void()> Chosen) override {
-    ListenedKeys().push_back({this, Window.Peer().Window(), Key, std::move(Chosen)});
+    ListenedKeys().push_back({this, Win32Peer(Window).Window(), Key, std::move(Chosen)});
   }
 };
 

@@ -17,7 +17,7 @@ class TOtherFormsDisabled {
 public:
   explicit TOtherFormsDisabled(const TForm* Except) {
     for (TForm* Other : Application->Forms()) {
-      const HWND Window = Other->Peer().Window();
+      const HWND Window = Win32Peer(*Other).Window();
       if (Other != Except && IsWindowVisible(Window) && IsWindowEnabled(Window)) {
         EnableWindow(Window, FALSE);
         FDisabled.push_back(Window);
@@ -85,7 +85,7 @@ public:
     if (FActiveBefore && IsWindowVisible(FActiveBefore))
       SetActiveWindow(FActiveBefore);
     else if (Application->MainForm())
-      SetActiveWindow(Application->MainForm()->Peer().Window());
+      SetActiveWindow(Win32Peer(*Application->MainForm()).Window());
   }
 
 private:

@@ -1,26 +1,6 @@
 // The paint box and its canvas: the program's own drawing, in layout units.
-#include "toolkit/ExtCtrls.h"
-
 #include "base/Exception.h"
-#include "toolkit/backend/Dispatch.h"
 #include "toolkit/win32/Peers.h"
-
-// The device context of the paint in progress, mapped so that one unit is one pixel at 96 dpi;
-// the pen and the brush start as none, as the program sets them.
-class TCanvasPeer {
-public:
-  HDC Device = nullptr;
-};
-
-namespace {
-
-HDC DeviceOf(const TCanvasPeer& Peer) {
-  if (!Peer.Device)
-    throw Exception("The canvas is drawn on only while its box paints");
-  return Peer.Device;
-}
-
-} // namespace
 
 namespace {
 
@@ -28,53 +8,64 @@ COLORREF Rgb(TColor Shown) {
   return RGB(RedOf(Shown), GreenOf(Shown), BlueOf(Shown));
 }
 
-} // namespace
+// The device context of the paint in progress, mapped so that one unit is one pixel at 96 dpi;
+// the pen and the brush start as none, as the program sets them.
+class TWin32CanvasPeer : public TCanvasPeer {
+public:
+  HDC Device = nullptr;
 
-void TCanvas::SetBrushColor(TColor Value) {
-  const HDC Device = DeviceOf(FPeer);
-  SelectObject(Device, GetStockObject(DC_BRUSH));
-  SetDCBrushColor(Device, Rgb(Shown(Value)));
-}
+  void SetBrushColor(TColor Shown) override {
+    const HDC Device = Active();
+    SelectObject(Device, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(Device, Rgb(Shown));
+  }
+  void SetPenColor(TColor Shown) override {
+    const HDC Device = Active();
+    SelectObject(Device, GetStockObject(DC_PEN));
+    SetDCPenColor(Device, Rgb(Shown));
+  }
+  void FillRect(int Left, int Top, int Right, int Bottom) override {
+    const HDC Device = Active();
+    const RECT Area{Left, Top, Right, Bottom};
+    ::FillRect(Device, &Area, static_cast<HBRUSH>(GetCurrentObject(Device, OBJ_BRUSH)));
+  }
+  // GDI's shapes run up to but not including Right and Bottom, the outline inside, as the fill.
+  void Rectangle(int Left, int Top, int Right, int Bottom) override {
+    ::Rectangle(Active(), Left, Top, Right, Bottom);
+  }
+  void Ellipse(int Left, int Top, int Right, int Bottom) override {
+    ::Ellipse(Active(), Left, Top, Right, Bottom);
+  }
+  void MoveTo(int X, int Y) override { MoveToEx(Active(), X, Y, nullptr); }
+  void LineTo(int X, int Y) override { ::LineTo(Active(), X, Y); }
 
-void TCanvas::SetPenColor(TColor Value) {
-  const HDC Device = DeviceOf(FPeer);
-  SelectObject(Device, GetStockObject(DC_PEN));
-  SetDCPenColor(Device, Rgb(Shown(Value)));
-}
-
-void TCanvas::FillRect(int Left, int Top, int Right, int Bottom) {
-  const HDC Device = DeviceOf(FPeer);
-  const RECT Area{Left, Top, Right, Bottom};
-  ::FillRect(Device, &Area, static_cast<HBRUSH>(GetCurrentObject(Device, OBJ_BRUSH)));
-}
-
-// GDI's shapes run up to but not including Right and Bottom, the outline inside, as the fill.
-void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom) {
-  ::Rectangle(DeviceOf(FPeer), Left, Top, Right, Bottom);
-}
-
-void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
-  ::Ellipse(DeviceOf(FPeer), Left, Top, Right, Bottom);
-}
-
-void TCanvas::MoveTo(int X, int Y) {
-  MoveToEx(DeviceOf(FPeer), X, Y, nullptr);
-}
-
-void TCanvas::LineTo(int X, int Y) {
-  ::LineTo(DeviceOf(FPeer), X, Y);
-}
+private:
+  HDC Active() const {
+    if (!Device)
+      throw Exception("The canvas is drawn on only while its box paints");
+    return Device;
+  }
+};
 
 // A window of its own class without CS_DBLCLKS; a click is a left press on the box and the
 // release over it; it takes no focus, and right clicks go up to the form. Its window text is its
 // accessible name.
-class TPaintBoxPeer : public TControlPeer {
+class TWin32PaintBoxPeer : public TWin32ControlPeer, public TPaintBoxPeer {
 public:
-  TPaintBoxPeer(TPaintBox& Box, HWND Parent) : FBox(Box), FCanvas(FCanvasPeer) {
+  TWin32PaintBoxPeer(TPaintBox& Box, HWND Parent) : FBox(Box) {
     Create(WindowClass(L"VarnettoPaintBox"), WS_VISIBLE, 0, Parent);
   }
 
-  TCanvas& Canvas() { return FCanvas; }
+  TCanvasPeer& CanvasPeer() override { return FCanvasPeer; }
+  void Invalidate() override { InvalidateRect(Window(), nullptr, FALSE); }
+  // Painted now, and GDI's queue handed to the system before it returns.
+  void Present() override {
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    GdiFlush();
+  }
+  void SetAccessibleName(const std::string& Name) override {
+    SetWindowTextW(Window(), Widen(Name).c_str());
+  }
 
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
     switch (Message) {
@@ -121,32 +112,12 @@ public:
 
 private:
   TPaintBox& FBox;
-  TCanvasPeer FCanvasPeer;
-  TCanvas FCanvas;
+  TWin32CanvasPeer FCanvasPeer;
   bool FPressed = false;
 };
 
-TPaintBox::TPaintBox(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TPaintBoxPeer>(*this, ParentWindow(&Parent))) {}
+} // namespace
 
-TPaintBoxPeer& TPaintBox::PaintBoxPeer() const {
-  return static_cast<TPaintBoxPeer&>(Peer());
-}
-
-TCanvas& TPaintBox::Canvas() {
-  return PaintBoxPeer().Canvas();
-}
-
-void TPaintBox::Invalidate() {
-  InvalidateRect(Peer().Window(), nullptr, FALSE);
-}
-
-// Painted now, and GDI's queue handed to the system before it returns.
-void TPaintBox::Present() {
-  RedrawWindow(Peer().Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  GdiFlush();
-}
-
-void TPaintBox::SetAccessibleName(const std::string& Value) {
-  SetWindowTextW(Peer().Window(), Widen(Value).c_str());
+std::unique_ptr<TPaintBoxPeer> NewPaintBoxPeer(TPaintBox& Box, TWinControl& Parent) {
+  return std::make_unique<TWin32PaintBoxPeer>(Box, ParentWindow(&Parent));
 }

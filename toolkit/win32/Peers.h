@@ -7,6 +7,8 @@
 #include "toolkit/Bounds.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/ShortCut.h"
+#include "toolkit/backend/ControlPeer.h"
+#include "toolkit/win32/TestDriver.h"
 #include "toolkit/win32/Win32Api.h"
 
 #include <memory>
@@ -59,24 +61,26 @@ using TUnitRect = TBounds;
 const wchar_t* WindowClass(const wchar_t* Name, UINT Style = 0, HBRUSH Background = nullptr);
 
 // The window procedure of this backend's own classes: the peer handed over in CreateWindowExW's
-// last argument gets every message through TControlPeer::WindowProc, inside the application's
+// last argument gets every message through TWin32ControlPeer::WindowProc, inside the application's
 // dispatch, so nothing a handler raises escapes into the system.
 LRESULT CALLBACK PeerWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
 
 // Holds the control's window, or none for a control its parent draws (the bevel). The window is
 // destroyed with the peer.
-class TControlPeer {
+class TWin32ControlPeer : public virtual TControlPeer {
 public:
-  TControlPeer() = default;
-  virtual ~TControlPeer();
-  TControlPeer(const TControlPeer&) = delete;
-  TControlPeer& operator=(const TControlPeer&) = delete;
+  TWin32ControlPeer() = default;
+  ~TWin32ControlPeer() override;
+  TWin32ControlPeer(const TWin32ControlPeer&) = delete;
+  TWin32ControlPeer& operator=(const TWin32ControlPeer&) = delete;
 
   HWND Window() const { return FWindow; }
   TControl& Control() const { return *FControl; }
   bool Attached() const { return FControl != nullptr; }
-  // Called by TControl's constructor: the control the peer belongs to, its font applied.
-  void Attach(TControl& Control);
+  // The control the peer belongs to, its font applied.
+  void Attach(TControl& Control) override;
+  // The window id follows the name; two controls of one window may not share one.
+  void SetName(const std::string& Name) override;
 
   // Makes the peer's window as a child of Parent (nullptr: a top-level window). A standard
   // control's class is subclassed; this backend's classes use PeerWindowProc.
@@ -91,9 +95,15 @@ public:
   virtual bool Reflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
   // Layout units, relative to the parent's client area.
-  virtual TUnitRect Bounds() const { return FBounds; }
-  virtual void SetBounds(const TUnitRect& Bounds);
-  virtual void SetText(const std::string& Text);
+  TUnitRect Bounds() const override { return FBounds; }
+  void SetBounds(const TUnitRect& Bounds) override;
+  void SetText(const std::string& Text) override;
+  // The control's font, and its children's that keep their parent's.
+  void SetFont(const TFont& Font) override;
+  // The hint is read each time it shows (toolkit/win32/Hints.cpp).
+  void SetHint(const std::string&) override {}
+  // Tab follows the windows' order among their siblings.
+  void FollowInTabOrder(TControlPeer* Previous) override;
   // Applies Control().Font() at the window's density.
   virtual void ApplyFont();
   // The colour a child shows behind itself: a container's own, else its parent's.
@@ -110,11 +120,11 @@ public:
   // The window's new density: bounds and font again, the children's too.
   virtual void ApplyDpi();
 
-  virtual bool Shown() const { return FShown; }
-  virtual void SetShown(bool Value);
+  bool Shown() const override { return FShown; }
+  void SetShown(bool Value) override;
 
-  void SetAnchors(unsigned Anchors);
-  void TakeAnchorDistances();
+  void SetAnchors(TAnchors Anchors) override;
+  void TakeAnchorDistances() override;
   // The parent was resized to Width by Height layout units.
   void FollowParent(int Width, int Height);
 
@@ -136,15 +146,17 @@ private:
 };
 
 // The peer of one of this backend's windows, nullptr for any other.
-TControlPeer* PeerOf(HWND Window);
+TWin32ControlPeer* PeerOf(HWND Window);
+// A control's peer; its window is WindowOf (toolkit/win32/TestDriver.h).
+TWin32ControlPeer& Win32Peer(const TControl& Control);
 // The window a child control of Parent goes into.
 HWND ParentWindow(const TControl* Parent);
 
 // What a container (form, panel) does for its children: their colours, their notifications
 // passed to them, the drawing of the windowless ones, the anchors when it is resized. True when
 // the message was one of these.
-bool HandleContainerMessage(TControlPeer& Container, UINT Message, WPARAM WParam, LPARAM LParam,
-                            LRESULT& Result);
+bool HandleContainerMessage(TWin32ControlPeer& Container, UINT Message, WPARAM WParam,
+                            LPARAM LParam, LRESULT& Result);
 
 // The application's message steps, shared by the main loop and the modal loops: fetches and
 // handles one message; false when it was WM_QUIT (which is posted again for the loops beneath).

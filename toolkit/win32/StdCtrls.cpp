@@ -1,6 +1,5 @@
 #include "toolkit/StdCtrls.h"
 
-#include "toolkit/backend/Dispatch.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
@@ -22,25 +21,25 @@ int UnitsHolding(int Device, UINT Dpi) {
 // parent's hint and the form's menu work over it. Its size follows its text while AutoSize is
 // on, its left and top kept. One line, never wrapped: a wrapping static text breaks a line that
 // fits its measured width exactly, and drops what follows the break.
-class TLabelPeer : public TControlPeer {
+class TWin32LabelPeer : public TWin32ControlPeer, public TLabelPeer {
 public:
-  explicit TLabelPeer(HWND Parent) {
+  explicit TWin32LabelPeer(HWND Parent) {
     Create(L"STATIC", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, Parent);
   }
 
   void SetBounds(const TUnitRect& Bounds) override {
-    TControlPeer::SetBounds(Bounds);
+    TWin32ControlPeer::SetBounds(Bounds);
     AdjustSize();
   }
   void SetText(const std::string& Text) override {
-    TControlPeer::SetText(Text);
+    TWin32ControlPeer::SetText(Text);
     AdjustSize();
   }
   void ApplyFont() override {
-    TControlPeer::ApplyFont();
+    TWin32ControlPeer::ApplyFont();
     AdjustSize();
   }
-  void SetAutoSize(bool Value) {
+  void SetAutoSize(bool Value) override {
     FAutoSize = Value;
     AdjustSize();
   }
@@ -66,31 +65,23 @@ private:
     TUnitRect Bounds = this->Bounds();
     Bounds.Width = UnitsHolding(Extent.cx, Dpi);
     Bounds.Height = UnitsHolding(Metrics.tmHeight, Dpi);
-    TControlPeer::SetBounds(Bounds);
+    TWin32ControlPeer::SetBounds(Bounds);
   }
 
   bool FAutoSize = true;
 };
 
-TLabel::TLabel(TWinControl& Parent)
-    : TControl(&Parent, std::make_unique<TLabelPeer>(ParentWindow(&Parent))) {}
-
-TLabelPeer& TLabel::LabelPeer() const {
-  return static_cast<TLabelPeer&>(Peer());
-}
-
-void TLabel::SetAutoSize(bool Value) {
-  FAutoSize = Value;
-  LabelPeer().SetAutoSize(Value);
+std::unique_ptr<TLabelPeer> NewLabelPeer(TLabel&, TWinControl& Parent) {
+  return std::make_unique<TWin32LabelPeer>(ParentWindow(&Parent));
 }
 
 // The system's multi-line edit box. No ES_AUTOHSCROLL: lines wrap at spaces; no scroll bars; the
 // view follows the insertion point. Tab moves the focus on and Esc does nothing, as the box
 // leaves both to the form's dialog keys; Enter starts a new line. Coming in with Tab keeps the
 // insertion point where it was (no DLGC_HASSETSEL: the dialog keys would select all the text).
-class TMemoPeer : public TControlPeer {
+class TWin32MemoPeer : public TWin32ControlPeer, public TMemoPeer {
 public:
-  explicit TMemoPeer(HWND Parent) {
+  explicit TWin32MemoPeer(HWND Parent) {
     Create(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
            WS_EX_CLIENTEDGE, Parent);
   }
@@ -111,6 +102,44 @@ public:
         Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
     }
     return Result;
+  }
+
+  std::vector<std::string> Lines() const override {
+    std::wstring Text(std::size_t(GetWindowTextLengthW(Window())) + 1, L'\0');
+    Text.resize(std::size_t(GetWindowTextW(Window(), Text.data(), int(Text.size()))));
+    std::vector<std::string> Result;
+    std::size_t Start = 0;
+    while (Start < Text.size()) {
+      std::size_t End = Text.find(L"\r\n", Start);
+      if (End == std::wstring::npos)
+        End = Text.size();
+      Result.push_back(Narrow(Text.substr(Start, End - Start)));
+      Start = End + 2;
+    }
+    return Result;
+  }
+
+  // Loading is not an edit: the undo buffer starts after it, so Undo cannot take the text away.
+  void SetLines(const std::vector<std::string>& Lines) override {
+    std::wstring Text;
+    for (const std::string& Line : Lines)
+      Text += Widen(Line) + L"\r\n";
+    SetWindowTextW(Window(), Text.c_str());
+    SendMessageW(Window(), EM_SETSEL, Text.size(), LPARAM(Text.size()));
+    SendMessageW(Window(), WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(Window(), EM_EMPTYUNDOBUFFER, 0, 0);
+  }
+
+  // The system's accessibility reads an edit box by the label before it; the box has none.
+  void SetAccessibleName(const std::string&) override {}
+
+  // The edit box takes the style as it stands and draws its frame anew with it.
+  void SetScrollBar(bool Value) override {
+    const LONG_PTR Style = GetWindowLongPtrW(Window(), GWL_STYLE);
+    SetWindowLongPtrW(Window(), GWL_STYLE,
+                      Value ? Style | WS_VSCROLL : Style & ~LONG_PTR(WS_VSCROLL));
+    SetWindowPos(Window(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
 
 private:
@@ -189,59 +218,21 @@ private:
   }
 };
 
-TMemo::TMemo(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TMemoPeer>(ParentWindow(&Parent))) {}
-
-TMemoPeer& TMemo::MemoPeer() const {
-  return static_cast<TMemoPeer&>(Peer());
-}
-
-std::vector<std::string> TMemo::Lines() const {
-  const HWND Window = MemoPeer().Window();
-  std::wstring Text(std::size_t(GetWindowTextLengthW(Window)) + 1, L'\0');
-  Text.resize(std::size_t(GetWindowTextW(Window, Text.data(), int(Text.size()))));
-  std::vector<std::string> Result;
-  std::size_t Start = 0;
-  while (Start < Text.size()) {
-    std::size_t End = Text.find(L"\r\n", Start);
-    if (End == std::wstring::npos)
-      End = Text.size();
-    Result.push_back(Narrow(Text.substr(Start, End - Start)));
-    Start = End + 2;
-  }
-  return Result;
-}
-
-// Loading is not an edit: the undo buffer starts after it, so Undo cannot take the text away.
-void TMemo::SetLines(const std::vector<std::string>& Value) {
-  std::wstring Text;
-  for (const std::string& Line : Value)
-    Text += Widen(Line) + L"\r\n";
-  const HWND Window = MemoPeer().Window();
-  SetWindowTextW(Window, Text.c_str());
-  SendMessageW(Window, EM_SETSEL, Text.size(), LPARAM(Text.size()));
-  SendMessageW(Window, WM_VSCROLL, SB_TOP, 0);
-  SendMessageW(Window, EM_EMPTYUNDOBUFFER, 0, 0);
-}
-
-// The system's accessibility reads an edit box by the label before it; the box has none.
-void TMemo::SetAccessibleName(const std::string&) {}
-
-// The edit box takes the style as it stands and draws its frame anew with it.
-void TMemo::SetScrollBar(bool Value) {
-  const HWND Window = MemoPeer().Window();
-  const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
-  SetWindowLongPtrW(Window, GWL_STYLE, Value ? Style | WS_VSCROLL : Style & ~LONG_PTR(WS_VSCROLL));
-  SetWindowPos(Window, nullptr, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+std::unique_ptr<TMemoPeer> NewMemoPeer(TMemo&, TWinControl& Parent) {
+  return std::make_unique<TWin32MemoPeer>(ParentWindow(&Parent));
 }
 
 // The system's check box turns its mark over and then reports the click (BN_CLICKED); a mark set
 // by the program (BM_SETCHECK) is not reported.
-class TCheckBoxPeer : public TControlPeer {
+class TWin32CheckBoxPeer : public TWin32ControlPeer, public TCheckBoxPeer {
 public:
-  TCheckBoxPeer(TCheckBox& Box, HWND Parent) : FBox(Box) {
+  TWin32CheckBoxPeer(TCheckBox& Box, HWND Parent) : FBox(Box) {
     Create(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, Parent);
+  }
+
+  bool Checked() const override { return SendMessageW(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  void SetChecked(bool Value) override {
+    SendMessageW(Window(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 
   bool Reflected(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override {
@@ -309,17 +300,6 @@ private:
   TCheckBox& FBox;
 };
 
-TCheckBox::TCheckBox(TWinControl& Parent)
-    : TWinControl(&Parent, std::make_unique<TCheckBoxPeer>(*this, ParentWindow(&Parent))) {}
-
-TCheckBoxPeer& TCheckBox::CheckBoxPeer() const {
-  return static_cast<TCheckBoxPeer&>(Peer());
-}
-
-bool TCheckBox::Checked() const {
-  return SendMessageW(CheckBoxPeer().Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void TCheckBox::SetChecked(bool Value) {
-  SendMessageW(CheckBoxPeer().Window(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
+std::unique_ptr<TCheckBoxPeer> NewCheckBoxPeer(TCheckBox& Box, TWinControl& Parent) {
+  return std::make_unique<TWin32CheckBoxPeer>(Box, ParentWindow(&Parent));
 }

@@ -5,7 +5,7 @@
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
 #include "toolkit/FormDescription.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -108,8 +108,8 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Side()));
   }
 
-  static QWidget& Main() { return MainProbe->Peer().Widget(); }
-  static QWidget& Side() { return SideProbe->Peer().Widget(); }
+  static QWidget& Main() { return WidgetOf(*MainProbe); }
+  static QWidget& Side() { return WidgetOf(*SideProbe); }
   static QTableView& Table() { return *Side().findChild<QTableView*>("ListView1"); }
   static QMessageBox* Box() {
     for (QWidget* Widget : QApplication::topLevelWidgets())

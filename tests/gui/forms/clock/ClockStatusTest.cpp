@@ -11,7 +11,7 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/support/KernelClockStates.h"
 #include "tests/support/SavedEnvironment.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -60,9 +60,9 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Status()));
   }
 
-  static QWidget& Main() { return Form1->Peer().Widget(); }
-  static QWidget& Status() { return Clockstatusform->Peer().Widget(); }
-  static QWidget& MainMark() { return Form1->Mark1->Peer().Widget(); }
+  static QWidget& Main() { return WidgetOf(*Form1); }
+  static QWidget& Status() { return WidgetOf(*Clockstatusform); }
+  static QWidget& MainMark() { return WidgetOf(*Form1->Mark1); }
   static std::vector<std::string> StatusTexts() {
     std::vector<std::string> Texts;
     for (const TLabel* Label :

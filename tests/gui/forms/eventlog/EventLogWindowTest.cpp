@@ -19,7 +19,7 @@
 #include "tests/support/PieceGate.h"
 #include "tests/support/SkipOrFailInCi.h"
 #include "toolkit/Clipbrd.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -120,8 +120,8 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Log()));
   }
 
-  static QWidget& Main() { return Form1->Peer().Widget(); }
-  static QWidget& Log() { return Eventlogform->Peer().Widget(); }
+  static QWidget& Main() { return WidgetOf(*Form1); }
+  static QWidget& Log() { return WidgetOf(*Eventlogform); }
   static QTableView& Table() { return *Log().findChild<QTableView*>("ListView1"); }
   template <class T = QWidget> static T& LogChild(const char* Name) {
     return *Log().findChild<T*>(QString::fromLatin1(Name));
@@ -647,7 +647,7 @@ TEST_F(EventLogWindow, ALabelIsAppendedBesideTheLogAndTheReportTakesItsCodesAndK
 
   // Report... takes the selected reading's measurement, the Stop's Start with it.
   QTest::mouseClick(&LogChild<QPushButton>("BitBtn4"), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Reportform->Peer().Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Reportform)));
   std::string Text;
   for (const std::string& Line : Reportform->Memo1->Lines())
     Text += Line + "\n";
@@ -662,7 +662,7 @@ TEST_F(EventLogWindow, ALabelIsAppendedBesideTheLogAndTheReportTakesItsCodesAndK
     if (Line == "  Name:")
       Line = "  Name: Ines Okafor";
   Reportform->Memo1->SetLines(Lines);
-  QTest::mouseClick(Reportform->Peer().Widget().findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  QTest::mouseClick(WidgetOf(*Reportform).findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
   EXPECT_NE(Clipboard()->AsText().find("  Name: Ines Okafor\n"), std::string::npos);
   Form1->Close();
   EXPECT_NE(ReadFile(SettingsPath()).indexOf("[Observer]\nName=Ines Okafor\n"), -1)

@@ -14,7 +14,7 @@
 #include "tests/support/SavedLocaleFormats.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/qt/Hints.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -71,7 +71,7 @@ TMenuSeen Record(QMenu& Menu) {
 }
 
 QWidget& Window(TForm& Form) {
-  return Form.Peer().Widget();
+  return WidgetOf(Form);
 }
 
 // A left click at the centre of a control, as the window system delivers it.
@@ -98,7 +98,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
   }
 
-  static QWidget& Main() { return Form1->Peer().Widget(); }
+  static QWidget& Main() { return WidgetOf(*Form1); }
   static QPoint CentreOf(const char* Name) {
     return ::CentreOf(Main(), *Main().findChild<QWidget*>(Name));
   }

@@ -14,7 +14,7 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/SettingsFile.h"
 #include "toolkit/Graphics.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -203,13 +203,13 @@ protected:
     CreateProgramForms();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
   }
-  static QWidget& Main() { return Form1->Peer().Widget(); }
+  static QWidget& Main() { return WidgetOf(*Form1); }
   static QImage Shot(QWidget& Widget) { return Widget.grab().toImage(); }
 
   // Shows a window (the dialogs modeless here, as their pixels are the same), reads it back and
   // hides it again.
   static QImage ShotOf(TForm& Form) {
-    QWidget& Widget = Form.Peer().Widget();
+    QWidget& Widget = WidgetOf(Form);
     const bool Shown = Widget.isVisible();
     Widget.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Widget));
@@ -250,7 +250,7 @@ TEST_F(NightColours, TheTrainersSkyStaysDarkAndItsStarRed) {
   WriteSettings(NightAtStart);
   Create();
   const QImage Window = ShotOf(*Reactionform);
-  QWidget& Field = Reactionform->PaintBox1->Peer().Widget();
+  QWidget& Field = WidgetOf(*Reactionform->PaintBox1);
   const QPoint Corner = Field.mapTo(Field.window(), QPoint(2, 2));
   const QPoint Middle = Field.mapTo(Field.window(), Field.rect().center());
   EXPECT_EQ(Hex(Window.pixel(Corner)), Hex(qRgb(0, 0, 0))) << "the sky";
@@ -262,10 +262,10 @@ TEST_F(NightColours, TheTrainersSkyStaysDarkAndItsStarRed) {
 TEST_F(NightColours, SelectionAndTextCursorStayRed) {
   WriteSettings(NightAtStart);
   Create();
-  QWidget& Dialog = Instructform->Peer().Widget();
+  QWidget& Dialog = WidgetOf(*Instructform);
   Dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
-  auto& Box = static_cast<QPlainTextEdit&>(Instructform->Memo1->Peer().Widget());
+  auto& Box = static_cast<QPlainTextEdit&>(WidgetOf(*Instructform->Memo1));
   Dialog.activateWindow();
   Box.setFocus();
   QTRY_VERIFY(Box.hasFocus());
@@ -289,8 +289,8 @@ TEST_F(NightColours, SelectedTextIsFullRedOnDarkRed) {
   Create();
   Form1->SpeedButton1->Click(); // a row in the log's list
   ASSERT_TRUE(ProgramEventLog().WaitUntilSettled(std::chrono::seconds(5)));
-  auto& Box = static_cast<QPlainTextEdit&>(Instructform->Memo1->Peer().Widget());
-  auto* Table = qobject_cast<QTableView*>(&Eventlogform->ListView1->Peer().Widget());
+  auto& Box = static_cast<QPlainTextEdit&>(WidgetOf(*Instructform->Memo1));
+  auto* Table = qobject_cast<QTableView*>(&WidgetOf(*Eventlogform->ListView1));
   ASSERT_NE(Table, nullptr);
   struct TSelection {
     const char* Name;
@@ -315,7 +315,7 @@ TEST_F(NightColours, SelectedTextIsFullRedOnDarkRed) {
        }}};
   for (const TSelection& Selection : Selections) {
     SCOPED_TRACE(Selection.Name);
-    QWidget& Window = Selection.Form->Peer().Widget();
+    QWidget& Window = WidgetOf(*Selection.Form);
     Selection.Form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     Window.activateWindow();

@@ -17,7 +17,7 @@
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
 #include "toolkit/Clipbrd.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +83,7 @@ protected:
 
   void Create() {
     CreateProgramForms();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form1->Peer().Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
   }
 
   // The clock Ms after noon.
@@ -91,7 +91,7 @@ protected:
 
   // A click at the centre of Control, delivered to its window as the window system delivers it.
   static void ClickOn(TControl* Control) {
-    QWidget& Target = Control->Peer().Widget();
+    QWidget& Target = WidgetOf(*Control);
     QWidget& Window = *Target.window();
     QTest::mouseClick(Window.windowHandle(), Qt::LeftButton, {},
                       Target.mapTo(&Window, Target.rect().center()));
@@ -179,7 +179,7 @@ TEST_F(Trainer, UnexpectedSeriesReportsTheInjectedTimes) {
   EXPECT_EQ(Reactionform->Result(TReactionKind::Unexpected)->MeanMs, 307);
   EXPECT_FALSE(Reactionform->Result(TReactionKind::Expected)) << "not measured";
 
-  EXPECT_TRUE(RunUntilTerminated(App, [] { Form1->Peer().Widget().close(); }));
+  EXPECT_TRUE(RunUntilTerminated(App, [] { WidgetOf(*Form1).close(); }));
   const QByteArray Text = ReadFile(SettingsPath());
   EXPECT_TRUE(Text.contains("[Reaction Time]\n"
                             "Unexpected Mean=307\n"
@@ -198,7 +198,7 @@ TEST_F(Trainer, ExpectedSeriesCountsReleasesBeforeTheLine) {
   EXPECT_TRUE(InTrainer([&] {
     At(10'000);
     ClickOn(Reactionform->BitBtn2); // the first marker reaches the line 2.5 s later
-    const auto Field = [] { return Reactionform->PaintBox1->Peer().Widget().grab().toImage(); };
+    const auto Field = [] { return WidgetOf(*Reactionform->PaintBox1).grab().toImage(); };
     const int Middle = Field().height() / 2;
     // The line stands 84 pixels from the field's right edge; the marker is 16 pixels wide.
     const int Line = 464 - 84;
@@ -260,7 +260,7 @@ TEST_F(Trainer, ExpectedEventIsTheFrameWithTheEdgeOnTheLine) {
     Reactionform->Timer2->Tick(); // 4 ms short: not there yet
     At(12'507);
     Reactionform->Timer2->Tick();
-    const QImage Field = Reactionform->PaintBox1->Peer().Widget().grab().toImage();
+    const QImage Field = WidgetOf(*Reactionform->PaintBox1).grab().toImage();
     const int Line = 464 - 84;
     const int Middle = Field.height() / 2;
     EXPECT_GT(qGray(Field.pixel(Line - 1, Middle)), 128) << "the edge stands on the line";
@@ -279,7 +279,7 @@ TEST_F(Trainer, ExpectedEventIsTheFirstFrameRoundedOntoTheLine) {
   EXPECT_TRUE(InTrainer([&] {
     At(10'000);
     ClickOn(Reactionform->BitBtn2);
-    const auto Field = [] { return Reactionform->PaintBox1->Peer().Widget().grab().toImage(); };
+    const auto Field = [] { return WidgetOf(*Reactionform->PaintBox1).grab().toImage(); };
     const int Line = 464 - 84;
     const int Middle = Field().height() / 2;
     At(12'496); // 0.58 pixels short: drawn one pixel before the line
@@ -316,13 +316,11 @@ TEST_F(Trainer, TheResultListsTheLapses) {
               "Lapses left out, by trial: 2 (1.600 s), 5 (1.700 s), 8 (1.800 s) and 2 more");
     EXPECT_TRUE(Caption(Reactionform->Label4).find("lapses left out: 5;") != std::string::npos)
         << Caption(Reactionform->Label4);
-    EXPECT_LE(Reactionform->Label2->Peer().Widget().sizeHint().width(), 464)
-        << "the list fits its line";
+    EXPECT_LE(WidgetOf(*Reactionform->Label2).sizeHint().width(), 464) << "the list fits its line";
     EXPECT_EQ(
         Caption(Reactionform->Label7),
         "Lapses: over 1.5 s from the event, or over 100 ms and 3 deviations from the median.");
-    EXPECT_LE(Reactionform->Label7->Peer().Widget().sizeHint().width(), 464)
-        << "the rule fits its line";
+    EXPECT_LE(WidgetOf(*Reactionform->Label7).sizeHint().width(), 464) << "the rule fits its line";
   }));
 }
 
@@ -442,7 +440,7 @@ TEST_F(Trainer, ASeriesNotFinishedIsDroppedAndTheFileKeepsEveryByte) {
       << "the closed dialog shows the stored result again";
   Form1->SetLeft(500);
   Form1->SetTop(400);
-  EXPECT_TRUE(RunUntilTerminated(App, [] { Form1->Peer().Widget().close(); }));
+  EXPECT_TRUE(RunUntilTerminated(App, [] { WidgetOf(*Form1).close(); }));
   EXPECT_EQ(ReadFile(SettingsPath()), Before);
 }
 
@@ -523,7 +521,7 @@ TEST_F(Trainer, TheEventLogWindowShowsTheResultsAndACorrectedColumnOnRequest) {
                 LogText({LogRow(1, "Start", "12:00:05.250"), LogRow(1, "Stop", "00:00:00.100")})));
   Create();
   Form1->EventLog1->Click();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Eventlogform->Peer().Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
   TListView& List = *Eventlogform->ListView1;
   EXPECT_EQ(Caption(Eventlogform->Label1), "Personal equation:");
   EXPECT_EQ(Eventlogform->CheckBox2->Caption(), "corrected by unexpected events, 0.312 s");
@@ -558,7 +556,7 @@ TEST_F(Trainer, TheEventLogWindowShowsTheResultsAndACorrectedColumnOnRequest) {
 TEST_F(Trainer, TheEventLogWindowSaysWhenNoResultIsKnown) {
   Create();
   Form1->EventLog1->Click();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Eventlogform->Peer().Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
   EXPECT_EQ(Caption(Eventlogform->Label1),
             "Personal equation: not measured yet (Reaction Time... in the main window's menu)");
   EXPECT_FALSE(Eventlogform->CheckBox2->Visible());
@@ -568,7 +566,7 @@ TEST_F(Trainer, TheEventLogWindowSaysWhenNoResultIsKnown) {
 TEST_F(Trainer, ASeriesJustFinishedReachesTheOpenEventLogWindow) {
   Create();
   Form1->EventLog1->Click();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Eventlogform->Peer().Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
   EXPECT_TRUE(InTrainer([&] {
     ClickOn(Reactionform->BitBtn1);
     for (int Trial = 1; Trial <= 10; ++Trial) {

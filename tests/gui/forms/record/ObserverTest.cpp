@@ -14,7 +14,7 @@
 #include "time/LeapSecond.h"
 #include "time/LocaleFormats.h"
 #include "toolkit/Clipbrd.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -93,9 +93,9 @@ protected:
     ASSERT_NE(Form1, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Widget()));
   }
-  static QWidget& Widget() { return Form1->Peer().Widget(); }
+  static QWidget& Widget() { return WidgetOf(*Form1); }
   static void Click(TControl* Button) {
-    QWidget& Target = Button->Peer().Widget();
+    QWidget& Target = WidgetOf(*Button);
     QTest::mouseClick(Widget().windowHandle(), Qt::LeftButton, {},
                       Target.mapTo(&Widget(), Target.rect().center()));
   }
@@ -619,7 +619,7 @@ TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
   EXPECT_FALSE(Form1->Mark2->Visible()) << "shown from the next tick";
   Form1->Timer1->Tick();
   EXPECT_EQ(Widget().windowTitle(), "Varnetto - event log not saved");
-  EXPECT_TRUE(Form1->Mark2->Peer().Widget().isVisibleTo(&Widget()))
+  EXPECT_TRUE(WidgetOf(*Form1->Mark2).isVisibleTo(&Widget()))
       << "the window itself says so, in its colours";
   EXPECT_EQ(Form1->Mark2->Symbol(), msPageCross);
   EXPECT_EQ(Form1->Mark2->AccessibleName(), "Event log not saved");
@@ -631,7 +631,7 @@ TEST_F(Observer, ALogThatFailsIsShownWithoutABox) {
   ASSERT_TRUE(
       QTest::qWaitFor([] { return ProgramEventLog().State() == TEventLogState::Saving; }, 5000));
   EXPECT_TRUE(Steady.AdvanceUntil([] { return Widget().windowTitle() == "Varnetto"; }, 5s));
-  EXPECT_FALSE(Form1->Mark2->Peer().Widget().isVisibleTo(&Widget()))
+  EXPECT_FALSE(WidgetOf(*Form1->Mark2).isVisibleTo(&Widget()))
       << "gone once the log is written again";
   EXPECT_EQ(LogRecords().size(), 3u);
   EXPECT_TRUE(Probe.Boxes().empty());

@@ -5,7 +5,7 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/FakeSound.h"
 #include "tests/gui/support/SettingsFile.h"
-#include "toolkit/qt/Peers.h"
+#include "toolkit/qt/TestDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,7 @@ protected:
       File.write(Settings);
     }
     App.CreateForm(Form1);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form1->Peer().Widget()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
     return Sound;
   }
   static void Close() {
