@@ -103,6 +103,10 @@ void TApplication::ScreensChanged() {
       Entry.Form->KeepInReach();
 }
 
+void TApplicationPeer::ScreensChanged(TApplication& Application) {
+  Application.ScreensChanged();
+}
+
 void TApplication::Run() {
   if (FTerminated)
     return;

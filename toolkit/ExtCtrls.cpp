@@ -26,6 +26,8 @@ bool TimersRefused() {
   return Refused;
 }
 
+TTimer::TTimer() : FPeer(NewTimerPeer(*this)) {}
+
 TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool Value) {

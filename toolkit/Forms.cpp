@@ -4,6 +4,7 @@
 // windows.
 #include "toolkit/Forms.h"
 
+#include "toolkit/backend/ControlPeer.h"
 #include "toolkit/backend/Dispatch.h"
 #include "toolkit/backend/ModalPeer.h"
 #include "toolkit/backend/Screens.h"
@@ -202,6 +203,24 @@ TModalResult TForm::ShowModal() {
   Application->RestoreTopMost();
   Modal->ActivatePrevious();
   return FModalResult;
+}
+
+void TForm::BeginOwnedModal() {
+  if (FOwnedModal++ == 0)
+    PeerOf(*this).SetEnabled(false);
+}
+
+void TForm::EndOwnedModal() {
+  if (--FOwnedModal == 0)
+    PeerOf(*this).SetEnabled(true);
+}
+
+TOwnedModal::TOwnedModal(TForm& Owner) : FOwner(Owner) {
+  FOwner.BeginOwnedModal();
+}
+
+TOwnedModal::~TOwnedModal() {
+  FOwner.EndOwnedModal();
 }
 
 void TForm::SetTopMostSuspended(bool Suspended) {

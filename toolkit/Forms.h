@@ -151,17 +151,18 @@ public:
   // Runs OnCreate through the application's dispatch: a failure is shown, construction goes on.
   void DoCreate();
 
-  // For the backend only: while a box modal to this window alone shows (toolkit/Dialogs.h), the
-  // window takes no input and refuses to close; the program's other windows carry on.
-  void BeginOwnedModal();
-  void EndOwnedModal();
-  bool OwnedModalShowing() const { return FOwnedModal > 0; }
-
 private:
   // which alone suspends stay-on-top (TApplication::SuspendTopMost) and brings the shown forms back
   // into reach (TApplication::ScreensChanged)
   friend class TApplication;
   void SetTopMostSuspended(bool Suspended);
+
+  // The backend's box modal to this window alone (toolkit/backend/ModalPeer.h: TOwnedModal): while
+  // one shows (toolkit/Dialogs.h), the window takes no input and refuses to close; the program's
+  // other windows carry on.
+  friend class TOwnedModal;
+  void BeginOwnedModal();
+  void EndOwnedModal();
 
   // What the window's frame shows, by the rules of UpdateWindowFlags; the backend's
   // ApplyWindowFrame turns it into the system's flags or styles.
@@ -281,22 +282,23 @@ public:
   // is showing goes to standard error rather than into a second box.
   void ShowException(const std::exception& Error);
 
-  // For the backend only.
-  TApplicationPeer& Peer() const { return *FPeer; }
-
-  // For the backend: while a modal window (Above) or the error box (nullptr) shows, no other form
-  // stays on top. They nest, as a box over a modal window does: RestoreTopMost ends the latest,
-  // and a form is on top again once nothing but itself covers it.
-  void SuspendTopMost(const TForm* Above);
-  void RestoreTopMost();
   // Whether a modal window or the error box shows now: the main form takes no input meanwhile.
   bool ModalShowing() const { return !FTopMostCovers.empty(); }
 
-  // For the backend: a screen came or went, or a work area changed; each shown form is brought
-  // back into reach where it no longer is (TForm::SetKeptInReach).
+private:
+  // While a modal window (Above) or the error box (nullptr) shows, no other form stays on top.
+  // They nest, as a box over a modal window does: RestoreTopMost ends the latest, and a form is on
+  // top again once nothing but itself covers it.
+  friend class TForm;
+  void SuspendTopMost(const TForm* Above);
+  void RestoreTopMost();
+
+  // A screen came or went, or a work area changed: each shown form is brought back into reach
+  // where it no longer is (TForm::SetKeptInReach). The backend's watch tells it through
+  // TApplicationPeer::ScreensChanged (toolkit/backend/ApplicationPeer.h).
+  friend class TApplicationPeer;
   void ScreensChanged();
 
-private:
   struct TFormEntry {
     TForm* Form;
     void* Storage;

@@ -16,4 +16,8 @@ public:
   virtual void ShowErrorBox(const std::string& Caption, const std::string& Text) = 0;
   // Handles the system's messages until the application terminates.
   virtual void RunMessageLoop() = 0;
+
+  // For the backend's watch of the screens: a screen came or went, or a work area changed; each
+  // shown form of Application is brought back into reach where it no longer is.
+  static void ScreensChanged(TApplication& Application);
 };

@@ -49,6 +49,8 @@ public:
   // The control's own flag: a child counts as shown inside a hidden window.
   virtual bool Shown() const = 0;
   virtual void SetShown(bool Value) = 0;
+  // A disabled control, and every control of a disabled window, takes no input.
+  virtual void SetEnabled(bool Value) = 0;
 
   // The caption, for the kinds that show one; the others ignore it.
   virtual void SetText(const std::string& Text) = 0;

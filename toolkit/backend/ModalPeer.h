@@ -27,3 +27,18 @@ public:
   // already), and the window that was active before is active again, else the main form.
   virtual void ActivatePrevious() = 0;
 };
+
+class TForm;
+
+// While one lives, a box modal to Owner alone shows (toolkit/Dialogs.h): Owner takes no input and
+// refuses to close, the program's other windows carry on. They nest.
+class TOwnedModal {
+public:
+  explicit TOwnedModal(TForm& Owner);
+  ~TOwnedModal();
+  TOwnedModal(const TOwnedModal&) = delete;
+  TOwnedModal& operator=(const TOwnedModal&) = delete;
+
+private:
+  TForm& FOwner;
+};

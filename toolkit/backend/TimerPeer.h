@@ -1,6 +1,7 @@
 #pragma once
 // For the backends: what a TTimer asks of its backend's half, the one system timer. Each backend
-// derives its timer peer from this and makes it in TTimer's constructor; forms do not include it.
+// derives its timer peer from this; forms do not include it.
+#include <memory>
 
 class TTimerPeer {
 public:
@@ -11,6 +12,11 @@ public:
   // Stops the system timer, if one runs; no tick of it follows.
   virtual void Stop() = 0;
 };
+
+class TTimer;
+
+// Made by the backend of the system; a tick of the system timer calls Timer.Tick.
+std::unique_ptr<TTimerPeer> NewTimerPeer(TTimer& Timer);
 
 // Whether a test has every request for a system timer refused (SetTimersRefused).
 bool TimersRefused();

@@ -140,7 +140,7 @@ private:
     QObject* const Watch = FScreensWatch.get();
     const auto Changed = [Watch, &Application] {
       QTimer::singleShot(0, Watch, [&Application] {
-        Application.Dispatch([&Application] { Application.ScreensChanged(); });
+        Application.Dispatch([&Application] { TApplicationPeer::ScreensChanged(Application); });
       });
     };
     const auto WatchScreen = [Watch, Changed](const QScreen* Screen) {

@@ -109,6 +109,10 @@ void TQtControlPeer::SetShown(bool Value) {
   FWidget->setVisible(Value);
 }
 
+void TQtControlPeer::SetEnabled(bool Value) {
+  FWidget->setEnabled(Value);
+}
+
 QRect TQtControlPeer::Geometry() const {
   return FWidget->geometry();
 }

@@ -1,5 +1,6 @@
 #include "toolkit/Dialogs.h"
 
+#include "toolkit/backend/ModalPeer.h"
 #include "toolkit/qt/Peers.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 // Qt's own modality would not do: an application-modal box stops the main form, and a
 // window-modal one stops every window its owner belongs to, the main form again. So the box is
 // modeless for Qt, a transient of its owner for the window manager, and the owner refuses input
-// meanwhile (TForm::BeginOwnedModal). The box runs in a loop of its own until it is done or the
+// meanwhile (TOwnedModal). The box runs in a loop of its own until it is done or the
 // session ends.
 void RunOwnedModal(TForm& Owner, QDialog& Box) {
   QWidget& OwnerWidget = WidgetOf(Owner);
@@ -27,16 +28,17 @@ void RunOwnedModal(TForm& Owner, QDialog& Box) {
   Box.winId();
   OwnerWidget.winId();
   Box.windowHandle()->setTransientParent(OwnerWidget.windowHandle());
-  Owner.BeginOwnedModal();
-  QEventLoop Loop;
-  QObject::connect(&Box, &QDialog::finished, &Loop, &QEventLoop::quit);
-  Box.show();
-  Box.raise();
-  Box.activateWindow();
-  if (!Application->Terminated())
-    Loop.exec(QEventLoop::DialogExec);
-  Box.hide();
-  Owner.EndOwnedModal();
+  {
+    const TOwnedModal Modal(Owner);
+    QEventLoop Loop;
+    QObject::connect(&Box, &QDialog::finished, &Loop, &QEventLoop::quit);
+    Box.show();
+    Box.raise();
+    Box.activateWindow();
+    if (!Application->Terminated())
+      Loop.exec(QEventLoop::DialogExec);
+    Box.hide();
+  }
   if (OwnerWidget.isVisible()) {
     OwnerWidget.activateWindow();
     if (Focus)

@@ -81,7 +81,9 @@ private:
   int FId = 0;
 };
 
-TTimer::TTimer() : FPeer(std::make_unique<TQtTimerPeer>(*this)) {}
+std::unique_ptr<TTimerPeer> NewTimerPeer(TTimer& Timer) {
+  return std::make_unique<TQtTimerPeer>(Timer);
+}
 
 namespace {
 

@@ -317,16 +317,6 @@ void TForm::Minimize() {
   WidgetOf(*this).showMinimized();
 }
 
-void TForm::BeginOwnedModal() {
-  if (FOwnedModal++ == 0)
-    WidgetOf(*this).setEnabled(false);
-}
-
-void TForm::EndOwnedModal() {
-  if (--FOwnedModal == 0)
-    WidgetOf(*this).setEnabled(true);
-}
-
 namespace {
 
 // The first control that Tab reaches in Window.

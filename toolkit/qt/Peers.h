@@ -54,6 +54,7 @@ public:
   void TakeAnchorDistances() override;
   bool Shown() const override;
   void SetShown(bool Value) override;
+  void SetEnabled(bool Value) override;
   void SetText(const std::string&) override {} // controls that show no text ignore it
   void SetFont(const TFont& Font) override;
   void SetHint(const std::string& Hint) override;

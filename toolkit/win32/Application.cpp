@@ -21,7 +21,7 @@ HWND TheApplicationWindow = nullptr;
 // reach where they no longer are.
 void AnnounceScreensChange() {
   if (Application)
-    Application->Dispatch([] { Application->ScreensChanged(); });
+    Application->Dispatch([] { TApplicationPeer::ScreensChanged(*Application); });
 }
 
 // The hidden top-level window of the application: the system's broadcasts reach top-level

@@ -252,6 +252,11 @@ void TWin32ControlPeer::SetFont(const TFont&) {
   ApplyParentFont(Control());
 }
 
+void TWin32ControlPeer::SetEnabled(bool Value) {
+  if (FWindow)
+    EnableWindow(FWindow, Value ? TRUE : FALSE);
+}
+
 void TWin32ControlPeer::SetAnchors(TAnchors Anchors) {
   FAnchors = Anchors;
   TakeAnchorDistances();

@@ -1,6 +1,7 @@
 #include "toolkit/Dialogs.h"
 
 #include "base/Exception.h"
+#include "toolkit/backend/ModalPeer.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
@@ -33,15 +34,16 @@ bool ShowSaveDialog(OPENFILENAMEW& Dialog) {
 namespace {
 
 // The system's boxes are modal to the window they are given: that window is disabled, the
-// program's others go on. The owner refuses closing meanwhile (TForm::BeginOwnedModal) and is
+// program's others go on. The owner refuses closing meanwhile (TOwnedModal) and is
 // active again afterwards, its focus where it was. The end of the session (WM_QUIT) ends the
 // system's dialog loops too.
 void RunOwnedModal(TForm& Owner, const std::function<void(HWND)>& Box) {
   const HWND Window = Win32Peer(Owner).Window();
   const HWND Focus = GetFocus();
-  Owner.BeginOwnedModal();
-  Box(Window);
-  Owner.EndOwnedModal();
+  {
+    const TOwnedModal Modal(Owner);
+    Box(Window);
+  }
   if (IsWindowVisible(Window)) {
     SetActiveWindow(Window);
     if (Focus && IsChild(Window, Focus))

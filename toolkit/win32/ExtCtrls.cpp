@@ -250,4 +250,6 @@ void DeliverTimerTick(UINT_PTR Id) {
     Found->second->Deliver();
 }
 
-TTimer::TTimer() : FPeer(std::make_unique<TWin32TimerPeer>(*this)) {}
+std::unique_ptr<TTimerPeer> NewTimerPeer(TTimer& Timer) {
+  return std::make_unique<TWin32TimerPeer>(Timer);
+}

@@ -499,13 +499,3 @@ std::vector<TScreenRect> ScreenWorkAreas() {
 void TForm::Minimize() {
   ShowWindow(Win32Peer(*this).Window(), SW_MINIMIZE);
 }
-
-void TForm::BeginOwnedModal() {
-  if (FOwnedModal++ == 0)
-    EnableWindow(Win32Peer(*this).Window(), FALSE);
-}
-
-void TForm::EndOwnedModal() {
-  if (--FOwnedModal == 0)
-    EnableWindow(Win32Peer(*this).Window(), TRUE);
-}

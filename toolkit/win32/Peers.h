@@ -122,6 +122,7 @@ public:
 
   bool Shown() const override { return FShown; }
   void SetShown(bool Value) override;
+  void SetEnabled(bool Value) override;
 
   void SetAnchors(TAnchors Anchors) override;
   void TakeAnchorDistances() override;
