@@ -57,6 +57,9 @@ struct TTimeService {
   bool Hidden = false; // other users' processes cannot be seen here, so one may run unseen
   std::optional<TTimeSourceAccount> Account = std::nullopt;
   std::vector<std::string> NotAnswering = {}; // services that run but gave no account in time
+  // The server a service's own settings name where it does not run (on Windows, the Windows Time
+  // service's parameters): the configured one, not one in use; empty where none is named.
+  std::string ConfiguredServer = {};
 
   bool operator==(const TTimeService&) const = default;
 };

@@ -335,18 +335,17 @@ std::string_view Trimmed(std::string_view Text) {
   return Text;
 }
 
-// "time.windows.com,0x9 time.nist.gov,0x9": the first server, without its flags.
-std::string FirstServer(std::string_view List) {
-  const std::vector<std::string_view> Servers = Words(List);
-  return Servers.empty() ? "" : std::string(Servers[0].substr(0, Servers[0].find(',')));
-}
-
 // "0.0312500s"
 std::optional<double> WindowsSeconds(std::string_view Text) {
   return Text.ends_with('s') ? Number(Text.substr(0, Text.size() - 1)) : std::nullopt;
 }
 
 } // namespace
+
+std::string FirstWindowsServer(std::string_view RegistryServer) {
+  const std::vector<std::string_view> Servers = Words(RegistryServer);
+  return Servers.empty() ? "" : std::string(Servers[0].substr(0, Servers[0].find(',')));
+}
 
 // "Key: value" lines. The clock's own sources ("Local CMOS Clock", "Free-running System Clock")
 // are no source.
@@ -374,19 +373,21 @@ std::optional<TTimeSourceAccount> WindowsTimeAccount(std::string_view Status,
       Account.Source =
           Value.starts_with("Local CMOS Clock") || Value.starts_with("Free-running System Clock")
               ? ""
-              : FirstServer(Value);
+              : FirstWindowsServer(Value);
     } else if (Key == "Root Delay") {
       Account.RootDelayS = WindowsSeconds(Value);
     } else if (Key == "Root Dispersion") {
       Account.RootDispersionS = WindowsSeconds(Value);
+    } else if (Key == "Phase Offset") {
+      Account.LastOffsetS = WindowsSeconds(Value);
     }
   }
   if (Answered)
     return Account;
-  const std::string Configured = FirstServer(RegistryServer);
+  const std::string Configured = FirstWindowsServer(RegistryServer);
   if (Configured.empty())
     return std::nullopt;
-  Account.Source = Configured + " (the configured server; the one last used may differ)";
+  Account.Source = Configured + ConfiguredServerNote;
   return Account;
 }
 

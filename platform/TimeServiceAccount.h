@@ -47,6 +47,12 @@ std::optional<TTimeSourceAccount> NtpdAccount(std::string_view Answer);
 // the one last used: a Source from there says so.
 std::optional<TTimeSourceAccount> WindowsTimeAccount(std::string_view Status,
                                                      std::string_view RegistryServer);
+// What follows a server that the service's settings name: it is not said to be in use.
+inline constexpr const char* ConfiguredServerNote = " (configured, not necessarily the one used)";
+
+// The first server of the service's NtpServer list ("time.windows.com,0x9 time.nist.gov,0x9"),
+// without its flags; empty for an empty list.
+std::string FirstWindowsServer(std::string_view RegistryServer);
 
 // The queries, each within TimeServiceAnswerLimit; none when the service did not answer. Chronyc
 // is the client program chrony's queries run: a test names a socket of its own after it.

@@ -50,6 +50,8 @@ std::string TimeServiceText(const std::optional<TTimeService>& Service) {
 std::string TimeSourceText(const std::optional<TTimeService>& Service) {
   if (!Service)
     return "looking...";
+  if (!Service->Account && !Service->ConfiguredServer.empty())
+    return Service->ConfiguredServer + ConfiguredServerNote;
   if (!Service->Account)
     return Service->NotAnswering.empty() ? "not known" : "not known: the service did not answer";
   const TTimeSourceAccount& Account = *Service->Account;

@@ -8,7 +8,9 @@
 
 // "chrony", "chrony (not answering)", "none running", "looking..." before the first look.
 std::string TimeServiceText(const std::optional<TTimeService>& Service);
-// "ntp.example.org (192.0.2.1), stratum 2", "none selected", or why it is not known.
+// "ntp.example.org (192.0.2.1), stratum 2", "none selected", the server a service that does not
+// run is configured with ("time.windows.com (configured, not necessarily the one used)"), or why
+// it is not known.
 std::string TimeSourceText(const std::optional<TTimeService>& Service);
 // "offset +2.1 µs (RMS 0.4 µs), root delay 4.365 ms, dispersion 4.094 ms": the figures the
 // service gave; empty when it gave none.

@@ -68,30 +68,6 @@ TKernelTime QueryKernelTime() {
   return {};
 }
 
-// The Windows Time service, asked through the service manager with the right to query its status
-// alone, which every user has. A service manager that refuses counts as hidden.
-TTimeService FindTimeService(const std::string&, const std::string&) {
-  TTimeService Service;
-  const TServiceHandle Manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT),
-                               CloseServiceHandle);
-  if (!Manager) {
-    Service.Hidden = true;
-    return Service;
-  }
-  const TServiceHandle Time(OpenServiceW(Manager.get(), L"W32Time", SERVICE_QUERY_STATUS),
-                            CloseServiceHandle);
-  if (!Time) {
-    Service.Hidden = GetLastError() == ERROR_ACCESS_DENIED;
-    return Service;
-  }
-  SERVICE_STATUS Status{};
-  if (!QueryServiceStatus(Time.get(), &Status))
-    Service.Hidden = true;
-  else if (Status.dwCurrentState == SERVICE_RUNNING)
-    Service.Names = "Windows Time";
-  return Service;
-}
-
 namespace {
 
 // The server the service's parameters name; empty when there is none or it cannot be read.
@@ -116,7 +92,40 @@ std::string W32tmStatus() {
   return Result.Outcome == TCommandOutcome::Finished && Result.ExitCode == 0 ? Result.Output : "";
 }
 
+// The service through the service manager, with the right to query its status alone, which
+// every user has. A service manager that refuses counts as hidden.
+TTimeService RunningTimeService() {
+  TTimeService Service;
+  const TServiceHandle Manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT),
+                               CloseServiceHandle);
+  if (!Manager) {
+    Service.Hidden = true;
+    return Service;
+  }
+  const TServiceHandle Time(OpenServiceW(Manager.get(), L"W32Time", SERVICE_QUERY_STATUS),
+                            CloseServiceHandle);
+  if (!Time) {
+    Service.Hidden = GetLastError() == ERROR_ACCESS_DENIED;
+    return Service;
+  }
+  SERVICE_STATUS Status{};
+  if (!QueryServiceStatus(Time.get(), &Status))
+    Service.Hidden = true;
+  else if (Status.dwCurrentState == SERVICE_RUNNING)
+    Service.Names = "Windows Time";
+  return Service;
+}
+
 } // namespace
+
+// The Windows Time service where it runs; where it does not, the server its parameters name is
+// all there is to say of it.
+TTimeService FindTimeService(const std::string&, const std::string&) {
+  TTimeService Service = RunningTimeService();
+  if (Service.Names.empty())
+    Service.ConfiguredServer = FirstWindowsServer(ConfiguredServer());
+  return Service;
+}
 
 std::vector<TTimeServiceQuery> TimeServiceQueries() {
   return {{"Windows Time", [] { return WindowsTimeAccount(W32tmStatus(), ConfiguredServer()); }}};

@@ -77,6 +77,25 @@ class ObserverWindowsTest(WineTestCase):
         self.probe.close(status["hwnd"])
         wine.wait_gone(self.probe, status["hwnd"])
 
+    def test_clock_status_names_the_configured_server_of_a_service_that_does_not_run(self):
+        # Wine's clock is adjusted by nothing and it has no Windows Time service; the prefix is
+        # this test's own, so its registry takes the service's parameters.
+        self.session.run([wine.WINE, "reg", "add",
+                          r"HKLM\SYSTEM\CurrentControlSet\Services\W32Time\Parameters",
+                          "/v", "NtpServer", "/t", "REG_SZ", "/d",
+                          "ntp.example.org,0x9 time.example.org,0x9", "/f"])
+        self.choose("l")
+        status = self.probe.wait_window("Clock Status")
+        texts = harness.wait_until(
+            lambda: (lambda found: found if any("ntp.example.org" in text for text in found)
+                     else None)(self.probe.texts(status["hwnd"])),
+            message="Clock Status naming the configured server")
+        self.assertIn("none running", texts)
+        self.assertIn("ntp.example.org (configured, not necessarily the one used)", texts)
+        self.assertIn("no answer: no error bound; clock not adjusted", texts)
+        self.probe.close(status["hwnd"])
+        wine.wait_gone(self.probe, status["hwnd"])
+
     def test_reaction_time_opens_its_modal_dialog(self):
         self.choose("r")
         dialog = self.probe.wait_window("Reaction Time")

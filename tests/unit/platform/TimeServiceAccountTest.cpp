@@ -177,39 +177,77 @@ TEST(NtpdAccount, KnowsAReferenceClockAndTheLeapStates) {
   EXPECT_FALSE(NtpdAccount("localhost: timed out, nothing received\n"));
 }
 
-TEST(WindowsTimeAccount, ReadsW32tmOrSaysTheServerIsTheConfiguredOne) {
-  const char* Status = "Leap Indicator: 0(no warning)\r\n"
-                       "Stratum: 3 (secondary reference - syncd by (S)NTP)\r\n"
-                       "Precision: -23 (119.209ns per tick)\r\n"
-                       "Root Delay: 0.0312500s\r\n"
-                       "Root Dispersion: 7.7753906s\r\n"
-                       "ReferenceId: 0xC0000201 (source IP:  192.0.2.1)\r\n"
-                       "Last Successful Sync Time: 1/3/2027 12:00:00 PM\r\n"
-                       "Source: time.windows.com,0x9\r\n"
-                       "Poll Interval: 10 (1024s)\r\n";
-  const std::optional<TTimeSourceAccount> Answered =
-      WindowsTimeAccount(Status, "time.windows.com,0x9");
-  ASSERT_TRUE(Answered);
-  EXPECT_EQ(Answered->Service, "Windows Time");
-  EXPECT_EQ(Answered->Source, "time.windows.com");
-  EXPECT_EQ(Answered->Stratum, 3);
-  EXPECT_EQ(Answered->Leap, "none");
-  EXPECT_NEAR(*Answered->RootDelayS, 0.03125, 1e-12);
-  EXPECT_NEAR(*Answered->RootDispersionS, 7.7753906, 1e-12);
+// w32tm /query /status as English Windows prints it, with the service's configured server beside
+// it: what the answer gives wins, and the configured server stands in, said so, only where w32tm
+// gave nothing (refused to a standard user, or not there).
+constexpr const char* W32tmStatus = "Leap Indicator: 0(no warning)\r\n"
+                                    "Stratum: 3 (secondary reference - syncd by (S)NTP)\r\n"
+                                    "Precision: -23 (119.209ns per tick)\r\n"
+                                    "Root Delay: 0.0312500s\r\n"
+                                    "Root Dispersion: 7.7753906s\r\n"
+                                    "ReferenceId: 0xC0000201 (source IP:  192.0.2.1)\r\n"
+                                    "Last Successful Sync Time: 1/3/2027 12:00:00 PM\r\n"
+                                    "Source: time.windows.com,0x9\r\n"
+                                    "Poll Interval: 10 (1024s)\r\n";
 
-  const std::optional<TTimeSourceAccount> Free = WindowsTimeAccount(
-      "Leap Indicator: 3(not synchronized)\nSource: Free-running System Clock\n", "");
-  ASSERT_TRUE(Free);
-  EXPECT_EQ(Free->Source, "");
-  EXPECT_EQ(Free->Leap, "not synchronised");
+struct TW32tmRow {
+  const char* Name;
+  const char* Status;
+  const char* Registry;
+  std::optional<TTimeSourceAccount> Account;
+};
 
-  const std::optional<TTimeSourceAccount> Refused =
-      WindowsTimeAccount("", "ntp.example.org,0x8 time.example.org,0x8");
-  ASSERT_TRUE(Refused);
-  EXPECT_EQ(Refused->Source,
-            "ntp.example.org (the configured server; the one last used may differ)");
-  EXPECT_FALSE(WindowsTimeAccount("The following error occurred: Access is denied.", ""));
+class W32tmTable : public testing::TestWithParam<TW32tmRow> {};
+
+TEST_P(W32tmTable, ReadsTheAnswerOrSaysTheServerIsTheConfiguredOne) {
+  EXPECT_EQ(WindowsTimeAccount(GetParam().Status, GetParam().Registry), GetParam().Account);
 }
+
+TTimeSourceAccount Windows(std::string Source, std::string Leap) {
+  return {.Service = "Windows Time", .Source = std::move(Source), .Leap = std::move(Leap)};
+}
+
+TTimeSourceAccount Full() {
+  TTimeSourceAccount Account = Windows("time.windows.com", "none");
+  Account.Stratum = 3;
+  Account.RootDelayS = 0.03125;
+  Account.RootDispersionS = 7.7753906;
+  return Account;
+}
+
+TTimeSourceAccount WithPhaseOffset() {
+  TTimeSourceAccount Account = Windows("192.0.2.7", "second to be inserted");
+  Account.LastOffsetS = -0.0001234;
+  return Account;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, W32tmTable,
+    testing::Values(
+        TW32tmRow{"TheWholeStatus", W32tmStatus, "time.windows.com,0x9", Full()},
+        TW32tmRow{"LineFeedsAloneAndAPhaseOffset",
+                  "Leap Indicator: 1(last minute has 61 seconds)\nSource: 192.0.2.7\n"
+                  "Phase Offset: -0.0001234s\n",
+                  "", WithPhaseOffset()},
+        TW32tmRow{"TheFreeRunningClockIsNoSource",
+                  "Leap Indicator: 3(not synchronized)\nSource: Free-running System Clock\n", "",
+                  Windows("", "not synchronised")},
+        TW32tmRow{"TheCmosClockIsNoSource",
+                  "Leap Indicator: 3(not synchronized)\r\nSource: Local CMOS Clock\r\n", "",
+                  Windows("", "not synchronised")},
+        TW32tmRow{"ADeletionAnnounced", "Leap Indicator: 2(last minute has 59 seconds)\n", "",
+                  Windows("", "second to be deleted")},
+        TW32tmRow{"RefusedTheConfiguredServerStandsIn", "",
+                  "ntp.example.org,0x8 time.example.org,0x8",
+                  Windows("ntp.example.org (configured, not necessarily the one used)", "")},
+        TW32tmRow{"AnErrorTextIsNoAnswer",
+                  "The following error occurred: Access is denied. (0x80070005)\r\n",
+                  "time.windows.com,0x9",
+                  Windows("time.windows.com (configured, not necessarily the one used)", "")},
+        TW32tmRow{"NeitherGivesNothing",
+                  "The following error occurred: The service has not been started. (0x80070426)",
+                  "", std::nullopt}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(RunCommand, TakesTheOutputOfAProgramOnThePath) {
   const TCommandResult Printed = RunCommand({"printf", "%s|%s", "a b", "$HOME;"}, 2s);

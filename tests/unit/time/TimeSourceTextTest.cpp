@@ -42,6 +42,9 @@ TEST(TimeSourceText, NamesTheServiceAndSaysWhatItDidNotTell) {
        "ntp.example.org (192.0.2.1)"},
       {"NoSourceSelected", Answered({.Service = "chrony"}), "chrony", "none selected", "chrony",
        ""},
+      {"NotRunningAndConfigured",
+       TTimeService{.Names = "", .Hidden = false, .ConfiguredServer = "time.windows.com"},
+       "none running", "time.windows.com (configured, not necessarily the one used)", "", ""},
   };
   for (const TRow& Row : Rows) {
     SCOPED_TRACE(Row.Name);
