@@ -1,11 +1,11 @@
 // The forms' duties that need no widget library: which frame a window shows, the size rules, the
-// one close path, the frame of a modal showing, the stay-on-top suspension and the placements. The
-// backend's hooks (TForm's Apply..., Minimize and BeginModal) put what these decide on the system's
-// windows.
+// one close path, the showing, the frame of a modal showing, the stay-on-top suspension and the
+// placements. The backend's form peer (toolkit/backend/FormPeer.h) puts what these decide on the
+// system's window.
 #include "toolkit/Forms.h"
 
-#include "toolkit/backend/ControlPeer.h"
 #include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/FormPeer.h"
 #include "toolkit/backend/ModalPeer.h"
 #include "toolkit/backend/Screens.h"
 
@@ -20,17 +20,51 @@ TCloseAction CloseAction(TForm& Form) {
 
 } // namespace
 
+TForm::TForm() : TWinControl(nullptr, NewFormPeer(*this)) {
+  UpdateWindowFlags();
+}
+
+// The children go first, while the window they sit in still stands.
+TForm::~TForm() {
+  DestroyComponents();
+}
+
+TFormPeer& TForm::FormPeer() const {
+  return PeerOf<TFormPeer>(*this);
+}
+
+int TForm::ClientWidth() const {
+  return FormPeer().ClientWidth();
+}
+int TForm::ClientHeight() const {
+  return FormPeer().ClientHeight();
+}
+
 void TForm::SetClientWidth(int Value) {
-  ResizeClient(Value, ClientHeight());
+  FormPeer().SetClientSize(Value, ClientHeight());
 }
 void TForm::SetClientHeight(int Value) {
-  ResizeClient(ClientWidth(), Value);
+  FormPeer().SetClientSize(ClientWidth(), Value);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
   FBorderStyle = Value;
-  ApplyBorderStyle();
+  FormPeer().ApplyBorderStyle(Value);
   UpdateWindowFlags();
+}
+
+void TForm::SetColor(TColor Value) {
+  FColor = Value;
+  FormPeer().SetColor(Value);
+}
+
+// A shown window comes to the front and is active afterwards, whichever way it was switched.
+void TForm::SetFormStyle(TFormStyle Value) {
+  if (Value == FFormStyle)
+    return;
+  FFormStyle = Value;
+  UpdateWindowFlags();
+  FormPeer().BringToFront();
 }
 
 void TForm::SetBorderIcons(TBorderIcons Value) {
@@ -46,7 +80,7 @@ void TForm::SetPopupMode(TPopupMode Value) {
 // A window of fixed size keeps the size it is fixed to.
 void TForm::SetMinClientSize(int Width, int Height) {
   if (FBorderStyle == bsSizeable)
-    ApplyMinClientSize(Width, Height);
+    FormPeer().SetMinClientSize(Width, Height);
 }
 
 // bsSingle and bsDialog have no sizing frame; a dialog has the dialog frame, which shows no icon,
@@ -61,7 +95,30 @@ void TForm::UpdateWindowFlags() {
   Frame.MinimizeBox = (FBorderIcons & biMinimize) && !Frame.Dialog;
   Frame.MaximizeBox = (FBorderIcons & biMaximize) && Frame.Sizeable;
   Frame.StayOnTop = FFormStyle == fsStayOnTop && !FTopMostSuspended;
-  ApplyWindowFrame(Frame);
+  FormPeer().ApplyWindowFrame(Frame);
+}
+
+// A window that belongs to the main form is made the active window as it shows.
+void TForm::Show() {
+  TFormPeer& Peer = FormPeer();
+  const TForm* Main = Application ? Application->MainForm() : nullptr;
+  const bool Owned = FPopupMode == pmAuto && Main && Main != this;
+  if (Owned)
+    Peer.BelongTo(*Main);
+  if (!Peer.Showing()) {
+    if (!FPlaced) {
+      if (FPosition == poMainFormBeside)
+        PlaceBesideMainForm();
+      KeepInReach();
+    }
+    FPlaced = true;
+    DispatchEvent(FOnShow, this);
+  }
+  Peer.ShowInFront(Owned);
+}
+
+void TForm::Hide() {
+  FormPeer().Hide();
 }
 
 void TForm::Close() {
@@ -77,7 +134,7 @@ void TForm::Close() {
   if (this == Application->MainForm())
     Application->Terminate();
   else if (Action == caMinimize)
-    Minimize();
+    FormPeer().Minimize();
   else
     Hide();
 }
@@ -89,7 +146,7 @@ void TForm::PlaceOverMainForm() {
     return;
   TScreenRect Frame;
   TScreenRect Client;
-  FrameOnDesktop(Frame, Client);
+  FormPeer().FrameOnDesktop(Frame, Client);
   const TScreenPoint At = PlaceOver(MainFrame, Frame.Width, Frame.Height);
   SetBounds(At.X, At.Y, Width(), Height());
 }
@@ -103,9 +160,9 @@ void TForm::PlaceBesideMainForm() {
     return;
   TScreenRect Frame;
   TScreenRect Client;
-  FrameOnDesktop(Frame, Client);
+  FormPeer().FrameOnDesktop(Frame, Client);
   const TScreenPoint At =
-      PlaceBeside(MainFrame, Frame.Width, Frame.Height, WorkArea, DesktopPixels(8),
+      PlaceBeside(MainFrame, Frame.Width, Frame.Height, WorkArea, FormPeer().DesktopPixels(8),
                   Application->MainForm()->KeptPartsOnDesktop());
   SetBounds(At.X, At.Y, Width(), Height());
 }
@@ -114,10 +171,10 @@ void TForm::PlaceBesideMainForm() {
 std::vector<TScreenRect> TForm::KeptPartsOnDesktop() const {
   TScreenRect Frame;
   TScreenRect Client;
-  FrameOnDesktop(Frame, Client);
+  FormPeer().FrameOnDesktop(Frame, Client);
   std::vector<TScreenRect> Parts;
   for (const TControl* Control : FKeptInReach) {
-    TScreenRect Part = PlaceInClient(*Control);
+    TScreenRect Part = FormPeer().PlaceInClient(*Control);
     Part.Left += Client.Left;
     Part.Top += Client.Top;
     Parts.push_back(Part);
@@ -128,13 +185,21 @@ std::vector<TScreenRect> TForm::KeptPartsOnDesktop() const {
 void TForm::KeepInReach() {
   TScreenRect Frame;
   TScreenRect Client;
-  FrameOnDesktop(Frame, Client);
+  FormPeer().FrameOnDesktop(Frame, Client);
   std::vector<TScreenRect> Parts{{Frame.Left, Frame.Top, Frame.Width, Client.Top - Frame.Top}};
   const std::vector<TScreenRect> Kept = KeptPartsOnDesktop();
   Parts.insert(Parts.end(), Kept.begin(), Kept.end());
   const TScreenPoint Place = PlaceInReach(Frame, Parts, ScreenWorkAreas());
   if (Place != TScreenPoint{Frame.Left, Frame.Top})
     SetBounds(Place.X, Place.Y, Width(), Height());
+}
+
+bool TForm::MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const {
+  const TForm* Main = Application ? Application->MainForm() : nullptr;
+  if (!Main || Main == this)
+    return false;
+  Main->FormPeer().FrameAndWorkArea(Frame, WorkArea);
+  return true;
 }
 
 bool TForm::EscapePressed() {
@@ -165,7 +230,7 @@ void TForm::SetModalResult(TModalResult Value) {
 // ModalResult is set; afterwards the others take input again and the window that was active is
 // active again. The system's part of each step is the modal peer's (toolkit/backend/ModalPeer.h).
 TModalResult TForm::ShowModal() {
-  const std::unique_ptr<TModalPeer> Modal = BeginModal();
+  const std::unique_ptr<TModalPeer> Modal = FormPeer().BeginModal();
   Application->SuspendTopMost(this);
   if (!FPlaced) {
     if (FPosition == poMainFormCenter)

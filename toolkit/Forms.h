@@ -164,19 +164,9 @@ private:
   void BeginOwnedModal();
   void EndOwnedModal();
 
-  // What the window's frame shows, by the rules of UpdateWindowFlags; the backend's
-  // ApplyWindowFrame turns it into the system's flags or styles.
-  struct TWindowFrame {
-    bool Dialog = false;       // the dialog frame
-    bool Sizeable = false;     // the sizing frame
-    bool OfTheProgram = false; // above the program's other windows, no taskbar entry of its own
-    bool SystemMenu = false;   // the window menu and the close button
-    bool MinimizeBox = false;
-    bool MaximizeBox = false;
-    bool StayOnTop = false;
-  };
-
   TFormPeer& FormPeer() const;
+  // What the window's frame shows (toolkit/backend/FormPeer.h: TWindowFrame), from the border
+  // style, the border icons, the popup mode and the form style.
   void UpdateWindowFlags();
   // The placements of TPosition (the rules in toolkit/Placement.h).
   void PlaceOverMainForm();
@@ -185,27 +175,9 @@ private:
   void KeepInReach();
   // The controls of SetKeptInReach where they lie on the desktop, in desktop pixels.
   std::vector<TScreenRect> KeptPartsOnDesktop() const;
-
-  // The backend's halves of the shared members (toolkit/Forms.cpp): each puts what the form
-  // decided on the system's window.
-  void ApplyWindowFrame(const TWindowFrame& Frame);
-  // The icon BorderStyle calls for, and on a system that needs it the fixed size.
-  void ApplyBorderStyle();
-  void ApplyMinClientSize(int Width, int Height);
-  void ResizeClient(int Width, int Height);
-  void Minimize();
-  // The system's half of one modal showing (toolkit/backend/ModalPeer.h), made first of all.
-  std::unique_ptr<TModalPeer> BeginModal();
-  // The outer frame and the client area on the desktop, in desktop pixels: as the system will
-  // frame the window where it has not framed it yet.
-  void FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const;
-  // A control's place in the client area, in desktop pixels.
-  TScreenRect PlaceInClient(const TControl& Control) const;
   // The main form's outer frame and the work area of its screen (empty where none is known);
   // false when there is no main form or this is it.
   bool MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const;
-  // Layout units as desktop pixels at the window's density.
-  int DesktopPixels(int Units) const;
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

@@ -1,7 +1,5 @@
-#include "toolkit/Forms.h"
-
 #include "toolkit/Menus.h"
-#include "toolkit/backend/Dispatch.h"
+#include "toolkit/backend/FormPeer.h"
 #include "toolkit/backend/ModalPeer.h"
 #include "toolkit/backend/Screens.h"
 #include "toolkit/qt/Peers.h"
@@ -46,10 +44,22 @@ QAccessibleInterface* DialogAccessible(const QString& ClassName, QObject* Object
 
 } // namespace
 
+namespace {
+
+TScreenRect ToScreenRect(const QRect& Rect) {
+  return {Rect.left(), Rect.top(), Rect.width(), Rect.height()};
+}
+
 // A top-level QWidget whose every close request takes the form's one close path.
-class TFormPeer : public TQtControlPeer {
+class TQtFormPeer : public TQtControlPeer, public TFormPeer {
 public:
-  explicit TFormPeer(TForm& Form) : TQtControlPeer(new TFormWidget(Form)) {}
+  explicit TQtFormPeer(TForm& Form) : TQtControlPeer(new TFormWidget(Form)), FForm(Form) {
+    static const bool DialogRoleKnown = (QAccessible::installFactory(DialogAccessible), true);
+    (void)DialogRoleKnown;
+    Widget().setAutoFillBackground(true);
+    Existing.push_back(&Form);
+  }
+  ~TQtFormPeer() override { std::erase(Existing, &FForm); }
 
   // Outer frame: position and size as the desktop sees the window.
   QRect Geometry() const override { return Widget().frameGeometry(); }
@@ -62,22 +72,117 @@ public:
 
   void SetText(const std::string& Text) override { Widget().setWindowTitle(ToQString(Text)); }
 
+  int ClientWidth() const override { return Widget().width(); }
+  int ClientHeight() const override { return Widget().height(); }
+  void SetClientSize(int Width, int Height) override { SetClientSize(QSize(Width, Height)); }
+  void SetMinClientSize(int Width, int Height) override { Widget().setMinimumSize(Width, Height); }
+
+  // A window that is not sizeable is fixed to its size. A dialog shows no icon: an empty one would
+  // fall back to the program's, so it gets a blank one. Other windows show the program's icon,
+  // which a null QIcon set here would take away.
+  void ApplyBorderStyle(TFormBorderStyle Style) override {
+    SetFixed(Style != bsSizeable);
+    QPixmap Blank(16, 16);
+    Blank.fill(Qt::transparent);
+    Widget().setWindowIcon(Style == bsDialog ? QIcon(Blank) : QApplication::windowIcon());
+  }
+
+  // A window of the program is framed as its dialog: the window manager keeps it above the
+  // program's other windows and gives it no taskbar entry. The sizing frame is the fixed size's
+  // (ApplyBorderStyle).
+  void ApplyWindowFrame(const TWindowFrame& Frame) override {
+    Qt::WindowFlags Flags = (Frame.OfTheProgram ? Qt::Dialog : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (Frame.SystemMenu)
+      Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (Frame.MinimizeBox)
+      Flags |= Qt::WindowMinimizeButtonHint;
+    if (Frame.MaximizeBox)
+      Flags |= Qt::WindowMaximizeButtonHint;
+    if (Frame.StayOnTop)
+      Flags |= Qt::WindowStaysOnTopHint;
+    SetWindowFlags(Flags);
+  }
+
+  void SetColor(TColor Color) override { SetPaperColor(Color); }
+
+  bool Showing() const override { return Widget().isVisible(); }
+
+  // A window that belongs to another is its transient for the window manager, which keeps it
+  // above its owner. Qt tells the window manager so only for dialog types, hence the type.
+  void BelongTo(const TForm& Main) override {
+    QWidget& Owner = WidgetOf(Main);
+    Widget().winId();
+    Owner.winId();
+    Widget().windowHandle()->setTransientParent(Owner.windowHandle());
+  }
+
+  void ShowInFront(bool Activate) override {
+    Widget().show();
+    Widget().raise();
+    if (Activate)
+      Widget().activateWindow();
+  }
+
+  void BringToFront() override {
+    if (Widget().isVisible()) {
+      Widget().raise();
+      Widget().activateWindow();
+    }
+  }
+
+  void Hide() override { Widget().hide(); }
+  void Minimize() override { Widget().showMinimized(); }
+  std::unique_ptr<TModalPeer> BeginModal() override;
+
+  // Before the window manager has framed the window, its frame is taken to be the main form's,
+  // which the same window manager frames the same way; the main form's own, before it is framed,
+  // the style's title bar and frame width.
+  void FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const override {
+    const QWidget& Widget = this->Widget();
+    const auto FrameMargins = [](const QWidget& Window) {
+      const QRect Outer = Window.frameGeometry();
+      const QRect Inner = Window.geometry();
+      return QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(),
+                      Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom());
+    };
+    QMargins Margins = FrameMargins(Widget);
+    const QWidget* Main = MainFormWidget(FForm);
+    if (Margins.isNull() && Main)
+      Margins = FrameMargins(*Main);
+    else if (Margins.isNull()) {
+      const int Border = Widget.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      Margins =
+          QMargins(Border, Widget.style()->pixelMetric(QStyle::PM_TitleBarHeight), Border, Border);
+    }
+    const QPoint Corner = Widget.frameGeometry().topLeft();
+    Frame = ToScreenRect(QRect(Corner, Widget.size().grownBy(Margins)));
+    Client = ToScreenRect(QRect(Corner + QPoint(Margins.left(), Margins.top()), Widget.size()));
+  }
+
+  void FrameAndWorkArea(TScreenRect& Frame, TScreenRect& WorkArea) const override {
+    Frame = ToScreenRect(Widget().frameGeometry());
+    const QScreen* Screen = Widget().screen();
+    WorkArea = Screen ? ToScreenRect(Screen->availableGeometry()) : TScreenRect();
+  }
+
+  TScreenRect PlaceInClient(const TControl& Control) const override {
+    const QWidget& Placed = WidgetOf(Control);
+    return ToScreenRect(QRect(Placed.mapTo(&Widget(), QPoint(0, 0)), Placed.size()));
+  }
+
+  // Qt scales the layout to the screen's density by itself.
+  int DesktopPixels(int Units) const override { return Units; }
+
   // The control that had the focus when the window was last hidden after a modal showing.
   QPointer<QWidget> LastFocus;
 
+private:
   void SetClientSize(const QSize& Size) {
     if (FFixed)
       Widget().setFixedSize(Size);
     else
       Widget().resize(Size);
-  }
-
-  // A window that belongs to another is its transient for the window manager, which keeps it
-  // above its owner. Qt tells the window manager so only for dialog types, hence the type.
-  void BelongTo(QWidget& Owner) {
-    Widget().winId();
-    Owner.winId();
-    Widget().windowHandle()->setTransientParent(Owner.windowHandle());
   }
 
   void SetFixed(bool Fixed) {
@@ -101,7 +206,6 @@ public:
     }
   }
 
-private:
   class TFormWidget : public QWidget {
   public:
     explicit TFormWidget(TForm& Form) : FForm(Form) {}
@@ -143,167 +247,14 @@ private:
     TForm& FForm;
   };
 
+  TForm& FForm;
   bool FFixed = false;
 };
 
-TForm::TForm() : TWinControl(nullptr, std::make_unique<TFormPeer>(*this)) {
-  static const bool DialogRoleKnown = (QAccessible::installFactory(DialogAccessible), true);
-  (void)DialogRoleKnown;
-  WidgetOf(*this).setAutoFillBackground(true);
-  UpdateWindowFlags();
-  Existing.push_back(this);
-}
-
-// The children go first, while the window they sit in still stands.
-TForm::~TForm() {
-  std::erase(Existing, this);
-  DestroyComponents();
-}
+} // namespace
 
 const std::vector<TForm*>& ExistingForms() {
   return Existing;
-}
-
-TFormPeer& TForm::FormPeer() const {
-  return PeerOf<TFormPeer>(*this);
-}
-
-int TForm::ClientWidth() const {
-  return WidgetOf(*this).width();
-}
-int TForm::ClientHeight() const {
-  return WidgetOf(*this).height();
-}
-
-void TForm::ResizeClient(int Width, int Height) {
-  FormPeer().SetClientSize({Width, Height});
-}
-
-// A window that is not sizeable is fixed to its size. A dialog shows no icon: an empty one would
-// fall back to the program's, so it gets a blank one. Other windows show the program's icon, which
-// a null QIcon set here would take away.
-void TForm::ApplyBorderStyle() {
-  FormPeer().SetFixed(FBorderStyle != bsSizeable);
-  QPixmap Blank(16, 16);
-  Blank.fill(Qt::transparent);
-  WidgetOf(*this).setWindowIcon(FBorderStyle == bsDialog ? QIcon(Blank)
-                                                         : QApplication::windowIcon());
-}
-
-void TForm::ApplyMinClientSize(int Width, int Height) {
-  WidgetOf(*this).setMinimumSize(Width, Height);
-}
-
-void TForm::SetColor(TColor Value) {
-  FColor = Value;
-  FormPeer().SetPaperColor(Value);
-}
-
-// A shown window comes to the front and is active afterwards, whichever way it was switched.
-void TForm::SetFormStyle(TFormStyle Value) {
-  if (Value == FFormStyle)
-    return;
-  FFormStyle = Value;
-  UpdateWindowFlags();
-  QWidget& Widget = WidgetOf(*this);
-  if (Widget.isVisible()) {
-    Widget.raise();
-    Widget.activateWindow();
-  }
-}
-
-// A window of the program is framed as its dialog: the window manager keeps it above the
-// program's other windows and gives it no taskbar entry. The sizing frame is the fixed size's
-// (ApplyBorderStyle).
-void TForm::ApplyWindowFrame(const TWindowFrame& Frame) {
-  Qt::WindowFlags Flags = (Frame.OfTheProgram ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint;
-  if (Frame.SystemMenu)
-    Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (Frame.MinimizeBox)
-    Flags |= Qt::WindowMinimizeButtonHint;
-  if (Frame.MaximizeBox)
-    Flags |= Qt::WindowMaximizeButtonHint;
-  if (Frame.StayOnTop)
-    Flags |= Qt::WindowStaysOnTopHint;
-  FormPeer().SetWindowFlags(Flags);
-}
-
-void TForm::Show() {
-  QWidget& Widget = WidgetOf(*this);
-  QWidget* const Main = MainFormWidget(*this);
-  const bool Owned = FPopupMode == pmAuto && Main;
-  if (Owned)
-    FormPeer().BelongTo(*Main);
-  if (!Widget.isVisible()) {
-    if (!FPlaced) {
-      if (FPosition == poMainFormBeside)
-        PlaceBesideMainForm();
-      KeepInReach();
-    }
-    FPlaced = true;
-    DispatchEvent(FOnShow, this);
-  }
-  Widget.show();
-  Widget.raise();
-  if (Owned)
-    Widget.activateWindow();
-}
-
-void TForm::Hide() {
-  WidgetOf(*this).hide();
-}
-
-namespace {
-
-TScreenRect ToScreenRect(const QRect& Rect) {
-  return {Rect.left(), Rect.top(), Rect.width(), Rect.height()};
-}
-
-} // namespace
-
-// Before the window manager has framed the window, its frame is taken to be the main form's, which
-// the same window manager frames the same way; the main form's own, before it is framed, the
-// style's title bar and frame width.
-void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
-  const QWidget& Widget = WidgetOf(*this);
-  const auto FrameMargins = [](const QWidget& Window) {
-    const QRect Outer = Window.frameGeometry();
-    const QRect Inner = Window.geometry();
-    return QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(),
-                    Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom());
-  };
-  QMargins Margins = FrameMargins(Widget);
-  const QWidget* Main = MainFormWidget(*this);
-  if (Margins.isNull() && Main)
-    Margins = FrameMargins(*Main);
-  else if (Margins.isNull()) {
-    const int Border = Widget.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    Margins =
-        QMargins(Border, Widget.style()->pixelMetric(QStyle::PM_TitleBarHeight), Border, Border);
-  }
-  const QPoint Corner = Widget.frameGeometry().topLeft();
-  Frame = ToScreenRect(QRect(Corner, Widget.size().grownBy(Margins)));
-  Client = ToScreenRect(QRect(Corner + QPoint(Margins.left(), Margins.top()), Widget.size()));
-}
-
-bool TForm::MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const {
-  const QWidget* Main = MainFormWidget(*this);
-  if (!Main)
-    return false;
-  Frame = ToScreenRect(Main->frameGeometry());
-  const QScreen* Screen = Main->screen();
-  WorkArea = Screen ? ToScreenRect(Screen->availableGeometry()) : TScreenRect();
-  return true;
-}
-
-int TForm::DesktopPixels(int Units) const {
-  return Units;
-}
-
-TScreenRect TForm::PlaceInClient(const TControl& Control) const {
-  const QWidget& Widget = WidgetOf(Control);
-  return ToScreenRect(QRect(Widget.mapTo(&WidgetOf(*this), QPoint(0, 0)), Widget.size()));
 }
 
 std::vector<TScreenRect> ScreenWorkAreas() {
@@ -311,10 +262,6 @@ std::vector<TScreenRect> ScreenWorkAreas() {
   for (const QScreen* Screen : QGuiApplication::screens())
     Areas.push_back(ToScreenRect(Screen->availableGeometry()));
   return Areas;
-}
-
-void TForm::Minimize() {
-  WidgetOf(*this).showMinimized();
 }
 
 namespace {
@@ -358,7 +305,7 @@ namespace {
 // The loop is a QEventLoop of its own; the other windows' timers and painting go on.
 class TQtModalPeer final : public TModalPeer {
 public:
-  TQtModalPeer(TForm& Form, TFormPeer& Peer) : FForm(Form), FPeer(Peer) {
+  TQtModalPeer(TForm& Form, TQtFormPeer& Peer) : FForm(Form), FPeer(Peer) {
     if (QWidget* Grabber = QWidget::mouseGrabber())
       Grabber->releaseMouse();
     FActiveBefore = QApplication::activeWindow();
@@ -414,7 +361,7 @@ private:
   QWidget& Widget() const { return FPeer.Widget(); }
 
   TForm& FForm;
-  TFormPeer& FPeer;
+  TQtFormPeer& FPeer;
   QPointer<QWidget> FActiveBefore;
   std::vector<QPointer<QWidget>> FHeld; // shown, and so kept in place
   QEventLoop FLoop;
@@ -423,6 +370,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<TModalPeer> TForm::BeginModal() {
-  return std::make_unique<TQtModalPeer>(*this, FormPeer());
+std::unique_ptr<TModalPeer> TQtFormPeer::BeginModal() {
+  return std::make_unique<TQtModalPeer>(FForm, *this);
+}
+
+std::unique_ptr<TFormPeer> NewFormPeer(TForm& Form) {
+  return std::make_unique<TQtFormPeer>(Form);
 }

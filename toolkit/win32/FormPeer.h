@@ -1,6 +1,7 @@
 #pragma once
 // The form's peer, shared by the form's files (Forms.cpp, ModalShow.cpp).
 #include "toolkit/Forms.h"
+#include "toolkit/backend/FormPeer.h"
 #include "toolkit/win32/Peers.h"
 
 #include <functional>
@@ -9,9 +10,28 @@
 // A top-level window whose every close request takes the form's one close path. Left and top
 // are the outer frame's, in desktop pixels, and so are width and height; the client area is
 // set in layout units and scaled to the window's density.
-class TFormPeer : public TWin32ControlPeer {
+class TWin32FormPeer : public TWin32ControlPeer, public TFormPeer {
 public:
-  explicit TFormPeer(TForm& Form);
+  explicit TWin32FormPeer(TForm& Form);
+
+  int ClientWidth() const override { return ClientUnits().cx; }
+  int ClientHeight() const override { return ClientUnits().cy; }
+  void SetClientSize(int Width, int Height) override;
+  void SetMinClientSize(int Width, int Height) override { SetMinClientUnits({Width, Height}); }
+  void ApplyBorderStyle(TFormBorderStyle Style) override;
+  void ApplyWindowFrame(const TWindowFrame& Frame) override;
+  void SetColor(TColor) override;
+  bool Showing() const override { return Shown(); }
+  void BelongTo(const TForm& Main) override;
+  void ShowInFront(bool Activate) override;
+  void BringToFront() override;
+  void Hide() override;
+  void Minimize() override;
+  std::unique_ptr<TModalPeer> BeginModal() override;
+  void FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const override;
+  void FrameAndWorkArea(TScreenRect& Frame, TScreenRect& WorkArea) const override;
+  TScreenRect PlaceInClient(const TControl& Control) const override;
+  int DesktopPixels(int Units) const override;
 
   TUnitRect Bounds() const override;
   void SetBounds(const TUnitRect& Bounds) override;

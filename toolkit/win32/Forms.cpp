@@ -1,5 +1,3 @@
-#include "toolkit/Forms.h"
-
 #include "toolkit/Menus.h"
 #include "toolkit/backend/Dispatch.h"
 #include "toolkit/backend/Screens.h"
@@ -13,7 +11,7 @@ HWND MainFormWindow(const TForm& Form) {
   return Main && Main != &Form ? Win32Peer(*Main).Window() : nullptr;
 }
 
-TFormPeer::TFormPeer(TForm& Form) : FForm(Form) {
+TWin32FormPeer::TWin32FormPeer(TForm& Form) : FForm(Form) {
   Create(WindowClass(L"VarnettoForm"), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
          WS_EX_CONTROLPARENT, nullptr);
   FDpi = std::max(UINT{96}, GetDpiForWindow(Window()));
@@ -50,13 +48,13 @@ void ApplySchemeToTitleBar(HWND Window) {
   Set(BorderColour, Night ? ToColorRef(SchemeColor(TSchemePart::EdgeShadow)) : SystemColour);
 }
 
-TUnitRect TFormPeer::Bounds() const {
+TUnitRect TWin32FormPeer::Bounds() const {
   RECT Outer;
   GetWindowRect(Window(), &Outer);
   return {Outer.left, Outer.top, Outer.right - Outer.left, Outer.bottom - Outer.top};
 }
 
-void TFormPeer::SetBounds(const TUnitRect& Bounds) {
+void TWin32FormPeer::SetBounds(const TUnitRect& Bounds) {
   const TUnitRect Now = this->Bounds();
   const UINT Dpi = this->Dpi();
   const SIZE Frame = FrameFor({0, 0});
@@ -66,11 +64,11 @@ void TFormPeer::SetBounds(const TUnitRect& Bounds) {
     FClient = {ToUnits(Bounds.Width - Frame.cx, Dpi), ToUnits(Bounds.Height - Frame.cy, Dpi)};
 }
 
-void TFormPeer::SetShown(bool Value) {
+void TWin32FormPeer::SetShown(bool Value) {
   ShowWindow(Window(), Value ? SW_SHOW : SW_HIDE);
 }
 
-SIZE TFormPeer::ClientUnits() const {
+SIZE TWin32FormPeer::ClientUnits() const {
   RECT Client;
   GetClientRect(Window(), &Client);
   const UINT Dpi = this->Dpi();
@@ -78,28 +76,28 @@ SIZE TFormPeer::ClientUnits() const {
 }
 
 // The frame's share of the outer size, for a client area of Client device pixels.
-SIZE TFormPeer::FrameFor(SIZE Client) const {
+SIZE TWin32FormPeer::FrameFor(SIZE Client) const {
   RECT Outer{0, 0, Client.cx, Client.cy};
   AdjustWindowRectExForDpi(&Outer, DWORD(GetWindowLongPtrW(Window(), GWL_STYLE)), FALSE,
                            DWORD(GetWindowLongPtrW(Window(), GWL_EXSTYLE)), Dpi());
   return {Outer.right - Outer.left - Client.cx, Outer.bottom - Outer.top - Client.cy};
 }
 
-SIZE TFormPeer::OuterSize() const {
+SIZE TWin32FormPeer::OuterSize() const {
   const UINT Dpi = this->Dpi();
   const SIZE Client{ToDevice(FClient.cx, Dpi), ToDevice(FClient.cy, Dpi)};
   const SIZE Frame = FrameFor(Client);
   return {Client.cx + Frame.cx, Client.cy + Frame.cy};
 }
 
-void TFormPeer::SetClientUnits(SIZE Units) {
+void TWin32FormPeer::SetClientUnits(SIZE Units) {
   FClient = Units;
   const SIZE Outer = OuterSize();
   SetWindowPos(Window(), nullptr, 0, 0, Outer.cx, Outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TFormPeer::SetStyles(DWORD Style, DWORD ExStyle) {
+void TWin32FormPeer::SetStyles(DWORD Style, DWORD ExStyle) {
   const DWORD Visible = DWORD(GetWindowLongPtrW(Window(), GWL_STYLE)) & WS_VISIBLE;
   const DWORD TopMost = DWORD(GetWindowLongPtrW(Window(), GWL_EXSTYLE)) & WS_EX_TOPMOST;
   SetWindowLongPtrW(Window(), GWL_STYLE, LONG_PTR(Style | Visible));
@@ -111,13 +109,13 @@ void TFormPeer::SetStyles(DWORD Style, DWORD ExStyle) {
 
 // The owner of a top-level window is its GWLP_HWNDPARENT: the one way to change it after
 // creation, and the way the system's own dialogs are given theirs.
-void TFormPeer::SetOwner(HWND Owner) {
+void TWin32FormPeer::SetOwner(HWND Owner) {
   if (GetWindow(Window(), GW_OWNER) != Owner)
     SetWindowLongPtrW(Window(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner));
 }
 
 // Switched in place, where the window is; a window that loses it stays where it is in the order.
-void TFormPeer::SetTopMost(bool TopMost) {
+void TWin32FormPeer::SetTopMost(bool TopMost) {
   FTopMost = TopMost;
   ApplyTopMost();
   PostMessageW(Window(), WM_VARNETTO_APPLY_TOPMOST, 0, 0);
@@ -147,7 +145,7 @@ std::vector<HWND> OwnedWindows(HWND Owner) {
 
 } // namespace
 
-void TFormPeer::ApplyTopMost() {
+void TWin32FormPeer::ApplyTopMost() {
   if (IsTopMost(Window()) == FTopMost)
     return;
   SetWindowPos(Window(), FTopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, InPlace);
@@ -161,7 +159,7 @@ void TFormPeer::ApplyTopMost() {
 // Log window) and then puts this one right below the last of them, where it stays an ordinary
 // window when the window below is one. Owning none for the moment, it goes to the very top as
 // Windows puts it.
-void TFormPeer::RaiseTopMostAlone() {
+void TWin32FormPeer::RaiseTopMostAlone() {
   ChangeOwnedApart(OwnedWindows(Window()), HWND_TOPMOST,
                    [this] { SetWindowPos(Window(), HWND_TOPMOST, 0, 0, 0, 0, InPlace); });
 }
@@ -170,7 +168,7 @@ void TFormPeer::RaiseTopMostAlone() {
 // each right above its owner and gives it the style of the window it then lies under: one still
 // topmost (the hint's) keeps the others so, and an open Event Log window would stay above every
 // other program. Apart from their owner, they go down as asked.
-void TFormPeer::LowerOwnedWindows() {
+void TWin32FormPeer::LowerOwnedWindows() {
   std::vector<HWND> Raised = OwnedWindows(Window());
   std::erase_if(Raised, [](HWND Other) { return !IsTopMost(Other); });
   if (Raised.empty())
@@ -183,8 +181,8 @@ void TFormPeer::LowerOwnedWindows() {
 
 // Change is made while this window owns none of Owned (the frontmost first); they are given
 // back after it, and the shown ones put in front again at Place, in their order.
-void TFormPeer::ChangeOwnedApart(const std::vector<HWND>& Owned, HWND Place,
-                                 const std::function<void()>& Change) {
+void TWin32FormPeer::ChangeOwnedApart(const std::vector<HWND>& Owned, HWND Place,
+                                      const std::function<void()>& Change) {
   for (const HWND Other : Owned)
     SetWindowLongPtrW(Other, GWLP_HWNDPARENT, 0);
   Change();
@@ -195,14 +193,14 @@ void TFormPeer::ChangeOwnedApart(const std::vector<HWND>& Owned, HWND Place,
   }
 }
 
-void TFormPeer::KeepFocus() {
+void TWin32FormPeer::KeepFocus() {
   const HWND Focus = GetFocus();
   if (Focus && IsChild(Window(), Focus))
     LastFocus = Focus;
 }
 
 // The control that had the focus, else the first one Tab reaches, else the window itself.
-void TFormPeer::RestoreFocus() {
+void TWin32FormPeer::RestoreFocus() {
   HWND Target = LastFocus;
   if (!Target || !IsWindow(Target) || !IsChild(Window(), Target) || !IsWindowVisible(Target) ||
       !IsWindowEnabled(Target))
@@ -212,7 +210,7 @@ void TFormPeer::RestoreFocus() {
 
 // A right click opens the menu at the pointer, the menu key and Shift+F10 (the point -1, -1) at
 // the client area's top-left. A right click on the frame or the title bar is the system's.
-void TFormPeer::OpenPopupMenu(LPARAM At) {
+void TWin32FormPeer::OpenPopupMenu(LPARAM At) {
   POINT Point{short(LOWORD(At)), short(HIWORD(At))};
   if (Point.x == -1 && Point.y == -1) {
     Point = {0, 0};
@@ -221,7 +219,7 @@ void TFormPeer::OpenPopupMenu(LPARAM At) {
   FForm.PopupMenu()->Popup(Point.x, Point.y);
 }
 
-LRESULT TFormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT TWin32FormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
   LRESULT Result = 0;
   if (HandleContainerMessage(*this, Message, WParam, LParam, Result))
     return Result;
@@ -312,32 +310,16 @@ LRESULT TFormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
   return DefaultProc(Message, WParam, LParam);
 }
 
-TForm::TForm() : TWinControl(nullptr, std::make_unique<TFormPeer>(*this)) {
-  UpdateWindowFlags();
+std::unique_ptr<TFormPeer> NewFormPeer(TForm& Form) {
+  return std::make_unique<TWin32FormPeer>(Form);
 }
 
-// The children go first, while the window they sit in still stands.
-TForm::~TForm() {
-  DestroyComponents();
-}
-
-TFormPeer& TForm::FormPeer() const {
-  return static_cast<TFormPeer&>(Win32Peer(*this));
-}
-
-int TForm::ClientWidth() const {
-  return FormPeer().ClientUnits().cx;
-}
-int TForm::ClientHeight() const {
-  return FormPeer().ClientUnits().cy;
-}
-
-void TForm::ResizeClient(int Width, int Height) {
-  FormPeer().SetClientUnits({Width, Height});
+void TWin32FormPeer::SetClientSize(int Width, int Height) {
+  SetClientUnits({Width, Height});
 }
 
 // A dialog shows no icon; other windows show the program's, at the sizes of the window's monitor.
-void TFormPeer::ApplyIcons() {
+void TWin32FormPeer::ApplyIcons() {
   const bool Dialog = FForm.BorderStyle() == bsDialog;
   SendMessageW(Window(), WM_SETICON, ICON_BIG,
                LPARAM(Dialog ? nullptr : ProgramIcon(false, Dpi())));
@@ -347,38 +329,26 @@ void TFormPeer::ApplyIcons() {
 
 // The size is fixed by the frame (ApplyWindowFrame), and a smallest size set before would hold
 // the window at least that large.
-void TForm::ApplyBorderStyle() {
-  FormPeer().ApplyIcons();
-  if (FBorderStyle != bsSizeable)
-    FormPeer().SetMinClientUnits({0, 0});
+void TWin32FormPeer::ApplyBorderStyle(TFormBorderStyle Style) {
+  ApplyIcons();
+  if (Style != bsSizeable)
+    SetMinClientUnits({0, 0});
 }
 
-void TForm::ApplyMinClientSize(int Width, int Height) {
-  FormPeer().SetMinClientUnits({Width, Height});
+void TWin32FormPeer::SetColor(TColor) {
+  RedrawWindow(Window(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-void TForm::SetColor(TColor Value) {
-  FColor = Value;
-  RedrawWindow(Win32Peer(*this).Window(), nullptr, nullptr,
-               RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
-
-// A shown window comes to the front and is active afterwards, whichever way it was switched.
-void TForm::SetFormStyle(TFormStyle Value) {
-  if (Value == FFormStyle)
-    return;
-  FFormStyle = Value;
-  UpdateWindowFlags();
-  const HWND Window = Win32Peer(*this).Window();
-  if (IsWindowVisible(Window)) {
-    BringWindowToTop(Window);
-    SetForegroundWindow(Window);
+void TWin32FormPeer::BringToFront() {
+  if (IsWindowVisible(Window())) {
+    BringWindowToTop(Window());
+    SetForegroundWindow(Window());
   }
 }
 
 // A window of the program needs no style of its own: it belongs to the main form through its
 // owner, given when it shows.
-void TForm::ApplyWindowFrame(const TWindowFrame& Frame) {
+void TWin32FormPeer::ApplyWindowFrame(const TWindowFrame& Frame) {
   DWORD Style = WS_CAPTION | WS_CLIPCHILDREN | (Frame.Dialog ? WS_POPUP : WS_OVERLAPPED);
   DWORD ExStyle = WS_EX_CONTROLPARENT | (Frame.Dialog ? WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE : 0);
   if (Frame.SystemMenu)
@@ -389,37 +359,32 @@ void TForm::ApplyWindowFrame(const TWindowFrame& Frame) {
     Style |= WS_THICKFRAME;
   if (Frame.MaximizeBox)
     Style |= WS_MAXIMIZEBOX;
-  FormPeer().SetStyles(Style, ExStyle);
-  FormPeer().SetTopMost(Frame.StayOnTop);
+  SetStyles(Style, ExStyle);
+  SetTopMost(Frame.StayOnTop);
 }
 
-void TForm::Show() {
-  const HWND Window = Win32Peer(*this).Window();
-  const HWND Main = MainFormWindow(*this);
-  const bool Owned = FPopupMode == pmAuto && Main;
-  if (Owned)
-    FormPeer().SetOwner(Main);
-  if (!IsWindowVisible(Window)) {
-    if (!FPlaced) {
-      if (FPosition == poMainFormBeside)
-        PlaceBesideMainForm();
-      KeepInReach();
-    }
-    FPlaced = true;
-    DispatchEvent(FOnShow, this);
-  }
+void TWin32FormPeer::BelongTo(const TForm& Main) {
+  SetOwner(WindowOf(Main));
+}
+
+void TWin32FormPeer::ShowInFront(bool Activate) {
+  const HWND Window = this->Window();
   ShowWindow(Window, IsIconic(Window) ? SW_RESTORE : SW_SHOW);
   BringWindowToTop(Window);
-  if (Owned)
+  if (Activate)
     SetForegroundWindow(Window);
   // Drawn now, its controls too, not when the loop next finds nothing else to do: the program
   // makes its other windows after the main one shows, and the main one is seen whole meanwhile.
   RedrawWindow(Window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void TForm::Hide() {
-  FormPeer().KeepFocus();
-  ShowWindow(Win32Peer(*this).Window(), SW_HIDE);
+void TWin32FormPeer::Hide() {
+  KeepFocus();
+  ShowWindow(Window(), SW_HIDE);
+}
+
+void TWin32FormPeer::Minimize() {
+  ShowWindow(Window(), SW_MINIMIZE);
 }
 
 namespace {
@@ -448,8 +413,8 @@ RECT PlaceInForm(const TWin32ControlPeer& Peer, HWND Form) {
 } // namespace
 
 // The system frames a window as it makes it: the frame is known before the first showing.
-void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
-  const HWND Window = Win32Peer(*this).Window();
+void TWin32FormPeer::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
+  const HWND Window = this->Window();
   RECT Outer;
   GetWindowRect(Window, &Outer);
   RECT Inner;
@@ -459,26 +424,22 @@ void TForm::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
   Client = ToScreenRect(Inner);
 }
 
-bool TForm::MainFormFrame(TScreenRect& Frame, TScreenRect& WorkArea) const {
-  const HWND Main = MainFormWindow(*this);
-  if (!Main)
-    return false;
-  RECT MainFrame;
-  GetWindowRect(Main, &MainFrame);
-  Frame = ToScreenRect(MainFrame);
+void TWin32FormPeer::FrameAndWorkArea(TScreenRect& Frame, TScreenRect& WorkArea) const {
+  RECT Outer;
+  GetWindowRect(Window(), &Outer);
+  Frame = ToScreenRect(Outer);
   MONITORINFO Monitor{};
   Monitor.cbSize = sizeof Monitor;
-  GetMonitorInfoW(MonitorFromWindow(Main, MONITOR_DEFAULTTONEAREST), &Monitor);
+  GetMonitorInfoW(MonitorFromWindow(Window(), MONITOR_DEFAULTTONEAREST), &Monitor);
   WorkArea = ToScreenRect(Monitor.rcWork);
-  return true;
 }
 
-int TForm::DesktopPixels(int Units) const {
-  return ToDevice(Units, Win32Peer(*this).Dpi());
+int TWin32FormPeer::DesktopPixels(int Units) const {
+  return ToDevice(Units, Dpi());
 }
 
-TScreenRect TForm::PlaceInClient(const TControl& Control) const {
-  return ToScreenRect(PlaceInForm(Win32Peer(Control), Win32Peer(*this).Window()));
+TScreenRect TWin32FormPeer::PlaceInClient(const TControl& Control) const {
+  return ToScreenRect(PlaceInForm(Win32Peer(Control), Window()));
 }
 
 std::vector<TScreenRect> ScreenWorkAreas() {
@@ -494,8 +455,4 @@ std::vector<TScreenRect> ScreenWorkAreas() {
       },
       reinterpret_cast<LPARAM>(&Areas));
   return Areas;
-}
-
-void TForm::Minimize() {
-  ShowWindow(Win32Peer(*this).Window(), SW_MINIMIZE);
 }

@@ -50,7 +50,7 @@ namespace {
 // application's: the other windows' timers and painting go on.
 class TWin32ModalPeer final : public TModalPeer {
 public:
-  TWin32ModalPeer(TForm& Form, TFormPeer& Peer) : FForm(Form), FPeer(Peer) {
+  TWin32ModalPeer(TForm& Form, TWin32FormPeer& Peer) : FForm(Form), FPeer(Peer) {
     ReleaseCapture();
     FActiveBefore = GetActiveWindow();
   }
@@ -90,13 +90,13 @@ public:
 
 private:
   TForm& FForm;
-  TFormPeer& FPeer;
+  TWin32FormPeer& FPeer;
   HWND FActiveBefore = nullptr;
   std::optional<TOtherFormsDisabled> FDisabled;
 };
 
 } // namespace
 
-std::unique_ptr<TModalPeer> TForm::BeginModal() {
-  return std::make_unique<TWin32ModalPeer>(*this, FormPeer());
+std::unique_ptr<TModalPeer> TWin32FormPeer::BeginModal() {
+  return std::make_unique<TWin32ModalPeer>(FForm, *this);
 }
