@@ -6,11 +6,13 @@
 //                                               (numbers as C writes them: 5, 0x2001, 16000000)
 //   "fail <errno>"                              the call fails with that errno value
 //
-// Without the variable, or with a call that would change something, it passes the call on to
-// the C library unchanged.
+// The answer's time is the wall clock's, in nanoseconds where the status word says STA_NANO, as
+// the kernel gives it. Without the variable, or with a call that would change something, it
+// passes the call on to the C library unchanged.
 #include <sys/timex.h>
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -51,6 +53,10 @@ int Answer(const char* Name, timex* Buffer) {
   Buffer->status = Status;
   Buffer->maxerror = MaxError;
   Buffer->esterror = EstError;
+  timespec Now{};
+  clock_gettime(CLOCK_REALTIME, &Now);
+  Buffer->time.tv_sec = Now.tv_sec;
+  Buffer->time.tv_usec = (Status & STA_NANO) ? Now.tv_nsec : Now.tv_nsec / 1000;
   return Result;
 }
 
