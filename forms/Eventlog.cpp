@@ -7,6 +7,7 @@
 #include "record/EventRecord.h"
 #include "record/Observation.h"
 #include "record/ProgramLog.h"
+#include "record/ReadingColumns.h"
 #include "settings/EventLogSettings.h"
 #include "time/ClockStep.h"
 #include "time/TimeValue.h"
@@ -25,10 +26,13 @@ TEventlogform::TEventlogform() {
 // The switch takes effect here, before the first Start can be clicked; the stored place, when
 // there is one, replaces the first place beside the main window.
 void TEventlogform::FormCreate(TObject*) {
-  const TSaveEventLogOption Save = ReadSaveEventLog();
+  const TStoredSwitch Save = ReadSaveEventLog();
   CheckBox1->SetChecked(Save.Value);
   ProgramEventLog().SetEnabled(Save.Value);
   FSaveOptionToWrite = Save.Stored;
+  const TStoredSwitch Corrected = ReadCorrectedTimes();
+  CheckBox2->SetChecked(Corrected.Value);
+  FCorrectedTimesToWrite = Corrected.Stored;
   FLogColumns = ListView1->Columns();
   ListView1->SetOnData([this](int Index) { return ShownRow(LogRow(std::uint64_t(Index))); });
   if (const std::optional<TWindowBounds> Bounds = ReadEventLogBounds()) {
@@ -68,6 +72,7 @@ void TEventlogform::FormShow(TObject*) {
   ForgetLines();
   FLabels = ProgramLabels();
   ReactionResultsChanged(); // the columns as the corrections and the labels have them
+  FitReadingColumns();
   const std::vector<std::string> Unwritten = ProgramEventLog().Unwritten();
   std::size_t UnwrittenBytes = 0;
   for (const std::string& Line : Unwritten)
@@ -156,12 +161,25 @@ void TEventlogform::LineLogged(const std::string& Line) {
   ShowCount();
 }
 
-std::vector<TCsvRow> TEventlogform::RowsToCopy(const TIndexRanges& Selected) const {
+// The rows as shown, with the column names first. With the corrected times the names follow the
+// lines that say what the copied rows' corrections applied.
+std::string TEventlogform::CopiedText(const TIndexRanges& Selected) const {
   std::vector<TCsvRow> Rows;
+  std::vector<TReportEvent> Events;
   for (const TIndexRange& Range : Selected.Ranges())
-    for (int Index = Range.First; Index < Range.End(); ++Index)
-      Rows.push_back(ShownRow(LogRow(std::uint64_t(Index))));
-  return Rows;
+    for (int Index = Range.First; Index < Range.End(); ++Index) {
+      const TLogRow Row = LogRow(std::uint64_t(Index));
+      Rows.push_back(ShownRow(Row));
+      if (!CheckBox2->Checked() || Row.Broken)
+        continue;
+      if (const std::optional<TLoggedReading> Reading = ReadingOfRow(EventLogColumns(), Row.Fields))
+        Events.push_back(ReadingEvent(*Reading, LabelOf(*Reading), LeapSecondOf(Reading->Key)));
+    }
+  std::string Text;
+  if (CheckBox2->Checked())
+    for (const std::string& Line : AppliedLines(Events))
+      Text += Line + "\n";
+  return Text + TabSeparatedText(ShownHeader(), Rows);
 }
 
 // With the column names first, so that a spreadsheet gets its headings too. Copy in the context
@@ -191,10 +209,10 @@ void TEventlogform::BitBtn1Click(TObject*) {
       MessageDlg(*Eventlogform, "Copy " + std::to_string(Count) + " lines to the clipboard?",
                  mtConfirmation, mbYes | mbNo, mbYes) != mrYes)
     return;
-  Clipboard()->SetAsText(TabSeparatedText(ShownHeader(), RowsToCopy(Rows)));
+  Clipboard()->SetAsText(CopiedText(Rows));
 }
 
-// Every line listed, whatever is selected, in the log's own format: without the corrected column.
+// Every line listed, whatever is selected, in the log's own format: without the readings' columns.
 // The file is read anew a piece at a time as it is written out, so a log of any size takes little
 // memory; a short one is written before the button returns, a long one by a thread.
 void TEventlogform::BitBtn2Click(TObject*) {
@@ -242,17 +260,11 @@ void TEventlogform::CheckBox1Click(TObject*) {
   FSaveOptionToWrite = true;
 }
 
-// One correction at a time: checking one box clears the other.
+// The readings' columns come in front of the log's, and the window widens to show them whole.
 void TEventlogform::CheckBox2Click(TObject*) {
-  if (CheckBox2->Checked())
-    CheckBox3->SetChecked(false);
-  ShowCorrected();
-}
-
-void TEventlogform::CheckBox3Click(TObject*) {
-  if (CheckBox3->Checked())
-    CheckBox2->SetChecked(false);
-  ShowCorrected();
+  FCorrectedTimesToWrite = true;
+  ShowColumns();
+  FitReadingColumns();
 }
 
 namespace {
@@ -262,63 +274,47 @@ std::optional<TReactionResult> TrainerResult(TReactionKind Kind) {
   return Reactionform ? Reactionform->Result(Kind) : std::nullopt;
 }
 
-} // namespace
-
-// A kind not measured has no box; with neither, the line says where to measure them.
-void TEventlogform::ReactionResultsChanged() {
-  const auto Show = [](TCheckBox* Box, const char* Kind,
-                       const std::optional<TReactionResult>& Result) {
-    Box->SetVisible(Result.has_value());
-    if (!Result) {
-      Box->SetChecked(false);
-      return;
-    }
-    Box->SetCaption(std::string("corrected by ") + Kind + ", " + ReactionText(Result->MeanMs));
-  };
-  const std::optional<TReactionResult> Unexpected = TrainerResult(TReactionKind::Unexpected);
-  const std::optional<TReactionResult> Expected = TrainerResult(TReactionKind::Expected);
-  Show(CheckBox2, "unexpected events", Unexpected);
-  Show(CheckBox3, "expected events", Expected);
-  Label1->SetCaption(Unexpected || Expected
-                         ? "Personal equation:"
-                         : "Personal equation: not measured yet (Reaction Time... in the main "
-                           "window's menu)");
-  ShowCorrected();
+// The trainer's last series of each kind, as the personal equations a label given now chooses
+// from. Every series is the mouse's.
+std::vector<TPersonalEquation> TrainerSeries() {
+  std::vector<TPersonalEquation> Series;
+  for (const TReactionKind Kind : {TReactionKind::Unexpected, TReactionKind::Expected})
+    if (const std::optional<TReactionResult> Result = TrainerResult(Kind))
+      Series.push_back({double(Result->MeanMs), double(Result->DeviationMs), Result->Count,
+                        Result->Measured, Kind, "mouse"});
+  return Series;
 }
-
-std::optional<double> TEventlogform::CorrectionMs() const {
-  const auto Mean = [](TReactionKind Kind) -> std::optional<double> {
-    const std::optional<TReactionResult> Result = TrainerResult(Kind);
-    return Result ? std::optional<double>(Result->MeanMs) : std::nullopt;
-  };
-  if (CheckBox2->Checked())
-    return Mean(TReactionKind::Unexpected);
-  if (CheckBox3->Checked())
-    return Mean(TReactionKind::Expected);
-  return std::nullopt;
-}
-
-namespace {
 
 std::size_t ColumnIndex(const std::string& Name) {
   const std::vector<std::string>& Columns = EventLogColumns();
   return std::size_t(std::find(Columns.begin(), Columns.end(), Name) - Columns.begin());
 }
 
-// The corrected column stands right after the UTC date and time it corrects.
-std::size_t CorrectedColumnIndex() {
-  return ColumnIndex("UTC time") + 1;
-}
-
-constexpr const char* CorrectedColumnName = "corrected UTC";
 // The label's columns stand right after the kind of reading.
 constexpr std::size_t LabelColumnIndex = 3;
 constexpr int LabelColumnWidths[] = {40, 80};
+// The readings' columns, each wide enough for its heading and its widest text
+// ("2024-01-05 23:59:59.788", "0.05 + clock") in the window's font.
+constexpr int ReadingColumnWidths[] = {40, 76, 156, 56, 156, 92, 80};
 // How far from the chosen reading the lines of its observation are looked for, either way.
 constexpr int ReportSpanRows = 2000;
-constexpr int CorrectedColumnWidth = 170;
 
 } // namespace
+
+// The line says what a reading labelled now takes; with no series, where to measure one.
+void TEventlogform::ReactionResultsChanged() {
+  const std::optional<TReactionResult> Unexpected = TrainerResult(TReactionKind::Unexpected);
+  const std::optional<TReactionResult> Expected = TrainerResult(TReactionKind::Expected);
+  std::string Caption = "Personal equation: ";
+  if (Unexpected)
+    Caption += "unexpected " + ReactionText(Unexpected->MeanMs);
+  if (Expected)
+    Caption += std::string(Unexpected ? ", " : "") + "expected " + ReactionText(Expected->MeanMs);
+  if (!Unexpected && !Expected)
+    Caption += "not measured yet (Reaction Time... in the main window's menu)";
+  Label1->SetCaption(Caption);
+  ShowColumns();
+}
 
 // A line that is no record of the log is listed as it stands in the first column, where its
 // beginning shows, and marked in the second. Once the observer has labelled readings, a reading
@@ -326,32 +322,37 @@ constexpr int CorrectedColumnWidth = 170;
 // was expected. A Stop whose clock was set since its Start says so in words where the log has the
 // step's milliseconds; Save As writes the log's own number.
 TCsvRow TEventlogform::ShownRow(const TLogRow& Row) const {
-  if (Row.Broken)
-    return {Row.Fields.front(), BrokenLineMark};
+  if (Row.Broken) {
+    TCsvRow Shown(CheckBox2->Checked() ? ReadingColumns().size() : 0);
+    Shown.insert(Shown.end(), {Row.Fields.front(), BrokenLineMark});
+    return Shown;
+  }
   static const std::size_t Step = ColumnIndex("clock step ms");
   static const std::size_t Elapsed = ColumnIndex("elapsed");
   TCsvRow Shown = Row.Fields;
   if (Step < Shown.size() && !Shown[Step].empty())
     if (std::string Note = ClockStepNoteOfFields(Shown[Step], Shown[Elapsed]); !Note.empty())
       Shown[Step] = std::move(Note);
-  if (const std::optional<double> Correction = CorrectionMs()) {
-    const std::size_t Index = CorrectedColumnIndex();
-    Shown.insert(Shown.begin() + std::ptrdiff_t(Index),
-                 CorrectedDateTimeText(Shown[Index - 2], Shown[Index - 1], *Correction));
+  const std::optional<TLoggedReading> Reading = ReadingOfRow(EventLogColumns(), Row.Fields);
+  if (CheckBox2->Checked()) {
+    TCsvRow Front = Reading ? ReadingColumnTexts(*Reading, LabelOf(*Reading))
+                            : TCsvRow(ReadingColumns().size());
+    Shown.insert(Shown.begin(), Front.begin(), Front.end());
+    return Shown;
   }
   if (FLabels.empty())
     return Shown;
-  TCsvRow Label{"", ""};
-  if (const std::optional<TLoggedReading> Reading = ReadingOfRow(EventLogColumns(), Row.Fields))
-    Label = EventLabelTexts(LabelOf(Reading->Key));
+  const TCsvRow Label = Reading ? EventLabelTexts(LabelOf(*Reading)) : TCsvRow{"", ""};
   Shown.insert(Shown.begin() + std::ptrdiff_t(LabelColumnIndex), Label.begin(), Label.end());
   return Shown;
 }
 
 TCsvRow TEventlogform::ShownHeader() const {
   TCsvRow Header = EventLogColumns();
-  if (CorrectionMs())
-    Header.insert(Header.begin() + std::ptrdiff_t(CorrectedColumnIndex()), CorrectedColumnName);
+  if (CheckBox2->Checked()) {
+    Header.insert(Header.begin(), ReadingColumns().begin(), ReadingColumns().end());
+    return Header;
+  }
   if (FLabels.empty())
     return Header;
   const std::vector<std::string>& Names = EventLabelColumns();
@@ -359,23 +360,16 @@ TCsvRow TEventlogform::ShownHeader() const {
   return Header;
 }
 
-TEventLabel TEventlogform::LabelOf(const TReadingKey& Key) const {
-  const auto Found = FLabels.find(Key);
-  return Found != FLabels.end() ? Found->second : DefaultLabel(Key.Kind);
+// The observer's label, else the default one with the personal equation it would take now.
+TEventLabel TEventlogform::LabelOf(const TLoggedReading& Reading) const {
+  return ReadingLabel(Reading, FLabels, TrainerSeries());
 }
 
-// The trainer's last series of Kind, as applied to a reading labelled now: kept with the label,
-// so that a later series changes no earlier report. Every reading is the mouse's.
-std::optional<TPersonalEquation> TEventlogform::EquationNow(TReactionKind Kind) const {
-  const std::optional<TReactionResult> Result = TrainerResult(Kind);
-  if (!Result)
-    return std::nullopt;
-  return TPersonalEquation{double(Result->MeanMs),
-                           double(Result->DeviationMs),
-                           Result->Count,
-                           Result->Measured,
-                           Kind,
-                           "mouse"};
+// The series of Kind and Device, as applied to a reading labelled now: kept with the label, so
+// that a later series changes no earlier report.
+std::optional<TPersonalEquation> TEventlogform::EquationNow(TReactionKind Kind,
+                                                            const std::string& Device) const {
+  return ChooseEquation(TrainerSeries(), Kind, Device);
 }
 
 // Each selected reading gets its label changed, with the personal equation of its kind as it
@@ -395,13 +389,14 @@ void TEventlogform::Relabel(const std::function<void(TEventLabel&)>& Change) {
           Row.Broken ? std::nullopt : ReadingOfRow(EventLogColumns(), Row.Fields);
       if (!Reading)
         continue;
-      TEventLabel Label = LabelOf(Reading->Key);
+      TEventLabel Label = LabelOf(*Reading);
       Change(Label);
-      Label.Equation = IsTimedEvent(Label.Code) ? EquationNow(Label.Kind) : std::nullopt;
+      Label.Equation =
+          IsTimedEvent(Label.Code) ? EquationNow(Label.Kind, Reading->Device) : std::nullopt;
       FLabels.insert_or_assign(Reading->Key, Label);
       ProgramLabelsLog().Append(LabelLine(Reading->Key, Label));
     }
-  ShowCorrected();
+  ShowColumns();
 }
 
 void TEventlogform::LabelClick(TObject* Sender) {
@@ -455,26 +450,28 @@ void TEventlogform::BitBtn4Click(TObject*) {
     const TReadingKey& Key = Readings[Member].Key;
     if (FLabels.count(Key))
       continue;
-    TEventLabel Label = DefaultLabel(Key.Kind);
-    Label.Equation = EquationNow(Label.Kind);
+    const TEventLabel Label = LabelOf(Readings[Member]);
     FLabels.insert_or_assign(Key, Label);
     ProgramLabelsLog().Append(LabelLine(Key, Label));
   }
-  ShowCorrected();
+  ShowColumns();
   Reportform->ShowReport(BuildObservation(Readings, Members, FLabels));
 }
 
 // The columns anew, and the rows in sight drawn anew with them.
-void TEventlogform::ShowCorrected() {
+void TEventlogform::ShowColumns() {
   std::vector<TListColumn> Columns = FLogColumns;
-  if (CorrectionMs())
-    Columns.insert(Columns.begin() + std::ptrdiff_t(CorrectedColumnIndex()),
-                   {CorrectedColumnName, CorrectedColumnWidth});
-  if (!FLabels.empty())
+  if (CheckBox2->Checked()) {
+    std::vector<TListColumn> Front;
+    for (std::size_t Index = 0; Index < ReadingColumns().size(); ++Index)
+      Front.push_back({ReadingColumns()[Index], ReadingColumnWidths[Index]});
+    Columns.insert(Columns.begin(), Front.begin(), Front.end());
+  } else if (!FLabels.empty())
     Columns.insert(Columns.begin() + std::ptrdiff_t(LabelColumnIndex),
                    {{EventLabelColumns()[0], LabelColumnWidths[0]},
                     {EventLabelColumns()[1], LabelColumnWidths[1]}});
-  if (Columns.size() != ListView1->Columns().size()) {
+  const auto Caption = [](const TListColumn& Column) { return Column.Caption; };
+  if (!std::ranges::equal(Columns, ListView1->Columns(), {}, Caption, Caption)) {
     // New columns empty the selection: the first selected row stays selected, so that a reading
     // just labelled can be reported at once.
     const TIndexRanges Selected = ListView1->SelectedRanges();
@@ -485,9 +482,25 @@ void TEventlogform::ShowCorrected() {
   ListView1->UpdateItems();
 }
 
+// The window is widened, when it must be, until the readings' columns stand in the list whole: the
+// list's edges and a vertical scroll bar beside them.
+void TEventlogform::FitReadingColumns() {
+  if (!CheckBox2->Checked())
+    return;
+  constexpr int ListMargins = 16; // the list's distance from the window's edges, both sides
+  constexpr int ListChrome = 24;  // its frame and a vertical scroll bar
+  int Wanted = ListMargins + ListChrome;
+  for (const int Width : ReadingColumnWidths)
+    Wanted += Width;
+  if (ClientWidth() < Wanted)
+    SetClientWidth(Wanted);
+}
+
 void TEventlogform::AddSettings(TIniChanges& Changes) const {
   if (FShown)
     AddEventLogBounds(Changes, {Left(), Top(), ClientWidth(), ClientHeight()});
+  if (FCorrectedTimesToWrite)
+    AddCorrectedTimes(Changes, CheckBox2->Checked());
   if (FSaveOptionToWrite)
     AddSaveEventLog(Changes, CheckBox1->Checked());
 }

@@ -7,6 +7,7 @@
 #include "record/EventLabels.h"
 #include "record/EventLogPages.h"
 #include "record/EventLogTable.h"
+#include "record/Observation.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ComCtrls.h"
 #include "toolkit/Dialogs.h"
@@ -38,9 +39,8 @@ public:
   TBitBtn* BitBtn2 = nullptr;         // Save As...
   TBitBtn* BitBtn3 = nullptr;         // Clear
   TCheckBox* CheckBox1 = nullptr;     // Write the log to disk
-  TLabel* Label1 = nullptr;           // "Personal equation:"
-  TCheckBox* CheckBox2 = nullptr;     // corrected by the unexpected-event mean
-  TCheckBox* CheckBox3 = nullptr;     // corrected by the expected-event mean
+  TCheckBox* CheckBox2 = nullptr;     // each reading's corrected time, in front of the log's
+  TLabel* Label1 = nullptr;           // the personal equation a label given now takes
   TSaveDialog* SaveDialog1 = nullptr; // where Save As writes
   TPopupMenu* PopupMenu1 = nullptr;   // the window's context menu
   TMenuItem* Copy1 = nullptr;         // "Copy", Ctrl+C: the Copy button's command
@@ -82,7 +82,6 @@ public:
   void BitBtn3Click(TObject* Sender);
   void CheckBox1Click(TObject* Sender);
   void CheckBox2Click(TObject* Sender);
-  void CheckBox3Click(TObject* Sender);
   void BitBtn4Click(TObject* Sender);
   void LabelClick(TObject* Sender); // a code's entry: the selected readings get its code
   void KindClick(TObject* Sender);  // a kind's entry: they are events of that kind
@@ -94,11 +93,12 @@ public:
   // while the window shows. A hidden window reads the file anew when it next shows.
   void LineLogged(const std::string& Line);
 
-  // The trainer's last results (forms/Reaction.h) shown anew, and the corrected column with them.
+  // The trainer's last results (forms/Reaction.h) shown anew, and the readings' columns with
+  // them: a reading not labelled yet takes its kind's new personal equation.
   void ReactionResultsChanged();
 
   // Adds the window's keys to the close's one write of the settings file: its place and size once
-  // it has been shown in this run, the switch once the user has changed it or it was stored.
+  // it has been shown in this run, each switch once the user has changed it or it was stored.
   void AddSettings(TIniChanges& Changes) const;
 
   // The form description (Eventlog.dfm.cpp).
@@ -116,14 +116,14 @@ private:
   void ShowCount();
   void ShowProgress();
   void FinishSave();
-  std::vector<TCsvRow> RowsToCopy(const TIndexRanges& Selected) const;
-  void ShowCorrected();
-  std::optional<double> CorrectionMs() const;
+  std::string CopiedText(const TIndexRanges& Selected) const;
+  void ShowColumns();
+  void FitReadingColumns();
   TCsvRow ShownRow(const TLogRow& Row) const;
   TCsvRow ShownHeader() const;
   void Relabel(const std::function<void(TEventLabel&)>& Change);
-  TEventLabel LabelOf(const TReadingKey& Key) const;
-  std::optional<TPersonalEquation> EquationNow(TReactionKind Kind) const;
+  TEventLabel LabelOf(const TLoggedReading& Reading) const;
+  std::optional<TPersonalEquation> EquationNow(TReactionKind Kind, const std::string& Device) const;
 
   std::unique_ptr<TEventLogPages> FPages; // the file's rows as this opening reads them
   std::vector<TLogRow> FExtra;            // the lines after the file's: not yet written, or since
@@ -131,8 +131,9 @@ private:
   std::vector<TListColumn> FLogColumns;   // the log's own columns
   std::map<TReadingKey, TEventLabel> FLabels; // the observer's labels, as this opening read them
 
-  bool FShown = false;             // shown in this run: its place and size are kept
-  bool FSaveOptionToWrite = false; // the switch is stored, or the user has changed it
+  bool FShown = false;                 // shown in this run: its place and size are kept
+  bool FSaveOptionToWrite = false;     // the switch is stored, or the user has changed it
+  bool FCorrectedTimesToWrite = false; // the same for the corrected times' switch
 };
 
 extern TEventlogform* Eventlogform;

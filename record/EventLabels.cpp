@@ -67,13 +67,15 @@ std::optional<std::pair<TReadingKey, TEventLabel>> ReadLabel(const TCsvRow& Row)
   if (!Row[7].empty()) {
     const std::optional<double> Mean = NumberField(Row[7]);
     const std::optional<double> Spread = NumberField(Row[8]);
-    const std::optional<int> Trials = IntegerField(Row[9]);
+    const bool Entered = Row[13] == "yes";
+    // An entered equation was measured in no trials: its field is empty.
+    const std::optional<int> Trials = Entered && Row[9].empty() ? 0 : IntegerField(Row[9]);
     const std::optional<TReactionKind> EquationKind = KindFromName(Row[11]);
     if (!Mean || !Spread || *Spread < 0 || !Trials || !EquationKind ||
-        (Row[13] != "yes" && Row[13] != "no"))
+        (!Entered && Row[13] != "no"))
       return std::nullopt;
-    Label.Equation = TPersonalEquation{*Mean,         *Spread, *Trials,         Row[10],
-                                       *EquationKind, Row[12], Row[13] == "yes"};
+    Label.Equation =
+        TPersonalEquation{*Mean, *Spread, *Trials, Row[10], *EquationKind, Row[12], Entered};
   }
   return std::pair(Key, Label);
 }
@@ -119,10 +121,10 @@ std::string LabelLine(const TReadingKey& Key, const TEventLabel& Label) {
                                   std::string(1, EventCodeLetter(Label.Code)),
                                   KindName(Label.Kind)};
   if (const std::optional<TPersonalEquation>& Equation = Label.Equation) {
-    for (std::string Field :
-         {MsField(Equation->MeanMs), MsField(Equation->SpreadMs), std::to_string(Equation->Trials),
-          Equation->Measured, KindName(Equation->Kind), Equation->Device,
-          std::string(Equation->Entered ? "yes" : "no")})
+    for (std::string Field : {MsField(Equation->MeanMs), MsField(Equation->SpreadMs),
+                              Equation->Entered ? std::string() : std::to_string(Equation->Trials),
+                              Equation->Measured, KindName(Equation->Kind), Equation->Device,
+                              std::string(Equation->Entered ? "yes" : "no")})
       Fields.push_back(std::move(Field));
   } else {
     Fields.resize(LabelColumns().size());

@@ -123,24 +123,46 @@ std::vector<std::size_t> ObservationReadings(const std::vector<TLoggedReading>& 
   return Members;
 }
 
+TEventLabel ReadingLabel(const TLoggedReading& Reading,
+                         const std::map<TReadingKey, TEventLabel>& Labels,
+                         const std::vector<TPersonalEquation>& Series) {
+  if (const auto Found = Labels.find(Reading.Key); Found != Labels.end())
+    return Found->second;
+  TEventLabel Label = DefaultLabel(Reading.Key.Kind);
+  Label.Equation = ChooseEquation(Series, Label.Kind, Reading.Device);
+  return Label;
+}
+
+std::optional<TUtcMs> LeapSecondOf(const TReadingKey& Key) {
+  if (!Key.InLeapSecond)
+    return std::nullopt;
+  return Key.Utc - Key.Utc % Calendar::MillisecondsPerDay;
+}
+
+TReportEvent ReadingEvent(const TLoggedReading& Reading, const TEventLabel& Label,
+                          std::optional<TUtcMs> LeapSecondAt) {
+  TReportEvent Event;
+  Event.Code = Label.Code;
+  Event.Reading = OnScale(Reading.Key.Utc, Reading.Key.InLeapSecond, LeapSecondAt);
+  if (IsTimedEvent(Label.Code))
+    Event.Equation = Label.Equation;
+  Event.Uncertainty.PersonalEquationSpreadMs = Event.Equation ? Event.Equation->SpreadMs : 0;
+  Event.Uncertainty.ClockMs = ClockStandardErrorMs(Reading.Clock);
+  return Event;
+}
+
 TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
                               const std::vector<std::size_t>& Chosen,
                               const std::map<TReadingKey, TEventLabel>& Labels) {
   TObservation Observation;
   for (const std::size_t I : Chosen)
-    if (const TReadingKey& Key = Readings.at(I).Key; Key.InLeapSecond)
-      Observation.LeapSecondAt = Key.Utc - Key.Utc % Calendar::MillisecondsPerDay;
+    if (const std::optional<TUtcMs> LeapSecond = LeapSecondOf(Readings.at(I).Key))
+      Observation.LeapSecondAt = LeapSecond;
   std::optional<TUtcMs> Disappearance;
   for (const std::size_t I : Chosen) {
     const TLoggedReading& Reading = Readings.at(I);
     const TEventLabel Label = LabelOf(Reading, Labels);
-    TReportEvent Event;
-    Event.Code = Label.Code;
-    Event.Reading = OnScale(Reading.Key.Utc, Reading.Key.InLeapSecond, Observation.LeapSecondAt);
-    if (IsTimedEvent(Label.Code))
-      Event.Equation = Label.Equation;
-    Event.Uncertainty.PersonalEquationSpreadMs = Event.Equation ? Event.Equation->SpreadMs : 0;
-    Event.Uncertainty.ClockMs = ClockStandardErrorMs(Reading.Clock);
+    const TReportEvent Event = ReadingEvent(Reading, Label, Observation.LeapSecondAt);
     Observation.Events.push_back(Event);
     if (Label.Code == TEventCode::D && !Disappearance)
       Disappearance = Event.Reading;

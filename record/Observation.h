@@ -32,6 +32,23 @@ std::vector<std::size_t> ObservationReadings(const std::vector<TLoggedReading>& 
                                              std::size_t Selected,
                                              const std::map<TReadingKey, TEventLabel>& Labels);
 
+// The label a reading goes by: the observer's, else its default one, which takes the personal
+// equation of its kind and device that a label given now would take from Series (the completed
+// trainer series, ChooseEquation).
+TEventLabel ReadingLabel(const TLoggedReading& Reading,
+                         const std::map<TReadingKey, TEventLabel>& Labels,
+                         const std::vector<TPersonalEquation>& Series);
+
+// The event a reading is by Label: its code, its reading on the scale of LeapSecondAt (the
+// observation's leap second, if it has one: record/UtcInstant.h), the personal equation of the
+// label (a timed event's alone) and the parts of its uncertainty. The report and the Event Log
+// window's columns both take a reading's figures from here.
+TReportEvent ReadingEvent(const TLoggedReading& Reading, const TEventLabel& Label,
+                          std::optional<TUtcMs> LeapSecondAt);
+
+// The leap second a reading inside one counts on: its day's end. None for any other reading.
+std::optional<TUtcMs> LeapSecondOf(const TReadingKey& Key);
+
 // The observation of those readings, each labelled by Labels or by default.
 TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
                               const std::vector<std::size_t>& Chosen,

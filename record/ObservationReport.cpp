@@ -23,21 +23,13 @@ std::string TimeText(TUtcMs Instant, TUtcMs Step, std::optional<TUtcMs> LeapSeco
                        : *Text;
 }
 
-// A number of seconds given in hundredths: "0.32", "-0.05", "75.20".
-std::string HundredthsText(long long Hundredths) {
-  const std::string Digits = std::to_string(std::llabs(Hundredths) % 100 + 100).substr(1);
-  return (Hundredths < 0 ? "-" : "") + std::to_string(std::llabs(Hundredths) / 100) + "." + Digits;
-}
-
 long long RoundedHundredths(double Ms) {
   return static_cast<long long>(RoundedToStep(std::llround(Ms), 10) / 10);
 }
 
 // A figure of milliseconds to the millisecond, as seconds: "0.312 s".
 std::string MillisecondsAsSeconds(double Ms) {
-  const long long Whole = std::llround(Ms);
-  const std::string Digits = std::to_string(std::llabs(Whole) % 1000 + 1000).substr(1);
-  return (Whole < 0 ? "-" : "") + std::to_string(std::llabs(Whole) / 1000) + "." + Digits + " s";
+  return MillisecondsText(Ms) + " s";
 }
 
 std::string Padded(std::string Text, std::size_t Width) {
@@ -81,15 +73,6 @@ std::string OutcomeText(TEventOutcome Outcome) {
 
 std::string KindText(TReactionKind Kind) {
   return Kind == TReactionKind::Expected ? "expected events" : "unexpected events";
-}
-
-std::string EquationText(const TPersonalEquation& Equation) {
-  std::string Text = Equation.Entered ? "P.E. entered by the observer" : "own P.E.";
-  Text += ", " + KindText(Equation.Kind) + ", mean " + MillisecondsAsSeconds(Equation.MeanMs) +
-          ", spread " + MillisecondsAsSeconds(Equation.SpreadMs);
-  if (!Equation.Entered)
-    Text += ", " + std::to_string(Equation.Trials) + " trials, measured " + Equation.Measured;
-  return Text + ", " + Equation.Device;
 }
 
 // The first disappearance, and the first reappearance after it.
@@ -157,23 +140,11 @@ void WriteDuration(TReportWriter& Out, const TObservation& Observation) {
 }
 
 void WriteReactionTimeAnswer(TReportWriter& Out, const TObservation& Observation) {
-  std::vector<std::pair<std::string, TPersonalEquation>> Applied; // codes, the equation
-  for (const TReportEvent& Event : Observation.Events) {
-    if (!Event.Equation)
-      continue;
-    const auto Same = std::find_if(Applied.begin(), Applied.end(), [&](const auto& Entry) {
-      return Entry.second == *Event.Equation;
-    });
-    const char Letter = EventCodeLetter(Event.Code);
-    if (Same == Applied.end())
-      Applied.emplace_back(std::string(1, Letter), *Event.Equation);
-    else if (Same->first.find(Letter) == std::string::npos)
-      Same->first += std::string(", ") + Letter;
-  }
+  const std::vector<TAppliedEquation> Applied = AppliedEquations(Observation.Events);
   Out.Line(std::string("  Was your reaction time applied to the above timings? ") +
            (Applied.empty() ? "no" : "yes"));
-  for (const auto& [Letters, Equation] : Applied)
-    Out.Line("    " + Letters + ": " + EquationText(Equation));
+  for (const TAppliedEquation& Each : Applied)
+    Out.Line("    " + Each.Codes + ": " + EquationText(Each.Equation));
 }
 
 std::string FirstCorrectedDate(const TObservation& Observation) {
@@ -292,6 +263,46 @@ std::string HundredthsTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondA
 
 std::string WholeSecondTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt) {
   return TimeText(Instant, 1000, LeapSecondAt);
+}
+
+std::string HundredthsText(long long Hundredths) {
+  const std::string Digits = std::to_string(std::llabs(Hundredths) % 100 + 100).substr(1);
+  return (Hundredths < 0 ? "-" : "") + std::to_string(std::llabs(Hundredths) / 100) + "." + Digits;
+}
+
+std::string MillisecondsText(double Ms) {
+  const long long Whole = std::llround(Ms);
+  const std::string Digits = std::to_string(std::llabs(Whole) % 1000 + 1000).substr(1);
+  return (Whole < 0 ? "-" : "") + std::to_string(std::llabs(Whole) / 1000) + "." + Digits;
+}
+
+std::vector<TAppliedEquation> AppliedEquations(const std::vector<TReportEvent>& Events) {
+  std::vector<TAppliedEquation> Applied;
+  for (const TReportEvent& Event : Events) {
+    if (!Event.Equation)
+      continue;
+    const auto Same = std::find_if(Applied.begin(), Applied.end(), [&](const auto& Each) {
+      return Each.Equation == *Event.Equation;
+    });
+    const char Letter = EventCodeLetter(Event.Code);
+    if (Same == Applied.end())
+      Applied.push_back({std::string(1, Letter), *Event.Equation});
+    else if (Same->Codes.find(Letter) == std::string::npos)
+      Same->Codes += std::string(", ") + Letter;
+  }
+  return Applied;
+}
+
+// An entered equation carries the moment it was entered where the label has one.
+std::string EquationText(const TPersonalEquation& Equation) {
+  std::string Text = Equation.Entered ? "P.E. entered by the observer" : "own P.E.";
+  Text += ", " + KindText(Equation.Kind) + ", mean " + MillisecondsAsSeconds(Equation.MeanMs) +
+          ", spread " + MillisecondsAsSeconds(Equation.SpreadMs);
+  if (!Equation.Entered)
+    Text += ", " + std::to_string(Equation.Trials) + " trials, measured " + Equation.Measured;
+  else if (!Equation.Measured.empty())
+    Text += ", entered " + Equation.Measured;
+  return Text + ", " + Equation.Device;
 }
 
 TUtcMs TReportEvent::Corrected() const {

@@ -26,7 +26,7 @@ struct TPersonalEquation {
   double MeanMs = 0;
   double SpreadMs = 0;
   int Trials = 0;       // 0 for one the observer entered
-  std::string Measured; // the series' UTC date and time; empty for one entered
+  std::string Measured; // the series' UTC date and time; for one entered, when it was entered
   TReactionKind Kind = TReactionKind::Unexpected;
   std::string Device = "mouse";
   bool Entered = false; // a value and spread the observer gave
@@ -96,6 +96,22 @@ struct TObservation {
 // time inside it as second 60: "23:59:60.25".
 std::string HundredthsTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt = std::nullopt);
 std::string WholeSecondTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt = std::nullopt);
+
+// A number of seconds given in hundredths, "0.32", "-0.05"; and milliseconds as seconds to the
+// millisecond, "0.312", "-0.021".
+std::string HundredthsText(long long Hundredths);
+std::string MillisecondsText(double Ms);
+
+// What was applied to the events: each personal equation once, with the codes of the events it
+// was applied to ("D, R"), in the order the events come; and an equation in words, "own P.E.,
+// unexpected events, mean 0.312 s, spread 0.041 s, 12 trials, measured 2026-03-14 20:15:03,
+// mouse".
+struct TAppliedEquation {
+  std::string Codes;
+  TPersonalEquation Equation;
+};
+std::vector<TAppliedEquation> AppliedEquations(const std::vector<TReportEvent>& Events);
+std::string EquationText(const TPersonalEquation& Equation);
 
 // The observer's, station's and telescope's fields of a report's text as the observer edited it,
 // over Previous: what the observer typed into a report is kept for the next. A field whose line

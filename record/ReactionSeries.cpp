@@ -1,12 +1,10 @@
 #include "record/ReactionSeries.h"
 
-#include "record/UtcInstant.h"
 #include "time/Calendar.h"
 #include "time/TimeValue.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <stdexcept>
@@ -86,19 +84,4 @@ std::string ReactionText(double Ms) {
     return Sign + FormatTimeValue("s.zzz\" s\"", Magnitude / MsPerDay);
   return Sign + FormatTimeValue(Magnitude < 3'600'000 ? "n\":\"ss.zzz" : "h\":\"nn\":\"ss.zzz",
                                 Magnitude / MsPerDay);
-}
-
-// Counted in whole milliseconds from day 0, so that a correction across midnight carries into
-// the date, and a year's end into the year; a reading inside a leap second counts it.
-std::string CorrectedDateTimeText(const std::string& Date, const std::string& Time, double MeanMs) {
-  const std::optional<TUtcMs> Read = IsoInstantMs(Date, Time);
-  if (!Read)
-    return "";
-  const bool InLeapSecond = IsLeapSecondTime(Time);
-  const std::optional<TUtcMs> LeapSecondAt =
-      InLeapSecond ? std::optional<TUtcMs>(*Read - *Read % Calendar::MillisecondsPerDay)
-                   : std::nullopt;
-  const TUtcMs Corrected = OnScale(*Read, InLeapSecond, LeapSecondAt) - std::llround(MeanMs);
-  return ScaleText("yyyy\"-\"mm\"-\"dd\" \"hh\":\"nn\":\"ss\".\"zzz", Corrected, LeapSecondAt)
-      .value_or("");
 }

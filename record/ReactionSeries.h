@@ -87,8 +87,3 @@ double Median(std::vector<double> Values);
 // A reaction time as the trainer shows it: "0.312 s", "-0.021 s", to the millisecond; a minute or
 // more as "1:05.250". Through FormatTimeValue.
 std::string ReactionText(double Ms);
-
-// A UTC date and time of the event log, "2024-01-05" and "13:05:09.007", less the personal
-// equation MeanMs: the moment of the event itself, as "2024-01-05 13:05:08.695" whatever the
-// locale's separators; across midnight the date follows. Empty when Date or Time is no such text.
-std::string CorrectedDateTimeText(const std::string& Date, const std::string& Time, double MeanMs);

@@ -6,6 +6,7 @@ namespace {
 
 constexpr const char* EventLogSection = "Event Log";
 constexpr const char* SaveEventLogKey = "Save Event Log";
+constexpr const char* CorrectedTimesKey = "Corrected Times";
 
 std::optional<int> StoredInteger(const TIniFile& IniFile, const char* Section, const char* Key) {
   return TryStrToInt(IniFile.ReadString(Section, Key, ""));
@@ -35,7 +36,7 @@ void AddEventLogBounds(TIniChanges& Changes, const TWindowBounds& Bounds) {
       .WriteInteger(EventLogSection, "Height", Bounds.Height);
 }
 
-TSaveEventLogOption ReadSaveEventLog() {
+TStoredSwitch ReadSaveEventLog() {
   const TIniFile IniFile(SettingsFileName);
   const std::optional<int> Stored = StoredInteger(IniFile, OptionsSection, SaveEventLogKey);
   return {.Value = Stored.value_or(1) != 0, .Stored = Stored.has_value()};
@@ -43,4 +44,14 @@ TSaveEventLogOption ReadSaveEventLog() {
 
 void AddSaveEventLog(TIniChanges& Changes, bool Value) {
   Changes.WriteBool(OptionsSection, SaveEventLogKey, Value);
+}
+
+TStoredSwitch ReadCorrectedTimes() {
+  const TIniFile IniFile(SettingsFileName);
+  const std::optional<int> Stored = StoredInteger(IniFile, EventLogSection, CorrectedTimesKey);
+  return {.Value = Stored.value_or(0) != 0, .Stored = Stored.has_value()};
+}
+
+void AddCorrectedTimes(TIniChanges& Changes, bool Value) {
+  Changes.WriteBool(EventLogSection, CorrectedTimesKey, Value);
 }

@@ -28,11 +28,16 @@ inline constexpr int WindowSizeMax = 16384;
 std::optional<TWindowBounds> ReadEventLogBounds();
 void AddEventLogBounds(TIniChanges& Changes, const TWindowBounds& Bounds);
 
-struct TSaveEventLogOption {
-  bool Value = true;   // on unless switched off
+struct TStoredSwitch {
+  bool Value = false;
   bool Stored = false; // the key is in the file
 };
 
 // The switch as stored; a missing or unreadable key means on.
-TSaveEventLogOption ReadSaveEventLog();
+TStoredSwitch ReadSaveEventLog();
 void AddSaveEventLog(TIniChanges& Changes, bool Value);
+
+// The switch for the columns of each reading's corrected time (key "Corrected Times" of section
+// "Event Log"): a missing or unreadable key means off.
+TStoredSwitch ReadCorrectedTimes();
+void AddCorrectedTimes(TIniChanges& Changes, bool Value);

@@ -44,8 +44,8 @@ const TPersonalEquation UnexpectedSeries{312.4, 41.0, 12, "2026-03-14 20:15:03",
                                          TReactionKind::Unexpected};
 const TPersonalEquation ExpectedSeries{48.0, 22.0, 15, "2026-03-14 20:21:40",
                                        TReactionKind::Expected};
-const TPersonalEquation EnteredEquation{250.0,   60.0, 0, "", TReactionKind::Unexpected,
-                                        "mouse", true};
+const TPersonalEquation EnteredEquation{
+    250.0, 60.0, 0, "2026-03-14 22:05:00", TReactionKind::Unexpected, "mouse", true};
 
 TObserverProfile Observer() {
   TObserverProfile Profile;
@@ -353,8 +353,13 @@ TEST(EventLabels, AnEquationSurvivesItsLineWithItsFigures) {
        {TEventLabel{TEventCode::D, TReactionKind::Unexpected, Equation},
         TEventLabel{TEventCode::O, TReactionKind::Expected, EnteredEquation},
         TEventLabel{TEventCode::S, TReactionKind::Unexpected, std::nullopt}}) {
-    const auto Labels = ParseLabels(LabelLine(Key, Label) + "\r\n");
+    const std::string Line = LabelLine(Key, Label);
+    const auto Labels = ParseLabels(Line + "\r\n");
     ASSERT_EQ(Labels.size(), 1U);
+    if (Label.Equation) {
+      EXPECT_EQ(ParseCsvText(Line).at(0).at(9), Label.Equation->Entered ? "" : "12")
+          << "the trials of an equation entered are none";
+    }
     EXPECT_EQ(Labels.begin()->first, Key);
     EXPECT_EQ(Labels.begin()->second, Label);
   }

@@ -287,61 +287,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TTextRow{"OverAnHour", 3'725'000, "1:02:05.000"}),
     [](const auto& Info) { return Info.param.Name; });
 
-struct TCorrectedRow {
-  const char* Name;
-  const char* Date;
-  const char* Time;
-  double Mean;
-  const char* Text;
-};
-
-class CorrectedTimeTable : public testing::TestWithParam<TCorrectedRow> {};
-
-TEST_P(CorrectedTimeTable, SubtractsTheMean) {
-  EXPECT_EQ(CorrectedDateTimeText(GetParam().Date, GetParam().Time, GetParam().Mean),
-            GetParam().Text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Readings, CorrectedTimeTable,
-    testing::Values(
-        TCorrectedRow{"Typical", "2024-01-05", "13:05:09.007", 312, "2024-01-05 13:05:08.695"},
-        TCorrectedRow{"NegativeMeanAdds", "2024-01-05", "13:05:09.007", -21,
-                      "2024-01-05 13:05:09.028"},
-        TCorrectedRow{"FractionalMeanRounded", "2024-01-05", "13:05:09.007", 312.4,
-                      "2024-01-05 13:05:08.695"},
-        TCorrectedRow{"BackOverMidnight", "2024-01-05", "00:00:00.100", 312,
-                      "2024-01-04 23:59:59.788"},
-        TCorrectedRow{"ForwardOverMidnight", "2024-01-05", "23:59:59.990", -20,
-                      "2024-01-06 00:00:00.010"},
-        TCorrectedRow{"BackIntoTheOldYear", "2024-01-01", "00:00:00.000", 1,
-                      "2023-12-31 23:59:59.999"},
-        TCorrectedRow{"ForwardOntoTheLeapDay", "2024-02-28", "23:59:59.999", -1,
-                      "2024-02-29 00:00:00.000"},
-        TCorrectedRow{"InsideALeapSecond", "2016-12-31", "23:59:60.200", 100,
-                      "2016-12-31 23:59:60.100"},
-        TCorrectedRow{"BackOutOfALeapSecond", "2016-12-31", "23:59:60.200", 312,
-                      "2016-12-31 23:59:59.888"},
-        TCorrectedRow{"ForwardOutOfALeapSecond", "2016-12-31", "23:59:60.200", -900,
-                      "2017-01-01 00:00:00.100"},
-        TCorrectedRow{"EmptyIsNoTime", "2024-01-05", "", 312, ""},
-        TCorrectedRow{"TrailingTextIsNoTime", "2024-01-05", "13:05:09.007x", 312, ""},
-        TCorrectedRow{"HourOutOfRange", "2024-01-05", "24:00:00.000", 312, ""},
-        TCorrectedRow{"SecondSixtyOnlyAtTheDaysEnd", "2024-01-05", "13:05:60.000", 312, ""},
-        TCorrectedRow{"NoMilliseconds", "2024-01-05", "13:05:09", 312, ""},
-        TCorrectedRow{"EmptyDateIsNoTime", "", "13:05:09.007", 312, ""},
-        TCorrectedRow{"NoSuchDay", "2023-02-29", "13:05:09.007", 312, ""}),
-    [](const auto& Info) { return Info.param.Name; });
-
-// The corrected reading sits beside the ISO columns of the log: its separators are ISO's too,
-// whatever the locale's time separator is.
-TEST(CorrectedTime, KeepsTheColonsWhateverTheLocale) {
+// A time the trainer shows keeps its colons whatever the locale's time separator is.
+TEST(ReactionText, KeepsTheColonsWhateverTheLocale) {
   const std::string Separator = LocaleFormats.TimeSeparator;
   LocaleFormats.TimeSeparator = ".";
-  const std::string Text = CorrectedDateTimeText("2024-01-05", "13:05:09.007", 312);
   const std::string Long = ReactionText(65'250);
   LocaleFormats.TimeSeparator = Separator;
-  EXPECT_EQ(Text, "2024-01-05 13:05:08.695");
   EXPECT_EQ(Long, "1:05.250");
 }
 

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EventLogSettingsTest, NoFileMeansTheDesignedPlaceAndTheLogOn) {
   EXPECT_EQ(ReadEventLogBounds(), std::nullopt);
-  const TSaveEventLogOption Option = ReadSaveEventLog();
+  const TStoredSwitch Option = ReadSaveEventLog();
   EXPECT_TRUE(Option.Value);
   EXPECT_FALSE(Option.Stored);
 }
@@ -63,7 +63,7 @@ class SaveEventLogRead : public EventLogSettingsTest,
 
 TEST_P(SaveEventLogRead, FollowsTheBooleanRules) {
   WriteBytes(SettingsFile(), FormLines + "[Options]\n" + GetParam().Line);
-  const TSaveEventLogOption Option = ReadSaveEventLog();
+  const TStoredSwitch Option = ReadSaveEventLog();
   EXPECT_EQ(Option.Value, GetParam().Value);
   EXPECT_EQ(Option.Stored, GetParam().Stored);
 }
@@ -78,13 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
                     TSwitchCase{"OtherOptionsAlone", "Universal Time=1\n", true, false}),
     [](const testing::TestParamInfo<TSwitchCase>& Info) { return std::string(Info.param.Name); });
 
+class CorrectedTimesRead : public EventLogSettingsTest,
+                           public testing::WithParamInterface<TSwitchCase> {};
+
+TEST_P(CorrectedTimesRead, OffUnlessStoredOn) {
+  WriteBytes(SettingsFile(), FormLines + "[Event Log]\n" + GetParam().Line);
+  const TStoredSwitch Switch = ReadCorrectedTimes();
+  EXPECT_EQ(Switch.Value, GetParam().Value);
+  EXPECT_EQ(Switch.Stored, GetParam().Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CorrectedTimesRead,
+    testing::Values(TSwitchCase{"On", "Corrected Times=1\n", true, true},
+                    TSwitchCase{"Off", "Corrected Times=0\n", false, true},
+                    TSwitchCase{"TextIsTheDefault", "Corrected Times=yes\n", false, false},
+                    TSwitchCase{"Missing", "Width=600\n", false, false}),
+    [](const testing::TestParamInfo<TSwitchCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(EventLogSettingsTest, WrittenAfterTheMainWindowsKeysInOneChange) {
   TIniChanges More;
   AddEventLogBounds(More, {40, 60, 600, 280});
   AddSaveEventLog(More, false);
+  AddCorrectedTimes(More, true);
   WriteFormPlacement({10, 20, true}, std::nullopt, More);
   EXPECT_EQ(ReadBytes(SettingsFile()), FormLines +
                                            "\n[Event Log]\nLeft=40\nTop=60\nWidth=600\nHeight=280\n"
+                                           "Corrected Times=1\n"
                                            "\n[Options]\nSave Event Log=0\n");
   EXPECT_EQ(ReadEventLogBounds(), (TWindowBounds{40, 60, 600, 280}));
   EXPECT_FALSE(ReadSaveEventLog().Value);
@@ -92,6 +112,7 @@ TEST_F(EventLogSettingsTest, WrittenAfterTheMainWindowsKeysInOneChange) {
   WriteFormPlacement({10, 20, true}, TOptions{.UniversalTime = true}, TIniChanges());
   EXPECT_EQ(ReadBytes(SettingsFile()), FormLines +
                                            "\n[Event Log]\nLeft=40\nTop=60\nWidth=600\nHeight=280\n"
+                                           "Corrected Times=1\n"
                                            "\n[Options]\nSave Event Log=0\nUniversal Time=1\n"
                                            "Night Colours=0\n")
       << "keys not written this time stay as they were";

@@ -12,6 +12,7 @@
 #include "record/EventLogTable.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
+#include "record/ReadingColumns.h"
 #include "tests/gui/support/EventLogRows.h"
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/RunUntilTerminated.h"
@@ -38,6 +39,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -131,6 +133,12 @@ protected:
   }
   static void ClickStop() {
     QTest::mouseClick(Main().findChild<QWidget*>("SpeedButton2"), Qt::LeftButton);
+  }
+
+  // A left click in the middle of the control, as the mouse gives it.
+  static void ClickOn(TControl* Control) {
+    QWidget& Target = WidgetOf(*Control);
+    QTest::mouseClick(&Target, Qt::LeftButton, {}, Target.rect().center());
   }
 
   static void ClickClear() { QTest::mouseClick(&LogChild<QPushButton>("BitBtn3"), Qt::LeftButton); }
@@ -667,6 +675,72 @@ TEST_F(EventLogWindow, ALabelIsAppendedBesideTheLogAndTheReportTakesItsCodesAndK
   Form1->Close();
   EXPECT_NE(ReadFile(SettingsPath()).indexOf("[Observer]\nName=Ines Okafor\n"), -1)
       << ReadFile(SettingsPath()).toStdString();
+}
+
+// Switched on in a window the observer had made narrow, the readings' columns come in front,
+// the window widens until they stand in view whole, and no heading or text of them is cut: the
+// widest a reading gives (a date and time, "unexpected", "0.05 + clock", a step of an hour). The
+// switch is kept for the next run.
+TEST_F(EventLogWindow, TheCorrectedTimesStandInViewUncutAndTheSwitchIsKept) {
+  WriteFile(SettingsPath(), "[Form]\nLeft=10\nTop=10\nAlways on Top=0\n"
+                            "[Event Log]\nLeft=300\nTop=200\nWidth=400\nHeight=250\n");
+  TCsvRow Stepped = LogRow(1, "Stop", "23:59:59.988");
+  Stepped[8] = "11:59:59.988";
+  Stepped[std::size_t(
+      std::find(EventLogColumns().begin(), EventLogColumns().end(), "clock step ms") -
+      EventLogColumns().begin())] = "-3600000.000";
+  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"), Stepped};
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows) + "a note typed by hand\r\n"));
+  Create();
+  Open();
+  ClickOn(Eventlogform->CheckBox2);
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(Table().model()->columnCount(),
+            int(ReadingColumns().size() + EventLogColumns().size()));
+  EXPECT_EQ(Listed()[1][6], "-3600.000");
+  EXPECT_EQ(Listed()[2],
+            (TCsvRow{"", "", "", "", "", "", "", "a note typed by hand", BrokenLineMark}))
+      << "a line that is no record stands in the log's columns, as it stood";
+  EXPECT_GT(Log().width(), 400) << "the window widened";
+  QHeaderView& Header = *Table().horizontalHeader();
+  const QFontMetrics HeaderFont(Header.font());
+  const QFontMetrics CellFont(Table().font());
+  const int Margin = 2 * Header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &Header);
+  const std::vector<std::string> Widest = {"D",
+                                           "unexpected",
+                                           "2024-01-05 23:59:59.988",
+                                           "-0.021",
+                                           "2024-01-05 23:59:59.988",
+                                           "0.05 + clock",
+                                           "-3600.000"};
+  for (int Column = 0; Column < int(ReadingColumns().size()); ++Column) {
+    const std::string& Name = ReadingColumns()[std::size_t(Column)];
+    EXPECT_LE(Header.sectionViewportPosition(Column) + Header.sectionSize(Column),
+              Table().viewport()->width())
+        << Name << " stands in view";
+    EXPECT_LE(HeaderFont.horizontalAdvance(QString::fromStdString(Name)) + Margin,
+              Header.sectionSize(Column))
+        << Name << "'s heading is not cut";
+    EXPECT_LE(CellFont.horizontalAdvance(QString::fromStdString(Widest[std::size_t(Column)])) + 8,
+              Header.sectionSize(Column))
+        << Name << "'s widest text is not cut";
+  }
+
+  EXPECT_TRUE(RunUntilTerminated(App, [] { Form1->Close(); }));
+  EXPECT_TRUE(ReadFile(SettingsPath()).contains("\nCorrected Times=1\n"))
+      << ReadFile(SettingsPath()).toStdString();
+}
+
+TEST_F(EventLogWindow, TheStoredSwitchShowsTheCorrectedTimesAtOnce) {
+  WriteFile(SettingsPath(), "[Form]\nLeft=10\nTop=10\nAlways on Top=0\n"
+                            "[Event Log]\nCorrected Times=1\n");
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText({LogRow(1, "Start", "12:00:00.000")})));
+  Create();
+  Open();
+  EXPECT_TRUE(Eventlogform->CheckBox2->Checked());
+  EXPECT_EQ(Listed()[0][0], "D");
+  EXPECT_EQ(Listed()[0][2], "2024-01-05 12:00:00.000");
 }
 
 // ----- Save As... ---------------------------------------------------------------------------

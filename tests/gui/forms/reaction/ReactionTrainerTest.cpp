@@ -2,7 +2,7 @@
 // modally; each trial's reported time is the injected one (the stimulus read when its frame is
 // presented, the release read as Stop reads it); early releases and lapses are told apart; the
 // figures of a finished series; the marker placed from the clock; the 30th trial ends a series;
-// the results kept in the settings file, and the Event Log window's corrected column.
+// the results kept in the settings file, and the Event Log window's corrected times.
 #include "forms/Eventlog.h"
 #include "forms/ProgramForms.h"
 #include "forms/Reaction.h"
@@ -12,6 +12,7 @@
 #include "record/EventLogTable.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
+#include "record/ReadingColumns.h"
 #include "tests/gui/support/EventLogRows.h"
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/RunUntilTerminated.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,6 +76,8 @@ protected:
   void SetUp() override {
     QFile::remove(SettingsPath());
     QFile::remove(QString::fromStdString(ProgramEventLog().Path()));
+    EXPECT_TRUE(ProgramLabelsLog().WaitUntilSettled(std::chrono::seconds(5)));
+    QFile::remove(QString::fromStdString(ProgramLabelsLog().Path()));
     // The longest waits and approaches: the real timers never tick while a test drives the
     // trials with their own ticks.
     SetReactionRandom([](int, int To) { return To; });
@@ -514,59 +518,85 @@ TEST_F(Trainer, ReadsBackTheWidestResultsASeriesCanGive) {
             (TReactionResult{1500, 1500, 0, 1, 29, ""}));
 }
 
-TEST_F(Trainer, TheEventLogWindowShowsTheResultsAndACorrectedColumnOnRequest) {
+// The trainer's last series are what a reading not labelled yet takes: the Start's unexpected
+// mean back across midnight, and the Stop's, once relabelled, the expected one.
+TEST_F(Trainer, TheEventLogWindowCorrectsEachReadingByItsOwnKindsResultOnRequest) {
   WriteFile(SettingsPath(), StoredResults);
   WriteFile(QString::fromStdString(ProgramEventLog().Path()),
             QByteArray::fromStdString(
-                LogText({LogRow(1, "Start", "12:00:05.250"), LogRow(1, "Stop", "00:00:00.100")})));
+                LogText({LogRow(1, "Start", "00:00:00.100"), LogRow(1, "Stop", "00:00:05.250")})));
   Create();
   Form1->EventLog1->Click();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
   TListView& List = *Eventlogform->ListView1;
-  EXPECT_EQ(Caption(Eventlogform->Label1), "Personal equation:");
-  EXPECT_EQ(Eventlogform->CheckBox2->Caption(), "corrected by unexpected events, 0.312 s");
-  EXPECT_EQ(Eventlogform->CheckBox3->Caption(), "corrected by expected events, -0.021 s");
+  EXPECT_EQ(Caption(Eventlogform->Label1),
+            "Personal equation: unexpected 0.312 s, expected -0.021 s");
   EXPECT_FALSE(Eventlogform->CheckBox2->Checked()) << "the log's own columns by default";
   EXPECT_EQ(List.Columns().size(), EventLogColumns().size());
   ASSERT_EQ(List.ItemCount(), 2);
 
   ClickOn(Eventlogform->CheckBox2);
-  ASSERT_EQ(List.Columns().size(), EventLogColumns().size() + 1);
-  EXPECT_EQ(List.Columns()[6].Caption, "UTC time");
-  EXPECT_EQ(List.Columns()[7].Caption, "corrected UTC");
-  EXPECT_EQ(List.ItemTexts(0)[7], "2024-01-05 12:00:04.938");
-  EXPECT_EQ(List.ItemTexts(1)[7], "2024-01-04 23:59:59.788") << "back across midnight, a day back";
-  EXPECT_EQ(List.ItemTexts(0)[8], "+00:00") << "the log's columns follow it";
+  ASSERT_EQ(List.Columns().size(), ReadingColumns().size() + EventLogColumns().size());
+  const auto Cells = [&List](int Row, std::size_t First, std::size_t End) {
+    const TCsvRow Texts = List.ItemTexts(Row);
+    return TCsvRow(Texts.begin() + std::ptrdiff_t(First),
+                   Texts.begin() + std::ptrdiff_t(std::min(End, Texts.size())));
+  };
+  EXPECT_EQ(Cells(0, 0, 7), (TCsvRow{"D", "unexpected", "2024-01-05 00:00:00.100", "0.312",
+                                     "2024-01-04 23:59:59.788", "0.05 + clock", ""}));
+  EXPECT_EQ(Cells(0, 7, SIZE_MAX), LogRow(1, "Start", "00:00:00.100"))
+      << "the log's columns follow";
 
-  Eventlogform->BitBtn1->Click(); // Copy: the columns as shown
+  List.SelectItem(1);
+  Eventlogform->Expected1->Click();
+  EXPECT_EQ(Cells(1, 0, 7), (TCsvRow{"R", "expected", "2024-01-05 00:00:05.250", "-0.021",
+                                     "2024-01-05 00:00:05.271", "0.04 + clock", ""}));
+
+  List.SelectItem(-1);
+  Eventlogform->BitBtn1->Click(); // Copy: what was applied, then the columns as shown
   const std::string Copied = Clipboard()->AsText();
-  EXPECT_NE(Copied.find("UTC time\tcorrected UTC\tUTC offset"), std::string::npos) << Copied;
-  EXPECT_NE(Copied.find("12:00:05.250\t2024-01-05 12:00:04.938\t+00:00"), std::string::npos)
+  EXPECT_EQ(Copied.substr(0, Copied.find("\ncorrected UTC:")),
+            "P.E. applied to D: own P.E., unexpected events, mean 0.312 s, spread 0.041 s, 12 "
+            "trials, measured 2024-01-04 21:10 UTC, mouse\n"
+            "P.E. applied to R: own P.E., expected events, mean -0.021 s, spread 0.030 s, 10 "
+            "trials, measured 2024-01-04 21:30 UTC, mouse")
+      << Copied;
+  EXPECT_NE(Copied.find("\ncode\tkind\tUTC\tP.E. s\tcorrected UTC\tuncertainty s\tclock step "
+                        "s\trun\t"),
+            std::string::npos)
+      << Copied;
+  EXPECT_NE(Copied.find("\nD\tunexpected\t2024-01-05 00:00:00.100\t0.312\t2024-01-04 "
+                        "23:59:59.788\t0.05 + clock\t\t5d0c9e2a71b4\t"),
+            std::string::npos)
       << Copied;
 
-  ClickOn(Eventlogform->CheckBox3);
-  EXPECT_FALSE(Eventlogform->CheckBox2->Checked()) << "one correction at a time";
-  EXPECT_EQ(List.ItemTexts(0)[7], "2024-01-05 12:00:05.271");
-
-  ClickOn(Eventlogform->CheckBox3);
-  EXPECT_EQ(List.Columns().size(), EventLogColumns().size());
-  EXPECT_EQ(List.ItemTexts(0), LogRow(1, "Start", "12:00:05.250"));
+  ClickOn(Eventlogform->CheckBox2);
+  EXPECT_EQ(List.Columns().size(), EventLogColumns().size() + 2) << "the labels' code and kind";
+  EXPECT_EQ(List.ItemTexts(1)[3], "R");
 }
 
 TEST_F(Trainer, TheEventLogWindowSaysWhenNoResultIsKnown) {
+  WriteFile(QString::fromStdString(ProgramEventLog().Path()),
+            QByteArray::fromStdString(LogText({LogRow(1, "Start", "12:00:05.250")})));
   Create();
   Form1->EventLog1->Click();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
   EXPECT_EQ(Caption(Eventlogform->Label1),
             "Personal equation: not measured yet (Reaction Time... in the main window's menu)");
-  EXPECT_FALSE(Eventlogform->CheckBox2->Visible());
-  EXPECT_FALSE(Eventlogform->CheckBox3->Visible());
+  ClickOn(Eventlogform->CheckBox2);
+  const std::vector<std::string> Texts = Eventlogform->ListView1->ItemTexts(0);
+  EXPECT_EQ(Texts[3], "") << "no P.E. applied";
+  EXPECT_EQ(Texts[4], "2024-01-05 12:00:05.250") << "the corrected time is the reading";
+  EXPECT_EQ(Texts[5], "0.01 + clock");
 }
 
 TEST_F(Trainer, ASeriesJustFinishedReachesTheOpenEventLogWindow) {
+  WriteFile(QString::fromStdString(ProgramEventLog().Path()),
+            QByteArray::fromStdString(LogText({LogRow(1, "Start", "12:00:05.250")})));
   Create();
   Form1->EventLog1->Click();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
+  ClickOn(Eventlogform->CheckBox2);
   EXPECT_TRUE(InTrainer([&] {
     ClickOn(Reactionform->BitBtn1);
     for (int Trial = 1; Trial <= 10; ++Trial) {
@@ -577,9 +607,9 @@ TEST_F(Trainer, ASeriesJustFinishedReachesTheOpenEventLogWindow) {
     }
     ClickOn(Reactionform->BitBtn3);
   }));
-  EXPECT_TRUE(Eventlogform->CheckBox2->Visible());
-  EXPECT_EQ(Eventlogform->CheckBox2->Caption(), "corrected by unexpected events, 0.280 s");
-  EXPECT_FALSE(Eventlogform->CheckBox3->Visible());
+  EXPECT_EQ(Caption(Eventlogform->Label1), "Personal equation: unexpected 0.280 s");
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(0)[3], "0.280")
+      << "a reading not labelled yet takes the new series";
 }
 
 } // namespace
