@@ -5,7 +5,9 @@ no record (a stray quote, a note typed in) listed on its own and kept in the fil
 
 import configparser
 import csv
+import datetime
 import io
+import math
 import os
 import re
 import time
@@ -23,6 +25,7 @@ SAVE_AS_BUTTON = (136, 259)
 CLEAR_BUTTON = (224, 259)
 REPORT_BUTTON = (632, 259)
 SECOND_ROW = (100, 45)
+CORRECTED_TIMES = (20, 228)  # the switch's box
 # The report window's Copy, at its first size.
 REPORT_COPY_BUTTON = (256, 439)
 
@@ -34,6 +37,47 @@ EARLIER_RUN = [
 ]
 # The later columns empty, as a run that knew nothing of the clock's state wrote them.
 EARLIER_RUN = [record + [""] * (len(LOG_COLUMNS) - len(record)) for record in EARLIER_RUN]
+
+
+# The trainer's last series of each kind, as the settings file keeps them.
+TRAINER_RESULTS = ("[Reaction Time]\n"
+                   "Unexpected Mean=312\nUnexpected Median=305\nUnexpected Deviation=41\n"
+                   "Unexpected Count=12\nUnexpected Left Out=1\n"
+                   "Unexpected Measured=2024-01-04 21:10 UTC\n"
+                   "Expected Mean=-21\nExpected Median=-18\nExpected Deviation=30\n"
+                   "Expected Count=10\nExpected Left Out=0\n"
+                   "Expected Measured=2024-01-04 21:30 UTC\n")
+
+
+def utc_ms(date, time_text):
+    """Milliseconds of an ISO date and time of the log since 2000-01-01."""
+    year, month, day = (int(part) for part in date.split("-"))
+    hours, minutes, seconds = time_text.split(":")
+    days = (datetime.date(year, month, day) - datetime.date(2000, 1, 1)).days
+    return ((days * 24 + int(hours)) * 60 + int(minutes)) * 60000 + round(float(seconds) * 1000)
+
+
+def utc_text(ms):
+    moment = datetime.datetime(2000, 1, 1) + datetime.timedelta(milliseconds=ms)
+    return moment.strftime("%Y-%m-%d %H:%M:%S.") + f"{moment.microsecond // 1000:03}"
+
+
+def uncertainty_text(reading, spread_ms):
+    """The uncertainty as the window states it, from the log's own figures of the reading: the
+    series' spread, the clock's error (the service's, else the kernel's estimate, else its bound
+    as an even spread), 2 ms of input chain and 3 of rounding, rounded up to hundredths."""
+    field = dict(zip(LOG_COLUMNS, reading))
+    number = (lambda name: float(field[name]) if field.get(name) else None)
+    delay, dispersion = number("time source root delay ms"), number("time source root dispersion ms")
+    estimated, maximum = number("clock estimated error ms"), number("clock maximum error ms")
+    clock = (delay / 2 + dispersion if delay is not None and dispersion is not None
+             else estimated if estimated else maximum / math.sqrt(3) if maximum is not None
+             else None)
+    if field["clock synchronised"] == "unknown":
+        clock = None
+    total = math.sqrt(spread_ms ** 2 + (clock or 0) ** 2 + 2 ** 2 + 3 ** 2)
+    hundredths = math.ceil(total / 10 - 1e-9)
+    return f"{hundredths // 100}.{hundredths % 100:02}" + ("" if clock is not None else " + clock")
 
 
 # A long log, made by the test in its own home: the window opens it at once and reads the rest in
@@ -156,7 +200,8 @@ class EventLogWindowTest(SessionTestCase):
         self.assertEqual(
             [name for _, name in program.accessible_items(roles=("push button", "check box"))
              if name not in ("Start", "Stop")],
-            ["Copy", "Save As...", "Clear", "Write the log to disk", "Report..."])
+            ["Copy", "Save As...", "Clear", "Write the log to disk", "Report...",
+             "Corrected times, each its own P.E."])
         self.assertEqual(int(log_window.property("WM_TRANSIENT_FOR").split("#")[1], 16),
                          window.id, "the window belongs to the main window")
 
@@ -380,6 +425,68 @@ class EventLogWindowTest(SessionTestCase):
                      f"{hundredths // 100 % 60:02}.{hundredths % 100:02}")
             self.assertRegex(text, rf"\n  {code} +{re.escape(shown)} +- +\d+\.\d\d\n")
         self.assertIn("Was your reaction time applied to the above timings? no\n", text)
+
+    def test_each_reading_is_corrected_by_its_own_label_and_copy_says_what_was_applied(self):
+        """Start and Stop clicked, the corrected times switched on by a click on their box, the
+        Stop relabelled an expected event from the context menu: the columns, read back through
+        Copy, give each reading less the series of its own kind, and stand in the window."""
+        self.write_settings("[Form]\nLeft=20\nTop=20\nAlways on Top=0\n" + TRAINER_RESULTS)
+        program, window = self.start_program()
+        window.click(*START_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Start"), message="the Start line")
+        window.click(*STOP_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Stop"), message="the Stop line")
+        log_window = self.open_log_window(program, window)
+        self.wait_cells(program, 2)
+        width_before = log_window.client_geometry()[2]
+
+        log_window.click(*CORRECTED_TIMES)
+        harness.wait_until(lambda: "D" in self.cells(program), message="the readings' columns")
+        log_window.click(*SECOND_ROW)
+        before = set(self.session.find_windows(".*", pid=program.pid))
+        log_window.click(*SECOND_ROW, button=3)
+        self.new_window(program, before, "the Event Log window's context menu")
+        self.session.key("x")  # Expected event
+        harness.wait_until(lambda: "expected" in self.cells(program),
+                           message="the Stop relabelled expected")
+        log_window.click(*SECOND_ROW, button=1)
+        self.session.key("ctrl+a")
+        log_window.click(*COPY_BUTTON)
+
+        def copied():
+            text = self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+            return text if text.startswith("P.E. applied to") and "\nR\texpected" in text else None
+
+        text = harness.wait_until(copied, message="the corrected times on the clipboard")
+        lines = text.split("\n")
+        self.assertEqual(lines[:2], [
+            "P.E. applied to D: own P.E., unexpected events, mean 0.312 s, spread 0.041 s, "
+            "12 trials, measured 2024-01-04 21:10 UTC, mouse",
+            "P.E. applied to R: own P.E., expected events, mean -0.021 s, spread 0.030 s, "
+            "10 trials, measured 2024-01-04 21:30 UTC, mouse"])
+        self.assertTrue(lines[2].startswith("corrected UTC: UTC less the P.E."), lines[2])
+        header = lines[3].split("\t")
+        self.assertEqual(header[:7], ["code", "kind", "UTC", "P.E. s", "corrected UTC",
+                                      "uncertainty s", "clock step s"])
+        self.assertEqual(header[7:], LOG_COLUMNS)
+        with open(self.session.event_log_path, newline="", encoding="utf-8") as log:
+            readings = list(csv.reader(log))[1:]
+        rows = [line.split("\t") for line in lines[4:] if line]
+        self.assertEqual(len(rows), 2)
+        for row, reading, code, kind, equation in (
+                (rows[0], readings[0], "D", "unexpected", 312),
+                (rows[1], readings[1], "R", "expected", -21)):
+            ms = utc_ms(reading[5], reading[6])
+            self.assertEqual(row[:5], [code, kind, utc_text(ms), f"{equation / 1000:.3f}",
+                                       utc_text(ms - equation)], row)
+            self.assertEqual(row[5], uncertainty_text(reading, 41 if kind == "unexpected" else 30))
+            self.assertEqual(row[7:], reading, "the log's own columns follow")
+
+        # The columns stand in the window, which widened for them where it had to.
+        width = log_window.client_geometry()[2]
+        self.assertGreaterEqual(width, width_before)
+        self.assertGreaterEqual(width, 40 + 40 + 76 + 156 + 56 + 156 + 92 + 80)
+        self.session.screenshot(os.path.join(self.session.artifacts, "corrected-times.png"))
 
     def test_save_as_writes_the_lines_as_csv(self):
         self.write_log(EARLIER_RUN)
