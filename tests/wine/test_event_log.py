@@ -87,14 +87,86 @@ class LogWindowCase(WineTestCase):
         return self.probe.ask("clipboard")["text"]
 
 
+def take_the_readings(case):
+    """A Start at START and a Stop at STOP, each clicked and shown."""
+    for button, moment, expected in ((START_BUTTON, START, RESULT_LINES[:1] + (None, None)),
+                                     (STOP_BUTTON, STOP, RESULT_LINES)):
+        case.probe.freeze_clock(moment)
+        case.window.click(button)
+        wait_for(case, case.window.result_lines, expected)
+
+
+class CorrectedTimesTest(LogWindowCase):
+    """The trainer's last series stored, a Start and a Stop on the test clock."""
+    def setUp(self):  # pylint: disable=super-init-not-called
+        WineTestCase.setUp(self)
+        self.write_settings("[Form]\nLeft=20\nTop=20\nAlways on Top=0\n[Reaction Time]\n"
+                            "Unexpected Mean=312\nUnexpected Median=305\n"
+                            "Unexpected Deviation=41\nUnexpected Count=12\n"
+                            "Unexpected Left Out=1\nUnexpected Measured=2024-01-04 21:10 UTC\n"
+                            "Expected Mean=-21\nExpected Median=-18\nExpected Deviation=30\n"
+                            "Expected Count=10\nExpected Left Out=0\n"
+                            "Expected Measured=2024-01-04 21:30 UTC\n")
+        self.program, self.window = self.start_program(test_clock=True)
+        take_the_readings(self)
+
+    def test_each_reading_is_corrected_by_its_own_kind_and_copy_says_so(self):
+        log_window, listing = self.open_event_log()
+        self.listed(listing, 2)
+        width = log_window["client"][2] - log_window["client"][0]
+        switch = next(child for child in self.probe.children(log_window["hwnd"])
+                      if child["title"] == "Corrected times, each its own P.E.")
+        self.probe.click_child(switch)
+        shown = harness.wait_until(
+            lambda: (lambda shown: shown if shown["columns"][0] == "code" else None)(
+                self.probe.ask("list-view", listing["hwnd"])),
+            message="the readings' columns in front")
+        self.assertEqual(shown["columns"][:7], ["code", "kind", "UTC", "P.E. s", "corrected UTC",
+                                                "uncertainty s", "clock step s"])
+        self.assertEqual(shown["columns"][7:], LOG_COLUMNS)
+        self.assertEqual(shown["rows"][0][:5], ["D", "unexpected", "2024-01-05 20:14:03.127",
+                                                "0.312", "2024-01-05 20:14:02.815"])
+        self.assertEqual(shown["rows"][1][7:], self.logged_rows(2)[2])
+
+        # The Stop, chosen with the keyboard, relabelled an expected event from the context menu.
+        left, top, right, _ = self.probe.window(listing["hwnd"])["rect"]
+        self.probe.ask("click", (left + right) // 2, top + 28)  # the first row, under the heading
+        self.probe.key("end")
+        self.probe.key("apps")
+        menu = self.wait_menu()
+        self.probe.key("x")
+        wine.wait_gone(self.probe, menu["hwnd"])
+        rows = harness.wait_until(
+            lambda: (lambda rows: rows if rows[1][1] == "expected" else None)(
+                self.probe.ask("list-view", listing["hwnd"])["rows"]),
+            message="the Stop relabelled an expected event")
+        self.assertEqual(rows[1][:5], ["R", "expected", "2024-01-05 20:14:09.377", "-0.021",
+                                       "2024-01-05 20:14:09.398"])
+        self.assertEqual(rows[0][1], "unexpected", "the Start keeps its label")
+
+        copy = next(child for child in self.probe.children(log_window["hwnd"])
+                    if child["title"] == "Copy")
+        self.probe.click_child(copy)  # the Stop, as selected
+        text = harness.wait_until(
+            lambda: (lambda text: text if text and text.startswith("P.E. applied") else None)(
+                self.clipboard()), message="the corrected time on the clipboard")
+        lines = text.split("\r\n")
+        self.assertEqual(lines[0], "P.E. applied to R: own P.E., expected events, mean -0.021 s, "
+                                   "spread 0.030 s, 10 trials, measured 2024-01-04 21:30 UTC, mouse")
+        self.assertTrue(lines[1].startswith("corrected UTC: UTC less the P.E."), lines[1])
+        self.assertEqual(lines[2].split("\t"), shown["columns"])
+        self.assertEqual(lines[3].split("\t"), rows[1])
+        self.assertGreaterEqual(self.probe.window(log_window["hwnd"])["client"][2]
+                                - self.probe.window(log_window["hwnd"])["client"][0],
+                                max(width, 40 + 40 + 76 + 156 + 56 + 156 + 92 + 80),
+                                "the window widened to show the readings' columns whole")
+        self.session.screenshot(os.path.join(self.session.artifacts, "corrected-times.png"))
+
+
 class EventLogTest(LogWindowCase):
     def setUp(self):
         super().setUp()
-        for button, moment, expected in ((START_BUTTON, START, RESULT_LINES[:1] + (None, None)),
-                                         (STOP_BUTTON, STOP, RESULT_LINES)):
-            self.probe.freeze_clock(moment)
-            self.window.click(button)
-            wait_for(self, self.window.result_lines, expected)
+        take_the_readings(self)
 
     def test_the_window_lists_the_readings_the_log_file_holds(self):
         log_window, listing = self.open_event_log()
