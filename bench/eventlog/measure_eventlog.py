@@ -36,23 +36,62 @@ LOG_WINDOW = "^Event Log$"
 DAY_MS = 86_400_000
 READER_THREAD = "log reader"
 AFTER_READING_CLICKS = 10
-COLUMNS = ["run", "measurement", "reading", "local date", "local time", "UTC date", "UTC time",
-           "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
-           "clock estimated error ms"]
+BLOCK_ROWS = 8000
+# With the corrected times switched on: the trainer's last series of each kind, and a label for
+# one reading in ten of each block of the log, so that the list's rows look their labels up.
+CORRECTED_TIMES_SETTINGS = (
+    "[Form]\nLeft=20\nTop=20\nAlways on Top=0\n[Event Log]\nCorrected Times=1\n"
+    "[Reaction Time]\nUnexpected Mean=312\nUnexpected Median=305\nUnexpected Deviation=41\n"
+    "Unexpected Count=12\nUnexpected Left Out=1\nUnexpected Measured=2024-01-04 21:10 UTC\n"
+    "Expected Mean=-21\nExpected Median=-18\nExpected Deviation=30\nExpected Count=10\n"
+    "Expected Left Out=0\nExpected Measured=2024-01-04 21:30 UTC\n")
+LABEL_COLUMNS = ["run", "measurement", "reading", "UTC date", "UTC time", "code", "kind",
+                 "P.E. ms", "P.E. spread ms", "P.E. trials", "P.E. measured", "P.E. kind",
+                 "P.E. device", "P.E. entered"]
 
 
-def write_log(path, size):
+def program_header(session, program_path):
+    """The header the program writes today, from a Stop of its own in a log of its own: a log of
+    another header would be moved aside at the first Stop, and the window would read a new one."""
+    program = session.start(program_path)
+    window = program.wait_window(MAIN_WINDOW, timeout=60)
+    window.click(*STOP_BUTTON)
+    header = harness.wait_until(
+        lambda: os.path.exists(session.event_log_path) and (lambda lines: lines[0] if len(
+            lines) > 1 else None)(open(session.event_log_path, "rb").read().split(b"\r\n")),
+        message="the program's own log")
+    program.kill()
+    os.remove(session.event_log_path)
+    return next(csv.reader([header.decode()]))
+
+
+def write_log(path, size, header):
     out = io.StringIO()
+    fields = {"run": "b1b1b1b1b1b1", "local date": "2024-01-05", "local time": "21:14:03.127",
+              "UTC date": "2024-01-05", "UTC time": "20:14:03.127", "UTC offset": "+01:00",
+              "clock synchronised": "yes", "clock maximum error ms": "12.5",
+              "clock estimated error ms": "3.1"}
     csv.writer(out, lineterminator="\r\n").writerows(
-        ["b1b1b1b1b1b1", str(n), "Stop" if n % 2 else "Start", "2024-01-05", "21:14:03.127",
-         "2024-01-05", "20:14:03.127", "+01:00", "00:00:06.250" if n % 2 else "", "yes", "12.5",
-         "3.1"] for n in range(8000))
+        [{"measurement": str(n), "reading": "Stop" if n % 2 else "Start",
+          "elapsed": "00:00:06.250" if n % 2 else ""}.get(name, fields.get(name, ""))
+         for name in header] for n in range(BLOCK_ROWS))
     block = out.getvalue().encode()
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as log:
-        log.write((",".join(COLUMNS) + "\r\n").encode())
+        log.write((",".join(header) + "\r\n").encode())
         for _ in range(size // len(block) + 1):
             log.write(block)
+
+
+def write_labels(path):
+    out = io.StringIO()
+    csv.writer(out, lineterminator="\r\n").writerows(
+        [LABEL_COLUMNS] + [["b1b1b1b1b1b1", str(n), "Stop" if n % 2 else "Start", "2024-01-05",
+                            "20:14:03.127", "R" if n % 2 else "D", "expected", "-21.000",
+                            "30.000", "10", "2024-01-04 21:30 UTC", "expected", "mouse", "no"]
+                           for n in range(0, BLOCK_ROWS, 10)])
+    with open(path, "w", encoding="utf-8", newline="") as labels:
+        labels.write(out.getvalue())
 
 
 def last_record(path):
@@ -123,9 +162,13 @@ class Stopper:
         self.probe.wait()
 
 
-def measure(program_path, click_probe, size, closed_clicks):
+def measure(program_path, click_probe, size, closed_clicks, corrected_times):
     with harness.Session(accessibility=False) as session:
-        write_log(session.event_log_path, size)
+        write_log(session.event_log_path, size, program_header(session, program_path))
+        if corrected_times:
+            with open(session.settings_path, "w", encoding="ascii") as settings:
+                settings.write(CORRECTED_TIMES_SETTINGS)
+            write_labels(os.path.join(os.path.dirname(session.event_log_path), "labels.csv"))
         try:
             program = session.start(program_path)
             window = program.wait_window(MAIN_WINDOW, timeout=60)
@@ -160,6 +203,9 @@ def measure(program_path, click_probe, size, closed_clicks):
                 for _ in range(AFTER_READING_CLICKS):
                     during.append(stopper.click())
                 watch.join()
+                if os.path.getsize(session.event_log_path) < size:
+                    raise harness.HarnessError("the long log was moved aside: its header is not "
+                                               "the program's")
                 shown = shown[0]
                 read = time.monotonic() - asked
                 peak = status(program.pid, "VmHWM") - before
@@ -185,6 +231,8 @@ def main():
     parser.add_argument("--click-probe", required=True)
     parser.add_argument("--sizes", default="50,200,500,2000,5000", help="megabytes")
     parser.add_argument("--closed-clicks", type=int, default=20)
+    parser.add_argument("--views", default="log,corrected",
+                        help="the window's columns: the log's own, or the corrected times in front")
     args = parser.parse_args()
     rows = []
     for megabytes in (int(size) for size in args.sizes.split(",")):
@@ -192,21 +240,27 @@ def main():
         if shutil.disk_usage("/tmp").free < 2 * size:
             print(f"{megabytes} MB: left out, the disk has too little room", file=sys.stderr)
             continue
-        print(f"{megabytes} MB log", file=sys.stderr)
-        result = measure(args.program, args.click_probe, size, args.closed_clicks)
-        during = result["during"] or [float("nan")]
-        closed = result["closed"]
-        rows.append((f"{megabytes:,} MB", f"{result['shown']:.2f} s", f"{result['read']:.2f} s",
-                     f"{statistics.median(closed):.1f} / {closed[-1]:.1f} ms",
-                     f"{statistics.median(during):.1f} / {during[-1]:.1f} ms ({len(result['during'])})",
-                     f"{result['peak'] / 1e6:.0f} MB", f"{result['after_read'] / 1e6:.0f} MB",
-                     f"{result['after_close'] / 1e6:.0f} MB"))
-    print("| Log | Window shown after | Every line read after | Stop's delay, window closed"
-          " (median / max) | Stop's delay while it reads (median / max, Stops) | Peak memory"
-          " over before | Memory once read | After closing |")
-    print("|---|---|---|---|---|---|---|---|")
+        for view in args.views.split(","):
+            print(f"{megabytes} MB log, {view} columns", file=sys.stderr)
+            result = measure(args.program, args.click_probe, size, args.closed_clicks,
+                             view == "corrected")
+            rows.append(row_of(f"{megabytes:,} MB", view, result))
+    print("| Log | Columns | Window shown after | Every line read after | Stop's delay, window"
+          " closed (median / max) | Stop's delay while it reads (median / max, Stops) | Peak"
+          " memory over before | Memory once read | After closing |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
+
+
+def row_of(size, view, result):
+    during = result["during"] or [float("nan")]
+    closed = result["closed"]
+    return (size, view, f"{result['shown']:.2f} s", f"{result['read']:.2f} s",
+            f"{statistics.median(closed):.1f} / {closed[-1]:.1f} ms",
+            f"{statistics.median(during):.1f} / {during[-1]:.1f} ms ({len(result['during'])})",
+            f"{result['peak'] / 1e6:.0f} MB", f"{result['after_read'] / 1e6:.0f} MB",
+            f"{result['after_close'] / 1e6:.0f} MB")
 
 
 if __name__ == "__main__":

@@ -97,12 +97,12 @@ class ReactionTimeTest(SessionTestCase):
         window.activate()
         choose_from_menu(self.session, program, window, "e")
         program.wait_window("^Event Log$")
-        boxes = harness.wait_until(
-            lambda: [name for role, name in program.accessible_items(roles=("check box",))
-                     if name.startswith("corrected by ")],
+        lines = harness.wait_until(
+            lambda: [name for role, name in program.accessible_items(roles=("label",))
+                     if name.startswith("Personal equation: ")],
             message="the personal equation in the Event Log window")
-        self.assertEqual(len(boxes), 1)
-        self.assertRegex(boxes[0], r"^corrected by unexpected events, 0\.[234]\d\d s$")
+        self.assertEqual(len(lines), 1)
+        self.assertRegex(lines[0], r"^Personal equation: unexpected 0\.[234]\d\d s$")
 
         window.close_by_keyboard()
         program.wait_exit()
