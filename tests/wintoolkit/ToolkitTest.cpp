@@ -2,6 +2,7 @@
 #include "tests/wintoolkit/TestForms.h"
 
 #include "base/Exception.h"
+#include "tests/support/ControlDriver.h"
 #include "tests/support/EventLoopTimers.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "toolkit/Clipbrd.h"
@@ -55,7 +56,7 @@ TEST_F(WinControls, LabelSizesToItsTextKeepingItsLeftEdge) {
   EXPECT_EQ(Label.Left(), 24);
   Label.SetCaption("");
   EXPECT_GT(Label.Width(), 0) << "an empty label keeps the width of a space";
-  EXPECT_EQ(WindowText(WindowOf(Label)), "");
+  EXPECT_EQ(ShownText(Label), "");
 }
 
 TEST_F(WinControls, LabelGivenItsOwnTextAgainChangesNothing) {
@@ -571,6 +572,29 @@ TEST(WinClipboard, LinesGoOutWithWindowsLineEndsAndComeBackWithTheProgramsOwn) {
 // A window moved to a monitor of another density hears WM_DPICHANGED with the new density: its
 // controls, the list's columns (as the user left them) and its icons follow; back at 96 dpi all
 // is as it was. The density is given here as the system gives it, whatever the screen's is.
+// The canvas draws in layout units, its fills up to but not including their right and bottom
+// edges, in the colours the scheme shows; a click on the box is a press and a release over it.
+TEST_F(WinControls, APaintBoxDrawsWhatItsOnPaintDrawsAndTakesItsClicks) {
+  TPaintBox Box(*TestMain);
+  Box.SetBounds(200, 8, 40, 20);
+  int Clicks = 0;
+  Box.SetOnClick([&Clicks](TObject*) { ++Clicks; });
+  Box.SetOnPaint([&Box](TObject*) {
+    TCanvas& Canvas = Box.Canvas();
+    Canvas.SetBrushColor(clBlack);
+    Canvas.FillRect(0, 0, 40, 20);
+    Canvas.SetBrushColor(RgbColor(255, 0, 0));
+    Canvas.FillRect(0, 0, 20, 20);
+  });
+  Box.Invalidate();
+  EXPECT_EQ(PixelAt(Box, 0, 10), RgbColor(255, 0, 0));
+  EXPECT_EQ(PixelAt(Box, 19, 10), RgbColor(255, 0, 0));
+  EXPECT_EQ(PixelAt(Box, 20, 10), clBlack) << "a fill stops before its right edge";
+  EXPECT_THROW(Box.Canvas().FillRect(0, 0, 1, 1), Exception) << "drawn on only while it paints";
+  ClickControl(Box);
+  EXPECT_EQ(Clicks, 1);
+}
+
 TEST_F(WinControls, AWindowToldOfANewDensityScalesItsControlsColumnsAndIcons) {
   TListView List(*TestDialog);
   List.SetBounds(8, 8, 200, 100);

@@ -9,6 +9,7 @@
 #include "toolkit/ShortCut.h"
 #include "toolkit/backend/ControlPeer.h"
 #include "toolkit/win32/TestDriver.h"
+#include "toolkit/win32/Text.h"
 #include "toolkit/win32/Win32Api.h"
 
 #include <memory>
@@ -17,11 +18,6 @@
 
 class TControl;
 class TWinControl;
-
-// UTF-8 in the program, UTF-16 at the API.
-std::wstring Widen(const std::string& Text);
-std::string Narrow(const std::wstring& Text);
-std::string Narrow(const wchar_t* Text, int Length);
 
 // The colour as the program's colour scheme shows it now (toolkit/Graphics.h).
 COLORREF ToColorRef(TColor Color);

@@ -1,4 +1,6 @@
-#include "toolkit/win32/Peers.h"
+#include "toolkit/win32/Text.h"
+
+#include "toolkit/win32/Win32Api.h"
 
 std::wstring Widen(const std::string& Text) {
   if (Text.empty())

@@ -17,13 +17,14 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
+#include "tests/support/ControlDriver.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/qt/TestDriver.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -94,11 +95,11 @@ protected:
   void At(std::int64_t Ms) { Clock.Set({Noon + Ms / 1000, int(Ms % 1000)}); }
 
   // A click at the centre of Control, delivered to its window as the window system delivers it.
-  static void ClickOn(TControl* Control) {
-    QWidget& Target = WidgetOf(*Control);
-    QWidget& Window = *Target.window();
-    QTest::mouseClick(Window.windowHandle(), Qt::LeftButton, {},
-                      Target.mapTo(&Window, Target.rect().center()));
+  static void ClickOn(TControl* Control) { ClickControl(*Control); }
+  // How light the trainer's field is at X, Y as drawn now: 0 black to 255 white.
+  static int FieldGray(int X, int Y) {
+    const TColor Pixel = PixelAt(*Reactionform->PaintBox1, X, Y);
+    return qGray(RedOf(Pixel), GreenOf(Pixel), BlueOf(Pixel));
   }
 
   // Steps run inside the trainer, opened modally from the main window's menu; the dialog is
@@ -202,20 +203,19 @@ TEST_F(Trainer, ExpectedSeriesCountsReleasesBeforeTheLine) {
   EXPECT_TRUE(InTrainer([&] {
     At(10'000);
     ClickOn(Reactionform->BitBtn2); // the first marker reaches the line 2.5 s later
-    const auto Field = [] { return WidgetOf(*Reactionform->PaintBox1).grab().toImage(); };
-    const int Middle = Field().height() / 2;
+    const int Middle = Reactionform->PaintBox1->Height() / 2;
     // The line stands 84 pixels from the field's right edge; the marker is 16 pixels wide.
     const int Line = 464 - 84;
-    EXPECT_GT(qGray(Field().pixel(0, Middle)), 128) << "the first frame shows the whole marker";
-    EXPECT_GT(qGray(Field().pixel(15, Middle)), 128);
-    EXPECT_LT(qGray(Field().pixel(17, Middle)), 32);
+    EXPECT_GT(FieldGray(0, Middle), 128) << "the first frame shows the whole marker";
+    EXPECT_GT(FieldGray(15, Middle), 128);
+    EXPECT_LT(FieldGray(17, Middle), 32);
     // Halfway, the marker's leading edge is where the clock puts it: halfway from the left edge's
     // 16 pixels to the line.
     At(11'250);
     Reactionform->Timer2->Tick();
     const int Lead = 16 + (Line - 16) / 2;
-    EXPECT_GT(qGray(Field().pixel(Lead - 1, Middle)), 128) << "the marker ends here";
-    EXPECT_LT(qGray(Field().pixel(Lead + 1, Middle)), 32) << "the field lies ahead of it";
+    EXPECT_GT(FieldGray(Lead - 1, Middle), 128) << "the marker ends here";
+    EXPECT_LT(FieldGray(Lead + 1, Middle), 32) << "the field lies ahead of it";
 
     std::int64_t Start = 10'000;
     for (std::size_t Trial = 0; Trial < Releases.size(); ++Trial) {
@@ -264,11 +264,10 @@ TEST_F(Trainer, ExpectedEventIsTheFrameWithTheEdgeOnTheLine) {
     Reactionform->Timer2->Tick(); // 4 ms short: not there yet
     At(12'507);
     Reactionform->Timer2->Tick();
-    const QImage Field = WidgetOf(*Reactionform->PaintBox1).grab().toImage();
     const int Line = 464 - 84;
-    const int Middle = Field.height() / 2;
-    EXPECT_GT(qGray(Field.pixel(Line - 1, Middle)), 128) << "the edge stands on the line";
-    EXPECT_LT(qGray(Field.pixel(Line + 1, Middle)), 32) << "and not past it";
+    const int Middle = Reactionform->PaintBox1->Height() / 2;
+    EXPECT_GT(FieldGray(Line - 1, Middle), 128) << "the edge stands on the line";
+    EXPECT_LT(FieldGray(Line + 1, Middle), 32) << "and not past it";
     At(12'787);
     ClickOn(Reactionform->SpeedButton1);
     EXPECT_EQ(Caption(Reactionform->Label2), "Trial 1: 0.280 s");
@@ -283,15 +282,14 @@ TEST_F(Trainer, ExpectedEventIsTheFirstFrameRoundedOntoTheLine) {
   EXPECT_TRUE(InTrainer([&] {
     At(10'000);
     ClickOn(Reactionform->BitBtn2);
-    const auto Field = [] { return WidgetOf(*Reactionform->PaintBox1).grab().toImage(); };
     const int Line = 464 - 84;
-    const int Middle = Field().height() / 2;
+    const int Middle = Reactionform->PaintBox1->Height() / 2;
     At(12'496); // 0.58 pixels short: drawn one pixel before the line
     Reactionform->Timer2->Tick();
-    EXPECT_LT(qGray(Field().pixel(Line - 1, Middle)), 32) << "not on the line yet";
+    EXPECT_LT(FieldGray(Line - 1, Middle), 32) << "not on the line yet";
     At(12'497);
     Reactionform->Timer2->Tick();
-    EXPECT_GT(qGray(Field().pixel(Line - 1, Middle)), 128) << "the edge stands on the line";
+    EXPECT_GT(FieldGray(Line - 1, Middle), 128) << "the edge stands on the line";
     At(12'507);
     Reactionform->Timer2->Tick(); // the next frame: the marker moves on, the event stays
     At(12'777);

@@ -9,6 +9,7 @@
 #include "record/ProgramLog.h"
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/FakeClock.h"
+#include "tests/support/ControlDriver.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "tests/support/KernelClockStates.h"
 #include "time/LeapSecond.h"
@@ -94,11 +95,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Widget()));
   }
   static QWidget& Widget() { return WidgetOf(*Form1); }
-  static void Click(TControl* Button) {
-    QWidget& Target = WidgetOf(*Button);
-    QTest::mouseClick(Widget().windowHandle(), Qt::LeftButton, {},
-                      Target.mapTo(&Widget(), Target.rect().center()));
-  }
+  static void Click(TControl* Button) { ClickControl(*Button); }
   static std::string Line(TLabel* Label) { return Label->Caption(); }
   static std::vector<std::string> ResultLines() {
     return {Line(Form1->Label5), Line(Form1->Label6), Line(Form1->Label7)};
