@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class WinForms : public testing::Test {
@@ -128,6 +130,38 @@ TEST_F(WinForms, TheClientAreaIsTheDescriptionsAt96Dpi) {
   EXPECT_EQ(Client.bottom, MulDiv(319, int(Dpi), 96));
   EXPECT_EQ(TestMain->ClientWidth(), 288);
   EXPECT_EQ(TestMain->ClientHeight(), 319);
+}
+
+// A form that does not show keeps its place and size in the toolkit until it shows (telling the
+// system each of them costs a round trip under Wine); however it comes to show, it shows there.
+TEST_F(WinForms, AHiddenFormShowsWhereItWasPutHoweverItComesToShow) {
+  struct TRow {
+    const char* Row;
+    std::function<void()> ShowIt;
+    RECT Put; // left, top, client width, client height
+  } Rows[] = {
+      {"made visible", [] { TestDialog->SetVisible(true); }, {310, 220, 300, 200}},
+      {"shown by the system, as with its owner",
+       [] { ShowWindow(WindowOf(*TestDialog), SW_SHOWNA); },
+       {340, 250, 320, 180}},
+  };
+  const UINT Dpi = DpiOf(*TestDialog);
+  for (const TRow& R : Rows) {
+    TestDialog->SetLeft(R.Put.left);
+    TestDialog->SetTop(R.Put.top);
+    TestDialog->SetClientWidth(R.Put.right);
+    TestDialog->SetClientHeight(R.Put.bottom);
+    EXPECT_EQ(TestDialog->Left(), R.Put.left) << R.Row;
+    EXPECT_EQ(TestDialog->ClientWidth(), R.Put.right) << R.Row;
+    R.ShowIt();
+    EXPECT_EQ(Frame(*TestDialog).left, R.Put.left) << R.Row;
+    EXPECT_EQ(Frame(*TestDialog).top, R.Put.top) << R.Row;
+    RECT Client;
+    GetClientRect(WindowOf(*TestDialog), &Client);
+    EXPECT_EQ(Client.right, MulDiv(R.Put.right, int(Dpi), 96)) << R.Row;
+    EXPECT_EQ(Client.bottom, MulDiv(R.Put.bottom, int(Dpi), 96)) << R.Row;
+    TestDialog->Hide();
+  }
 }
 
 TEST_F(WinForms, LeftAndTopAreTheOuterFramesCorner) {

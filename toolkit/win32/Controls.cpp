@@ -30,25 +30,19 @@ void ApplyParentFont(const TControl& Control) {
     }
 }
 
-// Another window inside Root with the id Id, if there is one.
-HWND WindowWithId(HWND Root, HWND Except, int Id) {
-  struct TSearch {
-    HWND Except;
-    int Id;
-    HWND Found = nullptr;
-  } Search{Except, Id};
-  EnumChildWindows(
-      Root,
-      [](HWND Window, LPARAM Data) -> BOOL {
-        auto& Search = *reinterpret_cast<TSearch*>(Data);
-        if (Window != Search.Except && GetDlgCtrlID(Window) == Search.Id) {
-          Search.Found = Window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&Search));
-  return Search.Found;
+// Whether a window of a control inside Container, other than Except, has the id Id. The toolkit's
+// own tree is walked: asking the system for the windows would be a call for each under Wine,
+// whose server answers each, and every control of a form asks as it is named.
+bool IdTaken(const TWinControl& Container, HWND Except, int Id) {
+  for (const TControl* Child : Container.Controls()) {
+    const HWND Window = Win32Peer(*Child).Window();
+    if (Window && Window != Except && GetDlgCtrlID(Window) == Id)
+      return true;
+    if (const auto* Inner = dynamic_cast<const TWinControl*>(Child);
+        Inner && IdTaken(*Inner, Except, Id))
+      return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -262,23 +256,18 @@ void TWin32ControlPeer::SetAnchors(TAnchors Anchors) {
   TakeAnchorDistances();
 }
 
-namespace {
-
-// A container's client area in layout units.
-SIZE ClientUnits(const TWin32ControlPeer& Container) {
+SIZE TWin32ControlPeer::ClientUnits() const {
   RECT Client{};
-  if (Container.Window())
-    GetClientRect(Container.Window(), &Client);
-  const UINT Dpi = Container.Dpi();
+  if (FWindow)
+    GetClientRect(FWindow, &Client);
+  const UINT Dpi = this->Dpi();
   return {ToUnits(Client.right, Dpi), ToUnits(Client.bottom, Dpi)};
 }
-
-} // namespace
 
 void TWin32ControlPeer::TakeAnchorDistances() {
   if (!FControl || !FControl->Parent())
     return;
-  const SIZE Parent = ClientUnits(Win32Peer(*FControl->Parent()));
+  const SIZE Parent = Win32Peer(*FControl->Parent()).ClientUnits();
   FKept = AnchorDistances(FBounds, Parent.cx, Parent.cy);
 }
 
@@ -351,7 +340,7 @@ bool HandleContainerMessage(TWin32ControlPeer& Container, UINT Message, WPARAM W
   }
   case WM_SIZE:
     if (const auto* Parent = dynamic_cast<const TWinControl*>(&Container.Control())) {
-      const SIZE Units = ClientUnits(Container);
+      const SIZE Units = Container.ClientUnits();
       for (TControl* Child : Parent->Controls())
         Win32Peer(*Child).FollowParent(Units.cx, Units.cy);
     }
@@ -369,7 +358,10 @@ void TWin32ControlPeer::SetName(const std::string& Name) {
     SetPropW(FWindow, IdProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(Id)));
     return;
   }
-  if (WindowWithId(GetAncestor(FWindow, GA_ROOT), FWindow, Id))
+  const TWinControl* Root = FControl ? FControl->Parent() : nullptr;
+  while (Root && Root->Parent())
+    Root = Root->Parent();
+  if (Root && IdTaken(*Root, FWindow, Id))
     throw Exception(Name + " has the window id of another control of its window");
   SetWindowLongPtrW(FWindow, GWLP_ID, Id);
 }

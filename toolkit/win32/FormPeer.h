@@ -5,6 +5,8 @@
 #include "toolkit/win32/Peers.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // A top-level window whose every close request takes the form's one close path. Left and top
@@ -43,7 +45,7 @@ public:
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override;
 
   // The client area in layout units; kept, so that a new frame style keeps it.
-  SIZE ClientUnits() const;
+  SIZE ClientUnits() const override;
   void SetClientUnits(SIZE Units);
   void SetMinClientUnits(SIZE Units) { FMinClient = Units; }
   // The window's styles, its frame adjusted, the client area kept.
@@ -61,6 +63,9 @@ public:
   SIZE OuterSize() const;
   // The program's icon in the title bar and the task switcher, at the monitor's sizes.
   void ApplyIcons();
+  // Gives the system the place, size and frame kept while the window did not show; each showing
+  // settles first, and so does whatever reads the window's place from the system.
+  void Settle() const;
 
   // The control that had the focus when the window was last deactivated or hidden.
   HWND LastFocus = nullptr;
@@ -74,11 +79,17 @@ private:
                         const std::function<void()>& Change);
   void OpenPopupMenu(LPARAM At);
   SIZE FrameFor(SIZE Client) const;
+  void Place(const TUnitRect& Outer);
 
   TForm& FForm;
   UINT FDpi = 96;
   SIZE FClient{0, 0};
   SIZE FMinClient{0, 0};
+  std::optional<std::pair<DWORD, DWORD>> FStyles; // the styles and extended styles last set
+  // The outer place and size the system is not told yet, and the frame of new styles; what
+  // reads the window's place from the system (a const member) settles them first.
+  mutable std::optional<TUnitRect> FPending;
+  mutable bool FFramePending = false;
   bool FTopMost = false;
 };
 

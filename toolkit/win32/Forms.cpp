@@ -49,6 +49,8 @@ void ApplySchemeToTitleBar(HWND Window) {
 }
 
 TUnitRect TWin32FormPeer::Bounds() const {
+  if (FPending)
+    return *FPending;
   RECT Outer;
   GetWindowRect(Window(), &Outer);
   return {Outer.left, Outer.top, Outer.right - Outer.left, Outer.bottom - Outer.top};
@@ -58,17 +60,43 @@ void TWin32FormPeer::SetBounds(const TUnitRect& Bounds) {
   const TUnitRect Now = this->Bounds();
   const UINT Dpi = this->Dpi();
   const SIZE Frame = FrameFor({0, 0});
-  SetWindowPos(Window(), nullptr, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  Place(Bounds);
   if (Bounds.Width != Now.Width || Bounds.Height != Now.Height)
     FClient = {ToUnits(Bounds.Width - Frame.cx, Dpi), ToUnits(Bounds.Height - Frame.cy, Dpi)};
 }
 
+// A window that does not show is placed, sized and framed many times while its description loads
+// and its OnCreate runs, each time a round trip to the system's server under Wine: until it
+// shows, its place and size are kept here, and the system is told them once (Settle).
+void TWin32FormPeer::Place(const TUnitRect& Outer) {
+  if (!IsWindowVisible(Window())) {
+    FPending = Outer;
+    return;
+  }
+  SetWindowPos(Window(), nullptr, Outer.Left, Outer.Top, Outer.Width, Outer.Height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32FormPeer::Settle() const {
+  if (!FPending && !FFramePending)
+    return;
+  const TUnitRect Outer = Bounds();
+  const UINT Frame = FFramePending ? SWP_FRAMECHANGED : 0;
+  FPending.reset();
+  FFramePending = false;
+  SetWindowPos(Window(), nullptr, Outer.Left, Outer.Top, Outer.Width, Outer.Height,
+               Frame | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TWin32FormPeer::SetShown(bool Value) {
+  if (Value)
+    Settle();
   ShowWindow(Window(), Value ? SW_SHOW : SW_HIDE);
 }
 
 SIZE TWin32FormPeer::ClientUnits() const {
+  if (FPending)
+    return FClient;
   RECT Client;
   GetClientRect(Window(), &Client);
   const UINT Dpi = this->Dpi();
@@ -93,17 +121,26 @@ SIZE TWin32FormPeer::OuterSize() const {
 void TWin32FormPeer::SetClientUnits(SIZE Units) {
   FClient = Units;
   const SIZE Outer = OuterSize();
-  SetWindowPos(Window(), nullptr, 0, 0, Outer.cx, Outer.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const TUnitRect Now = Bounds();
+  Place({Now.Left, Now.Top, Outer.cx, Outer.cy});
 }
 
+// The styles last set again change nothing: the frame is not drawn again, nor the window sized
+// again (each property of a form's description asks for its frame anew). They are compared as
+// set: the system adds styles of its own (WS_CLIPSIBLINGS, WS_EX_WINDOWEDGE).
 void TWin32FormPeer::SetStyles(DWORD Style, DWORD ExStyle) {
+  if (FStyles && FStyles->first == Style && FStyles->second == ExStyle)
+    return;
+  FStyles = {Style, ExStyle};
   const DWORD Visible = DWORD(GetWindowLongPtrW(Window(), GWL_STYLE)) & WS_VISIBLE;
   const DWORD TopMost = DWORD(GetWindowLongPtrW(Window(), GWL_EXSTYLE)) & WS_EX_TOPMOST;
   SetWindowLongPtrW(Window(), GWL_STYLE, LONG_PTR(Style | Visible));
   SetWindowLongPtrW(Window(), GWL_EXSTYLE, LONG_PTR(ExStyle | TopMost));
-  SetWindowPos(Window(), nullptr, 0, 0, 0, 0,
-               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (Visible)
+    SetWindowPos(Window(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  else
+    FFramePending = true;
   SetClientUnits(FClient);
 }
 
@@ -225,8 +262,12 @@ LRESULT TWin32FormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
     return Result;
   switch (Message) {
   case WM_SHOWWINDOW:
-    if (WParam)
+    // However it comes to show (the system shows a window again with its owner), it shows where
+    // it was put.
+    if (WParam) {
+      Settle();
       PostMessageW(Window(), WM_VARNETTO_APPLY_TOPMOST, 0, 0);
+    }
     break;
   case WM_VARNETTO_APPLY_TOPMOST:
     ApplyTopMost();
@@ -282,9 +323,8 @@ LRESULT TWin32FormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
   case WM_DPICHANGED: {
     FDpi = std::max(UINT{96}, UINT(LOWORD(WParam)));
     const auto* Suggested = reinterpret_cast<const RECT*>(LParam);
-    SetWindowPos(Window(), nullptr, Suggested->left, Suggested->top,
-                 Suggested->right - Suggested->left, Suggested->bottom - Suggested->top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Place({Suggested->left, Suggested->top, Suggested->right - Suggested->left,
+           Suggested->bottom - Suggested->top});
     ApplyDpi();
     SetClientUnits(FClient);
     ApplyIcons();
@@ -368,6 +408,7 @@ void TWin32FormPeer::BelongTo(const TForm& Main) {
 }
 
 void TWin32FormPeer::ShowInFront(bool Activate) {
+  Settle();
   const HWND Window = this->Window();
   ShowWindow(Window, IsIconic(Window) ? SW_RESTORE : SW_SHOW);
   BringWindowToTop(Window);
@@ -384,6 +425,7 @@ void TWin32FormPeer::Hide() {
 }
 
 void TWin32FormPeer::Minimize() {
+  Settle();
   ShowWindow(Window(), SW_MINIMIZE);
 }
 
@@ -414,6 +456,7 @@ RECT PlaceInForm(const TWin32ControlPeer& Peer, HWND Form) {
 
 // The system frames a window as it makes it: the frame is known before the first showing.
 void TWin32FormPeer::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) const {
+  Settle();
   const HWND Window = this->Window();
   RECT Outer;
   GetWindowRect(Window, &Outer);
@@ -425,6 +468,7 @@ void TWin32FormPeer::FrameOnDesktop(TScreenRect& Frame, TScreenRect& Client) con
 }
 
 void TWin32FormPeer::FrameAndWorkArea(TScreenRect& Frame, TScreenRect& WorkArea) const {
+  Settle();
   RECT Outer;
   GetWindowRect(Window(), &Outer);
   Frame = ToScreenRect(Outer);
@@ -439,6 +483,7 @@ int TWin32FormPeer::DesktopPixels(int Units) const {
 }
 
 TScreenRect TWin32FormPeer::PlaceInClient(const TControl& Control) const {
+  Settle();
   return ToScreenRect(PlaceInForm(Win32Peer(Control), Window()));
 }
 

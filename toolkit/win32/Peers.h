@@ -109,6 +109,8 @@ public:
   // A container draws its own parts (an edge) before its windowless children.
   virtual void PaintOwn(HDC) {}
 
+  // The client area in layout units, where children are placed and anchored.
+  virtual SIZE ClientUnits() const;
   // The density of the monitor the control's window is on.
   virtual UINT Dpi() const;
   // The bounds in device pixels of the parent's client area.

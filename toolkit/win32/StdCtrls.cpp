@@ -27,10 +27,8 @@ public:
     Create(L"STATIC", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, Parent);
   }
 
-  void SetBounds(const TUnitRect& Bounds) override {
-    TWin32ControlPeer::SetBounds(Bounds);
-    AdjustSize();
-  }
+  // Placed once at its size: the text's when AutoSize is on.
+  void SetBounds(const TUnitRect& Bounds) override { TWin32ControlPeer::SetBounds(Fitted(Bounds)); }
   void SetText(const std::string& Text) override {
     TWin32ControlPeer::SetText(Text);
     AdjustSize();
@@ -45,27 +43,30 @@ public:
   }
 
 private:
-  // An empty label keeps the width of one space.
-  void AdjustSize() {
+  void AdjustSize() { TWin32ControlPeer::SetBounds(Fitted(Bounds())); }
+
+  // Bounds with the size of the text in the control's font while AutoSize is on, left and top
+  // kept; an empty label keeps the width of one space. Measured on a memory device context of the
+  // screen's, kept for the run: a window's own would be fetched from the system at each
+  // measurement (under Wine a round trip to its server for the window's visible region).
+  TUnitRect Fitted(TUnitRect Bounds) const {
     if (!FAutoSize || !Window() || !Attached())
-      return;
+      return Bounds;
+    static const HDC Device = CreateCompatibleDC(nullptr);
     const UINT Dpi = this->Dpi();
     std::wstring Text(std::size_t(GetWindowTextLengthW(Window())) + 1, L'\0');
     Text.resize(std::size_t(GetWindowTextW(Window(), Text.data(), int(Text.size()))));
     if (Text.empty())
       Text = L" ";
-    const HDC Device = GetDC(Window());
     const HGDIOBJ Before = SelectObject(Device, FontHandle(Control().Font(), Dpi));
     SIZE Extent{};
     GetTextExtentPoint32W(Device, Text.c_str(), int(Text.size()), &Extent);
     TEXTMETRICW Metrics{};
     GetTextMetricsW(Device, &Metrics);
     SelectObject(Device, Before);
-    ReleaseDC(Window(), Device);
-    TUnitRect Bounds = this->Bounds();
     Bounds.Width = UnitsHolding(Extent.cx, Dpi);
     Bounds.Height = UnitsHolding(Metrics.tmHeight, Dpi);
-    TWin32ControlPeer::SetBounds(Bounds);
+    return Bounds;
   }
 
   bool FAutoSize = true;
