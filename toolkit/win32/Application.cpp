@@ -92,6 +92,7 @@ HWND ApplicationWindow() {
 }
 
 bool HandleOneMessage() {
+  CancelStoppedTimers();
   MSG Message;
   const BOOL Got = GetMessageW(&Message, nullptr, 0, 0);
   if (Got == 0) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -115,9 +116,15 @@ public:
 
   // No call of Elapsed follows, not even for an expiry the thread already woke for.
   void Disarm() {
+    Hold();
+    CancelWaitableTimer(FTimer);
+  }
+
+  // As Disarm, but the system's timer is left as it is (arming it again replaces its due time):
+  // it may still expire, and its thread wakes for nothing.
+  void Hold() {
     const std::lock_guard Lock(FMutex);
     FArmed = false;
-    CancelWaitableTimer(FTimer);
   }
 
 private:
@@ -171,7 +178,10 @@ private:
 class TWin32TimerPeer final : public TTimerPeer {
 public:
   explicit TWin32TimerPeer(TTimer& Timer) : FTimer(Timer) {}
-  ~TWin32TimerPeer() override { Stop(); }
+  ~TWin32TimerPeer() override {
+    Stop();
+    Held().erase(this); // its fine timer goes with it
+  }
   TWin32TimerPeer(const TWin32TimerPeer&) = delete;
   TWin32TimerPeer& operator=(const TWin32TimerPeer&) = delete;
 
@@ -182,8 +192,10 @@ public:
     FPending = false;
     bool Started = false;
     if (!TimersRefused() && Precise && !FineTimerMissing && FineTimer()) {
-      Started = FFine->Arm(Interval);
+      Started = FFine->Arm(Interval); // a held arming is replaced
       FFineArmed = Started;
+      if (Started)
+        Held().erase(this);
     } else if (!TimersRefused()) {
       Started =
           SetCoalescableTimer(ApplicationWindow(), FId, UINT(Interval), nullptr,
@@ -196,13 +208,18 @@ public:
     Running()[FId] = this;
   }
 
+  // No tick follows. A fine timer is held at once and cancelled in the system when the loop next
+  // waits, unless it is started again before: the clock stops and starts its timer at every
+  // tick, and under Wine each cancel would be one more round trip to the system's server.
   void Stop() override {
     if (FId == 0)
       return;
-    if (FFineArmed)
-      FFine->Disarm();
-    else
+    if (FFineArmed) {
+      FFine->Hold();
+      Held().insert(this);
+    } else {
       KillTimer(ApplicationWindow(), FId);
+    }
     Running().erase(FId);
     FFineArmed = false;
     FId = 0;
@@ -218,6 +235,13 @@ public:
     static std::map<UINT_PTR, TWin32TimerPeer*> Timers;
     return Timers;
   }
+
+  // The fine timers stopped and not started again since.
+  static std::set<TWin32TimerPeer*>& Held() {
+    static std::set<TWin32TimerPeer*> Timers;
+    return Timers;
+  }
+  void CancelHeld() { FFine->Disarm(); }
 
 private:
   // Made at the first precise start, and kept: its thread sleeps while no tick is due.
@@ -242,6 +266,12 @@ private:
   bool FNoFineTimer = false;
   std::unique_ptr<THighResolutionTimer> FFine; // last: its thread ends before the rest goes
 };
+
+void CancelStoppedTimers() {
+  for (TWin32TimerPeer* Timer : TWin32TimerPeer::Held())
+    Timer->CancelHeld();
+  TWin32TimerPeer::Held().clear();
+}
 
 // A tick posted before its timer stopped finds none and is dropped.
 void DeliverTimerTick(UINT_PTR Id) {

@@ -170,6 +170,9 @@ inline constexpr UINT WM_VARNETTO_APPLY_TOPMOST = WM_APP + 2;
 void SetFineTimerMissing(bool Missing);
 // The tick of the timer with the id, if it still runs (toolkit/win32/ExtCtrls.cpp).
 void DeliverTimerTick(UINT_PTR Id);
+// The fine timers stopped since the loop last waited, and not started again, are cancelled in the
+// system; the message loops call it before they wait.
+void CancelStoppedTimers();
 // A key that chooses a menu item while its form is active: chosen, and true
 // (toolkit/win32/Menus.cpp).
 bool HandleShortCut(const MSG& Message);
