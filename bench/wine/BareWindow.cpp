@@ -2,7 +2,16 @@
 // (288x319), frame and title-bar buttons, and nothing in it. With --with-text it also holds one
 // label and one push button in the program's fonts, so that a comparison can leave out what
 // showing text at all costs. It ends when its window is closed.
+//
+// Built with VARNETTO_BARE_CONTROLS it is the second reference: two push buttons and three labels
+// in the program's fonts, in the common controls 6 that the program's manifest asks for (the
+// program's resources are linked in), so that a comparison leaves out what loading the common
+// controls and showing a few controls cost.
 #include <windows.h>
+
+#ifdef VARNETTO_BARE_CONTROLS
+#include <commctrl.h>
+#endif
 
 #include <cwchar>
 
@@ -26,18 +35,42 @@ HFONT Font(int Height, int Weight, const wchar_t* Face) {
                      DEFAULT_PITCH | FF_DONTCARE, Face);
 }
 
-void AddText(HWND Window, HINSTANCE Instance) {
-  HWND Button = CreateWindowExW(0, L"BUTTON", L"Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 8, 8,
-                                120, 100, Window, nullptr, Instance, nullptr);
-  SendMessageW(Button, WM_SETFONT, WPARAM(Font(32, FW_BOLD, L"Times New Roman")), TRUE);
-  HWND Label = CreateWindowExW(0, L"STATIC", L"Start time = 10:00:00.000", WS_CHILD | WS_VISIBLE,
-                               24, 240, 240, 16, Window, nullptr, Instance, nullptr);
-  SendMessageW(Label, WM_SETFONT, WPARAM(Font(13, FW_NORMAL, L"MS Sans Serif")), TRUE);
+HWND AddChild(HWND Window, HINSTANCE Instance, const wchar_t* Class, const wchar_t* Text,
+              DWORD Style, RECT Place, HFONT Font) {
+  HWND Child = CreateWindowExW(0, Class, Text, WS_CHILD | WS_VISIBLE | Style, Place.left, Place.top,
+                               Place.right, Place.bottom, Window, nullptr, Instance, nullptr);
+  SendMessageW(Child, WM_SETFONT, WPARAM(Font), TRUE);
+  return Child;
 }
+
+void AddText(HWND Window, HINSTANCE Instance) {
+  AddChild(Window, Instance, L"BUTTON", L"Start", BS_PUSHBUTTON, {8, 8, 120, 100},
+           Font(32, FW_BOLD, L"Times New Roman"));
+  AddChild(Window, Instance, L"STATIC", L"Start time = 10:00:00.000", 0, {24, 240, 240, 16},
+           Font(13, FW_NORMAL, L"MS Sans Serif"));
+}
+
+#ifdef VARNETTO_BARE_CONTROLS
+void AddControls(HWND Window, HINSTANCE Instance) {
+  const HFONT Buttons = Font(32, FW_BOLD, L"Times New Roman");
+  const HFONT Labels = Font(13, FW_NORMAL, L"MS Sans Serif");
+  AddChild(Window, Instance, L"BUTTON", L"Start", BS_PUSHBUTTON, {8, 8, 120, 100}, Buttons);
+  AddChild(Window, Instance, L"BUTTON", L"Stop", BS_PUSHBUTTON, {160, 8, 120, 100}, Buttons);
+  AddChild(Window, Instance, L"STATIC", L"Start time = 10:00:00.000", 0, {24, 240, 240, 16},
+           Labels);
+  AddChild(Window, Instance, L"STATIC", L"Stop time = 10:00:01.000", 0, {24, 264, 240, 16}, Labels);
+  AddChild(Window, Instance, L"STATIC", L"Elapsed = 1.000", 0, {24, 288, 240, 16}, Labels);
+}
+#endif
 
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR CommandLine, int Show) {
+#ifdef VARNETTO_BARE_CONTROLS
+  const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&Controls);
+#endif
   WNDCLASSW Class{};
   Class.lpfnWndProc = WindowProc;
   Class.hInstance = Instance;
@@ -53,6 +86,9 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR CommandLine, int Show) 
                                 Outer.bottom - Outer.top, nullptr, nullptr, Instance, nullptr);
   if (!Window)
     return 1;
+#ifdef VARNETTO_BARE_CONTROLS
+  AddControls(Window, Instance);
+#endif
   if (std::wcsstr(CommandLine, L"--with-text"))
     AddText(Window, Instance);
   ShowWindow(Window, Show);

@@ -7,7 +7,11 @@ of its own copied from the template, the probe in it). Prints one Markdown table
 bench/windows.sh, which builds what it needs and puts tools/xsession and bench/window on PYTHONPATH:
 
   PYTHONPATH=tools/xsession:bench/window /usr/bin/python3 bench/wine/measure_wine.py --program P
-      --bare B --probe Q --template T [--idle-seconds 60] [--clicks 200] [--startup-runs 15]
+      --bare B --bare-controls C --probe Q --template T [--earlier E] [--idle-seconds 60]
+      [--clicks 200] [--startup-runs 15]
+
+--earlier E measures an earlier build of the program beside it in the same run (the same idle
+sessions at once, the starts alternating): a before and after that see the same machine.
 """
 
 import argparse
@@ -202,8 +206,9 @@ def startup_and_memory(args, programs):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("--program", "--bare", "--probe", "--template"):
+    for name in ("--program", "--bare", "--bare-controls", "--probe", "--template"):
         parser.add_argument(name, required=True)
+    parser.add_argument("--earlier", help="an earlier build of the program, measured beside it")
     parser.add_argument("--idle-seconds", type=float, default=60)
     parser.add_argument("--clicks", type=int, default=200)
     parser.add_argument("--startup-runs", type=int, default=15)
@@ -213,13 +218,16 @@ def main():
     wine.make_template(args.template)
     print(f"# {os.cpu_count()} cores; {time.strftime('%Y-%m-%d %H:%M')}; {wine.wine_version()}",
           file=sys.stderr)
-    print(f"idle: {args.idle_seconds:.0f} s, both windows at once, the pointer over each and "
-          "away from each", file=sys.stderr)
+    # The windows compared, the program first: (key, program file, window title, column heading).
+    windows = [("program", args.program, MAIN_TITLE, "varnetto.exe")]
+    if args.earlier:
+        windows.append(("earlier", args.earlier, MAIN_TITLE, "earlier varnetto.exe"))
+    windows.append(("bare", args.bare, BARE_TITLE, "Bare Win32 window"))
+    print(f"idle: {args.idle_seconds:.0f} s, {len(windows)} windows at once, the pointer over each "
+          "and away from each", file=sys.stderr)
     idle = {}
     cases = [((key, pointer), exe, title, pointer)
-             for key, exe, title in (("program", args.program, MAIN_TITLE),
-                                     ("bare", args.bare, BARE_TITLE))
-             for pointer in POINTER_PLACES]
+             for key, exe, title, _ in windows for pointer in POINTER_PLACES]
     workers = [threading.Thread(target=idle_cost, args=(args, exe, title, pointer, idle, key))
                for key, exe, title, pointer in cases]
     for worker in workers:
@@ -232,42 +240,61 @@ def main():
     samples = sorted(latency(args))
     print(f"start-up: {args.startup_runs} starts each, memory: {args.memory_runs} each",
           file=sys.stderr)
-    timings, memory = startup_and_memory(args, {"program": args.program, "bare": args.bare})
+    started = {key: exe for key, exe, _, _ in windows}
+    started["controls"] = args.bare_controls
+    timings, memory = startup_and_memory(args, started)
 
     def p99(values):
         return values[min(len(values) - 1, int(round(0.99 * (len(values) - 1))))]
 
-    start_p, start_b = (statistics.median(timings[key]) for key in ("program", "bare"))
-    rss_p, rss_b = (statistics.median(memory[key]) for key in ("program", "bare"))
+    keys = [key for key, _, _, _ in windows]
+    start = {key: statistics.median(values) for key, values in timings.items()}
+    rss = {key: statistics.median(values) / 1024 for key, values in memory.items()}
+
+    def ratios(figures, reference):
+        """The program's (and the earlier build's) figure over the reference's."""
+        return " / ".join(f"{figures[key] / figures[reference]:.2f}"
+                          for key in keys if key != "bare")
+
+    def idle_row(label, field, pointer, unit=""):
+        return (f"{label} (pointer {pointer})",
+                *(f"{idle[(key, pointer)][field]:.2f}{unit}" for key in keys), "")
+
     table = []
     for pointer in POINTER_PLACES:
-        program, bare = idle[("program", pointer)], idle[("bare", pointer)]
+        seconds = idle[("program", pointer)]["seconds"]
         table += [
-            (f"Idle wake-ups per second, the program's process (pointer {pointer})",
-             f"{program['wakes']:.2f}", f"{bare['wakes']:.2f}", ""),
-            (f"Idle voluntary context switches per second, the program's process "
-             f"(pointer {pointer})",
-             f"{program['switches']:.2f}", f"{bare['switches']:.2f}", ""),
-            (f"Idle voluntary context switches per second, its wineserver (pointer {pointer})",
-             f"{program['server_switches']:.2f}", f"{bare['server_switches']:.2f}", ""),
-            (f"Idle CPU over {program['seconds']:.0f} s, schedstat; utime+stime (pointer {pointer})",
-             f"{program['cpu_ms']:.1f} ms; {program['ticks_ms']:.0f} ms",
-             f"{bare['cpu_ms']:.1f} ms; {bare['ticks_ms']:.0f} ms", ""),
-            (f"Idle CPU of the wineserver over {program['seconds']:.0f} s (pointer {pointer})",
-             f"{program['server_cpu_ms']:.1f} ms", f"{bare['server_cpu_ms']:.1f} ms", ""),
+            idle_row("Idle wake-ups per second, the program's process", "wakes", pointer),
+            idle_row("Idle voluntary context switches per second, the program's process",
+                     "switches", pointer),
+            idle_row("Idle voluntary context switches per second, its wineserver",
+                     "server_switches", pointer),
+            (f"Idle CPU over {seconds:.0f} s, schedstat; utime+stime (pointer {pointer})",
+             *(f"{idle[(key, pointer)]['cpu_ms']:.1f} ms; {idle[(key, pointer)]['ticks_ms']:.0f} ms"
+               for key in keys), ""),
+            (f"Idle CPU of the wineserver over {seconds:.0f} s (pointer {pointer})",
+             *(f"{idle[(key, pointer)]['server_cpu_ms']:.1f} ms" for key in keys), ""),
         ]
+    blank = [""] * (len(keys) - 1)
     table += [
         (f"Release to reading, median ({len(samples)} clicks)",
-         f"{statistics.median(samples):.2f} ms", "", ""),
-        ("Release to reading, p99", f"{p99(samples):.2f} ms", "", ""),
-        ("Release to reading, max", f"{samples[-1]:.2f} ms", "", ""),
+         f"{statistics.median(samples):.2f} ms", *blank, ""),
+        ("Release to reading, p99", f"{p99(samples):.2f} ms", *blank, ""),
+        ("Release to reading, max", f"{samples[-1]:.2f} ms", *blank, ""),
         (f"Start-up to the shown window, median of {len(timings['program'])}",
-         f"{start_p:.1f} ms", f"{start_b:.1f} ms", f"{start_p / start_b:.2f}"),
+         *(f"{start[key]:.1f} ms" for key in keys), ratios(start, "bare")),
         (f"Resident memory 5 s after start, median of {len(memory['program'])}",
-         f"{rss_p / 1024:.1f} MiB", f"{rss_b / 1024:.1f} MiB", f"{rss_p / rss_b:.2f}"),
+         *(f"{rss[key]:.1f} MiB" for key in keys), ratios(rss, "bare")),
+        ("Start-up, the bare window with two buttons, three labels and common controls 6 "
+         "in the last column", *(f"{start[key]:.1f} ms" for key in keys[:-1]),
+         f"{start['controls']:.1f} ms", ratios(start, "controls")),
+        ("Resident memory, the bare window with two buttons, three labels and common controls 6 "
+         "in the last column", *(f"{rss[key]:.1f} MiB" for key in keys[:-1]),
+         f"{rss['controls']:.1f} MiB", ratios(rss, "controls")),
     ]
-    print("| Measurement (under Wine, not Windows) | varnetto.exe | Bare Win32 window | Ratio |")
-    print("|---|---|---|---|")
+    headings = [heading for _, _, _, heading in windows]
+    print("| Measurement (under Wine, not Windows) | " + " | ".join(headings) + " | Ratio |")
+    print("|---" * (len(headings) + 2) + "|")
     for row in table:
         print("| " + " | ".join(row) + " |")
 
