@@ -6,6 +6,7 @@
 #include "forms/ProgramForms.h"
 #include "platform/SessionEnd.h"
 #include "platform/SoundOutput.h"
+#include "platform/SpeechOutput.h"
 #include "record/ProgramLog.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Resources.h"
@@ -37,8 +38,9 @@ int RunProgram() {
       Application->Run();
     });
   }
-  // The tone playing ends while the clocks its end waits on are still there.
+  // The sound playing ends while the clocks its end waits on are still there.
   SetProgramSound(nullptr);
+  SetProgramSpeech(nullptr);
   // Ctrl+C ended the run like the end of a session; a calling shell learns of it from our end,
   // which runs no destructors: the log's last lines go to the disk first.
   SettleProgramEventLog();

@@ -8,6 +8,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/SoundOutput.h"
+#include "platform/SpeechOutput.h"
 #include "record/EventRecord.h"
 #include "record/ProgramLog.h"
 #include "settings/FormSettings.h"
@@ -41,6 +42,20 @@ std::string ReadingKeyText(const std::optional<TShortCut>& Key) {
 // Start rises above Stop by a fifth, told apart without looking.
 constexpr TTone StartTone{.Frequency = 880, .Length = std::chrono::milliseconds(80)};
 constexpr TTone StopTone{.Frequency = 587, .Length = std::chrono::milliseconds(80)};
+
+// The elapsed time as a listener takes it in: the hours and minutes only once there are any, each
+// unit named, the seconds with their milliseconds ("Elapsed time 1 minute 0.250 seconds").
+std::string SpokenElapsed(TimeValue Elapsed) {
+  const auto Named = [&](const char* Element, const char* One, const char* Many) {
+    const std::string Count = FormatTimeValue(Element, Elapsed);
+    return std::string(Element) + "\" " + (Count == "1" ? One : Many) + " \"";
+  };
+  const bool Hours = FormatTimeValue("h", Elapsed) != "0";
+  const bool Minutes = Hours || FormatTimeValue("n", Elapsed) != "0";
+  return FormatTimeValue("\"Elapsed time \"" + (Hours ? Named("h", "hour", "hours") : "") +
+                             (Minutes ? Named("n", "minute", "minutes") : "") + "s.zzz\" seconds\"",
+                         Elapsed);
+}
 
 // The line is made and handed over after the labels are drawn; the disk is the writer's. The
 // Event Log window lists what the log takes at once. The clock's state is the one the last tick
@@ -92,8 +107,12 @@ void TForm1::FormCreate(TObject*) {
   WatchTimeService();
   NightColours1->SetChecked(Options.NightColours);
   ShowColorScheme();
-  ReadingTones1->SetChecked(ReadSoundOptions().ReadingTones);
+  const TSoundOptions Sound = ReadSoundOptions();
+  ReadingTones1->SetChecked(Sound.ReadingTones);
+  SecondBeeps1->SetChecked(Sound.SecondBeeps);
+  SpokenResults1->SetChecked(Sound.SpokenResults);
   ShowSoundState();
+  ProgramSound().SetBeeps(SecondBeeps1->Checked());
   // Last, so that a key another program holds is shown once the window is made.
   const TReadingKeyTexts Keys = ReadReadingKeys();
   ArmReadingKeys(StoredReadingKey(Keys.Start), StoredReadingKey(Keys.Stop));
@@ -150,6 +169,7 @@ void TForm1::SpeedButton2Click(TObject*) {
   Mark3->SetVisible(Step.has_value());
   LogReading(TEventKind::Stop, Reading, Elapsed, Step);
   PlayReadingTone(StopTone);
+  SpeakResult(Elapsed);
 }
 
 // The dialogs run their own loops in here; what they return tells nothing.
@@ -186,7 +206,9 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
   if (FReadingKeysChanged)
     AddReadingKeys(More, {.Start = ReadingKeyText(FStartKey), .Stop = ReadingKeyText(FStopKey)});
   if (FSoundChanged)
-    AddSoundOptions(More, {.ReadingTones = ReadingTones1->Checked()});
+    AddSoundOptions(More, {.ReadingTones = ReadingTones1->Checked(),
+                           .SecondBeeps = SecondBeeps1->Checked(),
+                           .SpokenResults = SpokenResults1->Checked()});
   WriteFormPlacement({.Left = Left(), .Top = Top(), .AlwaysOnTop = Topset->Checked()},
                      FOptionsChanged
                          ? std::optional<TOptions>({.UniversalTime = UniversalTime1->Checked(),
@@ -298,6 +320,20 @@ void TForm1::ReadingTones1Click(TObject*) {
   FSoundChanged = true;
 }
 
+// The beeps start with the first second the stream can reach and stop at once.
+void TForm1::SecondBeeps1Click(TObject*) {
+  SecondBeeps1->SetChecked(!SecondBeeps1->Checked());
+  FSoundChanged = true;
+  ProgramSound().SetBeeps(SecondBeeps1->Checked());
+}
+
+// Switched on, the speech service is asked for the first time; the item shows its answer.
+void TForm1::SpokenResults1Click(TObject*) {
+  SpokenResults1->SetChecked(!SpokenResults1->Checked());
+  FSoundChanged = true;
+  ShowSoundState();
+}
+
 TimeValue TForm1::Shown(const TTimeReading& Reading) const {
   return UniversalTime1->Checked() ? Reading.Universal : Reading.Local;
 }
@@ -349,18 +385,38 @@ void TForm1::ShowColorScheme() {
   SetColorScheme(NightColours1->Checked() ? TColorScheme::Night : TColorScheme::Normal);
 }
 
-// The worker keeps the service's answer where the tick reads it without waiting. Without a
-// service the item stays as the observer left it, only greyed, and the file keeps its value.
+// The workers keep the services' answers where the tick reads them without waiting. Without a
+// service an item stays as the observer left it, only greyed, and the file keeps its value. The
+// speech service is asked only once the spoken results are on: a program that never speaks starts
+// no speech service.
 void TForm1::ShowSoundState() {
-  const bool Available = ProgramSound().State() != TSoundState::Unavailable;
-  ReadingTones1->SetEnabled(Available);
-  ReadingTones1->SetCaption(std::string(ReadingTonesCaption) + (Available ? "" : NoSoundSuffix));
+  const bool Sound = ProgramSound().State() != TSoundState::Unavailable;
+  const char* SoundSuffix = Sound ? "" : NoSoundSuffix;
+  FSpeechAsked = FSpeechAsked || (Sound && SpokenResults1->Checked());
+  const bool Speech = !FSpeechAsked || ProgramSpeech().State() != TSoundState::Unavailable;
+  const auto Show = [](TMenuItem& Item, const char* Caption, const char* Suffix) {
+    Item.SetEnabled(*Suffix == 0);
+    Item.SetCaption(std::string(Caption) + Suffix);
+  };
+  Show(*ReadingTones1, ReadingTonesCaption, SoundSuffix);
+  Show(*SecondBeeps1, SecondBeepsCaption, SoundSuffix);
+  Show(*SpokenResults1, SpokenResultsCaption,
+       !Sound   ? NoSoundSuffix
+       : Speech ? ""
+                : NoSpeechSuffix);
 }
 
 // The reading is taken, shown and logged before this; the tone only joins the worker's queue.
 void TForm1::PlayReadingTone(const TTone& Tone) {
   if (ReadingTones1->Checked() && ReadingTones1->Enabled())
     ProgramSound().Play(Tone);
+}
+
+// After the Stop's tone, handed to the speech worker: the service speaks on its own, over the
+// beeps, which its sound does not move.
+void TForm1::SpeakResult(TimeValue Elapsed) {
+  if (SpokenResults1->Checked() && SpokenResults1->Enabled())
+    ProgramSpeech().Say(SpokenElapsed(Elapsed));
 }
 
 // Each tick is armed for just after the next whole second of a fresh reading, so the display

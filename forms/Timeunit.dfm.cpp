@@ -174,7 +174,15 @@ const TFormDescription<TForm1>& TForm1::Description() {
                         {.Field = &TForm1::ReadingTones1,
                          .Name = "ReadingTones1",
                          .Caption = ReadingTonesCaption,
-                         .OnClick = &TForm1::ReadingTones1Click}}},
+                         .OnClick = &TForm1::ReadingTones1Click},
+                        {.Field = &TForm1::SecondBeeps1,
+                         .Name = "SecondBeeps1",
+                         .Caption = SecondBeepsCaption,
+                         .OnClick = &TForm1::SecondBeeps1Click},
+                        {.Field = &TForm1::SpokenResults1,
+                         .Name = "SpokenResults1",
+                         .Caption = SpokenResultsCaption,
+                         .OnClick = &TForm1::SpokenResults1Click}}},
       }};
   return Form1Description;
 }

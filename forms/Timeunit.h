@@ -15,9 +15,13 @@
 
 template <class TF> struct TFormDescription;
 
-// The sound item's caption; without a sound service it says so after it.
+// The sound items' captions; without a sound service, or a speech service for the spoken results,
+// they say so after them.
 inline constexpr const char* ReadingTonesCaption = "Reading Tones";
+inline constexpr const char* SecondBeepsCaption = "Second Beeps";
+inline constexpr const char* SpokenResultsCaption = "Spoken Results";
 inline constexpr const char* NoSoundSuffix = " (no sound)";
+inline constexpr const char* NoSpeechSuffix = " (no speech)";
 
 class TForm1 : public TForm {
 public:
@@ -52,6 +56,8 @@ public:
   TMenuItem* ReadingKeys1 = nullptr;   // "Reading Keys..."
   TMark* Mark4 = nullptr;              // reading keys armed, in the clock's panel
   TMenuItem* ReadingTones1 = nullptr;  // "Reading Tones"
+  TMenuItem* SecondBeeps1 = nullptr;   // "Second Beeps"
+  TMenuItem* SpokenResults1 = nullptr; // "Spoken Results"
 
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -77,6 +83,8 @@ public:
   // system refuses raises its reason, and then no key is armed.
   void SetReadingKeys(std::optional<TShortCut> Start, std::optional<TShortCut> Stop);
   void ReadingTones1Click(TObject* Sender);
+  void SecondBeeps1Click(TObject* Sender);
+  void SpokenResults1Click(TObject* Sender);
 
   // The form description (Timeunit.dfm.cpp).
   static const TFormDescription<TForm1>& Description();
@@ -91,6 +99,7 @@ private:
   void ShowColorScheme();
   void ShowSoundState();
   void PlayReadingTone(const TTone& Tone);
+  void SpeakResult(TimeValue Elapsed);
 
   void ArmReadingKeys(const std::optional<TShortCut>& Start, const std::optional<TShortCut>& Stop);
   void ShowReadingKeys();
@@ -103,6 +112,7 @@ private:
   bool FReadingKeysChanged = false;      // by the user, in this run
   bool FLastReadingWasStart = false;     // the run's last reading, by key or mouse
   bool FSoundChanged = false;            // the same for the sound options
+  bool FSpeechAsked = false;             // the speech service was opened in this run
 };
 
 extern TForm1* Form1;

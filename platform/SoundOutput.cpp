@@ -1,58 +1,63 @@
 #include "platform/SoundOutput.h"
 
 #include "platform/SoundDevice.h"
-#include "platform/SteadyClock.h"
 #include "platform/ThreadName.h"
 
-#include <algorithm>
 #include <deque>
-#include <mutex>
 #include <thread>
 
 namespace {
 
-// What the caller and the worker share. The worker holds it too, so a worker still waiting on a
-// service that never answers outlives the output without touching freed memory.
-struct TShared {
-  std::mutex Mutex;
-  TClockCondition Changed;
-  TSoundState State = TSoundState::Connecting;
-  TSteadyClock::TTime AnswerDeadline; // a service silent until then counts as none
-  std::deque<TTone> Waiting;
-  bool Ending = false;
-  bool WorkerDone = false;
-};
+using namespace std::chrono_literals;
 
-// The end waits this long for the tone playing and no longer.
+// The end waits this long for the block playing and no longer.
 constexpr std::chrono::milliseconds EndWait{500};
 // A local service answers in milliseconds; one silent for this long is taken for none.
-constexpr std::chrono::seconds AnswerLimit{2};
+constexpr std::chrono::milliseconds AnswerLimit{2000};
 
-// The state as the caller sees it, Lock held: a service that has not answered by the deadline is
-// unavailable, even while the worker still waits on it.
-TSoundState SeenState(const TShared& Shared) {
-  if (Shared.State == TSoundState::Connecting && SteadyNow() >= Shared.AnswerDeadline)
-    return TSoundState::Unavailable;
-  return Shared.State;
-}
+struct TShared : TServiceLink {
+  TShared() : TServiceLink(AnswerLimit) {}
+  std::deque<TTone> Waiting; // handed over since the worker last looked
+  bool Beeps = false;
+};
 
-void RunWorker(const std::shared_ptr<TShared>& Shared) {
+// The worker writes block after block while anything sounds or the beeps are on, each block's
+// instant taken from the service's report just before it is written, and drains the stream when
+// nothing is left, so that the last block is heard to its end. The write waits while the
+// service's buffer is full, which paces the loop.
+void RunWorker(const std::shared_ptr<TShared>& Shared, const TSoundConnect& Connect,
+               const TWallClock& Clock) {
   NameThisThread("varnetto-sound");
-  std::unique_ptr<TSoundDevice> Device = ConnectSoundDevice();
+  std::unique_ptr<TSoundDevice> Device = Connect();
   std::unique_lock Lock(Shared->Mutex);
-  Shared->State = Device ? TSoundState::Ready : TSoundState::Unavailable;
-  Shared->Changed.NotifyAll();
-  while (Device) {
-    Shared->Changed.Wait(Lock, [&] { return Shared->Ending || !Shared->Waiting.empty(); });
-    if (Shared->Ending)
-      break;
-    const TTone Tone = Shared->Waiting.front();
-    Shared->Waiting.pop_front();
+  Shared->SetState(Device ? TSoundState::Ready : TSoundState::Unavailable);
+  TSoundMix Mix;
+  bool Undrained = false;
+  while (Device && !Shared->Ending) {
+    for (const TTone& Tone : Shared->Waiting)
+      Mix.Add(Tone);
+    Shared->Waiting.clear();
+    Mix.SetBeeps(Shared->Beeps);
+    bool Played = true;
+    if (Mix.Quiet() && !Undrained) {
+      Shared->Changed.Wait(
+          Lock, [&] { return Shared->Ending || !Shared->Waiting.empty() || Shared->Beeps; });
+      continue;
+    }
     Lock.unlock();
-    const bool Played = Device->Play(ToneSamples(Tone));
+    if (Mix.Quiet()) {
+      Played = Device->Drain();
+      Undrained = false;
+    } else {
+      // The report first and the clock right after: the instant is late by the clock's call.
+      const std::chrono::microseconds Latency = Device->Latency().value_or(0us);
+      const std::vector<std::int16_t> Block = Mix.Next(SoundBlockSamples, Clock() + Latency);
+      Played = Device->Write(Block);
+      Undrained = true;
+    }
     Lock.lock();
     if (!Played) {
-      Shared->State = TSoundState::Unavailable;
+      Shared->SetState(TSoundState::Unavailable);
       Shared->Waiting.clear();
       break;
     }
@@ -60,41 +65,40 @@ void RunWorker(const std::shared_ptr<TShared>& Shared) {
   Lock.unlock();
   Device.reset();
   Lock.lock();
-  Shared->WorkerDone = true;
-  Shared->Changed.NotifyAll();
+  Shared->Finish();
 }
 
-class TSystemSound final : public TSoundOutput {
+class TSoundWorkerOutput final : public TSoundOutput {
 public:
-  TSystemSound() : Shared(std::make_shared<TShared>()) {
-    Shared->AnswerDeadline = SteadyNow() + AnswerLimit;
-    std::thread([Shared = Shared] { RunWorker(Shared); }).detach();
+  TSoundWorkerOutput(TSoundConnect Connect, TWallClock Clock)
+      : Shared(std::make_shared<TShared>()) {
+    std::thread([Shared = Shared, Connect = std::move(Connect), Clock = std::move(Clock)] {
+      RunWorker(Shared, Connect, Clock);
+    }).detach();
   }
 
-  ~TSystemSound() override {
-    std::unique_lock Lock(Shared->Mutex);
-    Shared->Ending = true;
-    Shared->Changed.NotifyAll();
-    Shared->Changed.WaitFor(Lock, EndWait, [&] { return Shared->WorkerDone; });
-  }
+  ~TSoundWorkerOutput() override { Shared->End(EndWait); }
 
   TSoundState State() const override {
     const std::lock_guard Lock(Shared->Mutex);
-    return SeenState(*Shared);
+    return Shared->Seen();
   }
 
   TSoundState AwaitAnswer(std::chrono::milliseconds Limit) override {
-    std::unique_lock Lock(Shared->Mutex);
-    Shared->Changed.WaitUntil(Lock, std::min(SteadyNow() + Limit, Shared->AnswerDeadline),
-                              [&] { return Shared->State != TSoundState::Connecting; });
-    return SeenState(*Shared);
+    return Shared->AwaitAnswer(Limit);
   }
 
   void Play(const TTone& Tone) override {
     const std::lock_guard Lock(Shared->Mutex);
-    if (SeenState(*Shared) == TSoundState::Unavailable)
+    if (Shared->Seen() == TSoundState::Unavailable)
       return;
     Shared->Waiting.push_back(Tone);
+    Shared->Changed.NotifyAll();
+  }
+
+  void SetBeeps(bool On) override {
+    const std::lock_guard Lock(Shared->Mutex);
+    Shared->Beeps = On;
     Shared->Changed.NotifyAll();
   }
 
@@ -102,10 +106,18 @@ private:
   std::shared_ptr<TShared> Shared;
 };
 
+TUtcTime SystemUtcNow() {
+  return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+}
+
 } // namespace
 
+std::unique_ptr<TSoundOutput> OpenSoundOutput(TSoundConnect Connect, TWallClock Clock) {
+  return std::make_unique<TSoundWorkerOutput>(std::move(Connect), std::move(Clock));
+}
+
 std::unique_ptr<TSoundOutput> OpenSystemSound() {
-  return std::make_unique<TSystemSound>();
+  return OpenSoundOutput(ConnectSoundDevice, SystemUtcNow);
 }
 
 namespace {

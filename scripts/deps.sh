@@ -1,15 +1,19 @@
 # Sourced by run.sh and test.sh: installs the Debian packages a step needs when they are missing.
 
 VARNETTO_BUILD_PACKAGES="cmake make g++ pkgconf qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-liberation2 libxcb-shape0-dev libpulse-dev"
+  libbenchmark-dev fonts-liberation2 libxcb-shape0-dev libpulse-dev
+  libspeechd-dev"
 VARNETTO_TEST_PACKAGES="clang clang-format libclang-rt-14-dev xvfb xauth openbox xdotool x11-utils
   x11-xserver-utils faketime locales-all dbus dbus-x11 at-spi2-core python3 python3-gi
   gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev
   file procps util-linux libxcb1-dev libxtst-dev weston qt6-wayland debootstrap fonts-noto-core
-  fonts-noto-cjk xclip python3-xlib chrony systemd pulseaudio pulseaudio-utils"
+  fonts-noto-cjk xclip python3-xlib chrony systemd pulseaudio pulseaudio-utils
+  speech-dispatcher speech-dispatcher-espeak-ng"
 # chrony: the time-source test runs two private chronyd (neither touches the clock); systemd:
 # busctl, through which the program asks systemd-timesyncd, asks the test's stand-in for it.
-# pulseaudio, pulseaudio-utils: the reading tones' test runs a private PulseAudio and records it.
+# pulseaudio, pulseaudio-utils: the sound tests run a private PulseAudio and record it;
+# speech-dispatcher with its espeak-ng module: the spoken results' test runs a private one that
+# speaks into it.
 # The Windows cross build (scripts/windows.sh) and its tests under Wine: GoogleTest's sources,
 # the installer's tools, a display for the installed program; the end-to-end suite and the
 # benchmarks under Wine also openbox, the host's Python, ImageMagick for the failure screenshots

@@ -34,11 +34,15 @@ TSoundOptions ReadSoundOptions() {
   const TIniFile IniFile(SettingsFileName);
   TSoundOptions Options;
   Options.ReadingTones = IniFile.ReadBool(SoundSection, "Reading Tones", Options.ReadingTones);
+  Options.SecondBeeps = IniFile.ReadBool(SoundSection, "Second Beeps", Options.SecondBeeps);
+  Options.SpokenResults = IniFile.ReadBool(SoundSection, "Spoken Results", Options.SpokenResults);
   return Options;
 }
 
 void AddSoundOptions(TIniChanges& Changes, const TSoundOptions& Options) {
-  Changes.WriteBool(SoundSection, "Reading Tones", Options.ReadingTones);
+  Changes.WriteBool(SoundSection, "Reading Tones", Options.ReadingTones)
+      .WriteBool(SoundSection, "Second Beeps", Options.SecondBeeps)
+      .WriteBool(SoundSection, "Spoken Results", Options.SpokenResults);
 }
 
 void WriteFormPlacement(const TFormPlacement& Placement,

@@ -25,7 +25,9 @@ struct TOptions {
 // The sound the observer switched on, in section "Sound", each key read by the same rules as
 // those of "Options": off until switched on.
 struct TSoundOptions {
-  bool ReadingTones = false; // "Reading Tones"
+  bool ReadingTones = false;  // "Reading Tones"
+  bool SecondBeeps = false;   // "Second Beeps"
+  bool SpokenResults = false; // "Spoken Results"
 };
 
 // The options as the file holds them. Never reports a problem and never touches the file.

@@ -7,8 +7,8 @@
 
 namespace {
 
-// A short target buffer so that a tone starts within some 20 ms of its write rather than after
-// the service's default of two seconds; the rest of the stream's buffer is the service's choice.
+// A short target buffer so that a block is heard some 20 ms after its write rather than after the
+// service's default of two seconds; the rest of the stream's buffer is the service's choice.
 constexpr std::uint32_t TargetBytes = ToneSampleRate / 50 * sizeof(std::int16_t);
 
 class TPulseDevice final : public TSoundDevice {
@@ -18,13 +18,24 @@ public:
   TPulseDevice(const TPulseDevice&) = delete;
   TPulseDevice& operator=(const TPulseDevice&) = delete;
 
-  // The drain plays the tone's last part, shorter than the target, instead of holding it back
-  // until the next tone fills the buffer.
-  bool Play(const std::vector<std::int16_t>& Samples) override {
+  bool Write(std::span<const std::int16_t> Samples) override {
     int Error = 0;
-    return pa_simple_write(Stream, Samples.data(), Samples.size() * sizeof(std::int16_t), &Error) ==
-               0 &&
-           pa_simple_drain(Stream, &Error) == 0;
+    return pa_simple_write(Stream, Samples.data(), Samples.size_bytes(), &Error) == 0;
+  }
+
+  bool Drain() override {
+    int Error = 0;
+    return pa_simple_drain(Stream, &Error) == 0;
+  }
+
+  // The simple API's stream interpolates the service's timing between its updates: the report is
+  // what the stream holds beyond the sample being played plus the sink's own delay.
+  std::optional<std::chrono::microseconds> Latency() override {
+    int Error = 0;
+    const pa_usec_t Us = pa_simple_get_latency(Stream, &Error);
+    if (Us == static_cast<pa_usec_t>(-1))
+      return std::nullopt;
+    return std::chrono::microseconds(Us);
   }
 
 private:
@@ -42,8 +53,9 @@ std::unique_ptr<TSoundDevice> ConnectSoundDevice() {
                               .minreq = static_cast<std::uint32_t>(-1),
                               .fragsize = static_cast<std::uint32_t>(-1)};
   int Error = 0;
-  pa_simple* Stream = pa_simple_new(nullptr, "Varnetto", PA_STREAM_PLAYBACK, nullptr,
-                                    "Reading tones", &SampleFormat, nullptr, &Buffer, &Error);
+  pa_simple* Stream =
+      pa_simple_new(nullptr, "Varnetto", PA_STREAM_PLAYBACK, nullptr,
+                    "Reading tones and second beeps", &SampleFormat, nullptr, &Buffer, &Error);
   if (!Stream)
     return nullptr;
   return std::make_unique<TPulseDevice>(Stream);

@@ -1,6 +1,7 @@
 // The shared mode of the system's audio engine (WASAPI) on the default output device, driven by
-// the engine's buffer events. The engine takes its own mix format only, so every tone is
-// converted to it here (platform/MixFormat.h). COM is initialised on the thread that connects,
+// the engine's buffer events. The engine takes its own mix format only, so every block is
+// converted to it here (platform/MixFormat.h): the rates the engine mixes at (44.1, 48, 96 kHz)
+// take a whole number of frames for each 10 ms block, so the blocks join without a seam. COM is initialised on the thread that connects,
 // the sound output's worker, and ends with the device there.
 #include "platform/SoundDevice.h"
 
@@ -121,31 +122,58 @@ public:
       return false;
     Format = *MixFormat;
     BufferEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    REFERENCE_TIME Latency = 0;
     if (!BufferEvent || FAILED(Client->SetEventHandle(BufferEvent)) ||
         FAILED(Client->GetBufferSize(&BufferFrames)) ||
-        FAILED(Client->GetStreamLatency(&Latency)) ||
+        FAILED(Client->GetStreamLatency(&StreamLatency)) ||
         FAILED(Client->GetService(IID_PPV_ARGS(&Render))))
       return false;
-    TailFrames = static_cast<std::size_t>((Latency + BufferLength) * Format.Rate / UnitsPerSecond);
+    TailFrames =
+        static_cast<std::size_t>((StreamLatency + BufferLength) * Format.Rate / UnitsPerSecond);
     return true;
   }
 
-  // The tone and then silence for as long as the stream holds: the stream stops once the engine
-  // has taken all of it, so what it still holds then is silence and the tone's end is heard.
-  bool Play(const std::vector<std::int16_t>& Samples) override {
-    std::vector<std::byte> Frames = MixFrames(Samples, Format);
-    const std::size_t FrameBytes = Format.FrameBytes();
-    Frames.resize(Frames.size() + TailFrames * FrameBytes);
-    const std::size_t Total = Frames.size() / FrameBytes;
-    std::size_t Written = 0;
-    bool Started = false;
+  // Waits for room in the stream's buffer whenever it is full; the stream starts once the buffer
+  // was first filled, so that its first period is the samples'.
+  bool Write(std::span<const std::int16_t> Samples) override {
+    return WriteFrames(MixFrames(std::vector<std::int16_t>(Samples.begin(), Samples.end()), Format));
+  }
+
+  // Silence for as long as the stream holds, then until the engine has taken all of it: the
+  // stream stops then, so what it still held was silence and the last samples are heard.
+  bool Drain() override {
+    if (!WriteFrames(std::vector<std::byte>(TailFrames * Format.FrameBytes())))
+      return false;
     for (;;) {
       UINT32 Padding = 0;
       if (FAILED(Client->GetCurrentPadding(&Padding)))
         return false;
-      if (Written == Total && Padding == 0)
+      if (Padding == 0)
         break;
+      if (WaitForSingleObject(BufferEvent, EngineAnswerMs) != WAIT_OBJECT_0)
+        return false;
+    }
+    Started = false;
+    return SUCCEEDED(Client->Stop()) && SUCCEEDED(Client->Reset());
+  }
+
+  // What the stream holds ahead of the next frame written, and the engine's own delay after it.
+  std::optional<std::chrono::microseconds> Latency() override {
+    UINT32 Padding = 0;
+    if (FAILED(Client->GetCurrentPadding(&Padding)))
+      return std::nullopt;
+    return std::chrono::microseconds(std::int64_t{Padding} * 1'000'000 / Format.Rate +
+                                     StreamLatency / 10);
+  }
+
+private:
+  bool WriteFrames(const std::vector<std::byte>& Frames) {
+    const std::size_t FrameBytes = Format.FrameBytes();
+    const std::size_t Total = Frames.size() / FrameBytes;
+    std::size_t Written = 0;
+    while (Written < Total) {
+      UINT32 Padding = 0;
+      if (FAILED(Client->GetCurrentPadding(&Padding)))
+        return false;
       const auto Room =
           static_cast<UINT32>(std::min<std::size_t>(BufferFrames - Padding, Total - Written));
       if (Room > 0) {
@@ -157,24 +185,24 @@ public:
           return false;
         Written += Room;
       }
-      // The buffer is filled before the stream starts, so that its first period is the tone's.
       if (!Started && FAILED(Client->Start()))
         return false;
       Started = true;
-      if (WaitForSingleObject(BufferEvent, EngineAnswerMs) != WAIT_OBJECT_0)
+      if (Written < Total && WaitForSingleObject(BufferEvent, EngineAnswerMs) != WAIT_OBJECT_0)
         return false;
     }
-    return SUCCEEDED(Client->Stop()) && SUCCEEDED(Client->Reset());
+    return true;
   }
 
-private:
   TComOnThisThread Com; // first made, last gone: the engine's objects are released before it
   ComPtr<IAudioClient> Client;
   ComPtr<IAudioRenderClient> Render;
   HANDLE BufferEvent = nullptr;
   TMixFormat Format;
   UINT32 BufferFrames = 0;
+  REFERENCE_TIME StreamLatency = 0; // the engine's delay after the buffer
   std::size_t TailFrames = 0;
+  bool Started = false;
 };
 
 } // namespace

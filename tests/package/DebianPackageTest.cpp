@@ -62,7 +62,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesAndTheFont) {
   for (const QString& Item : Depends)
     Names << Item.trimmed().section(' ', 0, 0);
   for (const char* Needed : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                             "libpulse0", "fonts-liberation2"})
+                             "libpulse0", "libspeechd2", "fonts-liberation2"})
     EXPECT_TRUE(Names.contains(Needed))
         << Needed << " missing from " << Field("Depends").toStdString();
 }

@@ -21,9 +21,11 @@ ERROR_TEXT = "Unable to write to Kelsbrook.INI."
 MENU = (("About", "a"), ("Instructions", "i"), ("Stay on Top", "s"), None,
         ("Universal Time (UTC)", "u"), ("Copy Results", "c"), ("Event Log...", "e"),
         ("Clock Status...", "l"), ("Reaction Time...", "r"), ("Reading Keys...", "d"),
-        ("Night Colours", "n"), ("Reading Tones (no sound)", "g"))
+        ("Night Colours", "n"), ("Reading Tones (no sound)", "g"),
+        ("Second Beeps (no sound)", "o"), ("Spoken Results (no sound)", "p"))
 # Greyed, and so chosen by no key: the session has no sound server.
-GREYED = ("Reading Tones (no sound)", "g")
+GREYED = {("Reading Tones (no sound)", "g"), ("Second Beeps (no sound)", "o"),
+          ("Spoken Results (no sound)", "p")}
 CHECKED_AT_NIGHT = {"Stay on Top", "Night Colours"}
 
 
@@ -154,7 +156,7 @@ class NightColoursTest(WineTestCase):
             ("Night Colours", "n", day_colours),
         )
         self.assertEqual([row[:2] for row in rows],
-                         [entry for entry in MENU if entry and entry != GREYED])
+                         [entry for entry in MENU if entry and entry not in GREYED])
         for name, key, check in rows:
             with self.subTest(name):
                 menu = self.open_menu(window)

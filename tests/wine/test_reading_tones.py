@@ -12,9 +12,10 @@ from night_colours import capture_screen_rect
 from test_night_colours import background_of, menu_rows
 from wine_case import BARE_BACKGROUND, START_BUTTON, STOP_BUTTON, WineTestCase
 
-# The menu's last two entries, each drawn from its left edge: the caption "Night Colours", as
-# wide as "Reading Tones" give or take a few pixels, and the sound's entry.
-NIGHT_COLOURS_ROW, TONES_ROW = -2, -1
+# The menu's entries "Night Colours" and "Reading Tones", each drawn from its left edge: the one
+# caption as wide as the other give or take a few pixels. The beeps' and the spoken results' come
+# after them.
+NIGHT_COLOURS_ROW, TONES_ROW = -4, -3
 # " (no sound)" is far wider than the difference between the two captions.
 CAPTION_SLACK = 15
 

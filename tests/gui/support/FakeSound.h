@@ -11,8 +11,10 @@ public:
   TSoundState State() const override { return FState; }
   TSoundState AwaitAnswer(std::chrono::milliseconds) override { return FState; }
   void Play(const TTone& Tone) override { Played.push_back(Tone); }
+  void SetBeeps(bool On) override { Beeps = On; }
 
   std::vector<TTone> Played;
+  bool Beeps = false;
 
 private:
   TSoundState FState;

@@ -1,8 +1,9 @@
 // The gtest main of the gui suites: one QApplication for the process (the toolkit's application
 // object joins it), its event loop given to platform/, and a temporary HOME, XDG_CONFIG_HOME and
-// XDG_STATE_HOME, so no test reads or writes the user's own files, and a silent sound output that
-// is ready, so no test depends on the machine's sound service.
+// XDG_STATE_HOME, so no test reads or writes the user's own files, and a silent sound output and
+// speech that are ready, so no test depends on the machine's sound or speech service.
 #include "tests/gui/support/FakeSound.h"
+#include "tests/gui/support/FakeSpeech.h"
 #include "tests/support/TemporaryHome.h"
 #include "toolkit/EventLoop.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   QApplication App(argc, argv);
   ProvideEventLoop();
   SetProgramSound(std::make_unique<TFakeSound>());
+  SetProgramSpeech(std::make_unique<TFakeSpeech>());
   return RUN_ALL_TESTS();
 }

@@ -160,10 +160,11 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
   const TMenuSeen Seen = MenuFrom([At] { RightClick(At); });
   ASSERT_TRUE(Seen.Opened);
   EXPECT_EQ(Seen.Position, Main().mapToGlobal(At));
-  EXPECT_EQ(Seen.Texts, QStringList({"&About", "&Instructions", "&Stay on Top", "-",
-                                     "&Universal Time (UTC)", "&Copy Results\tCtrl+C",
-                                     "&Event Log...", "C&lock Status...", "&Reaction Time...",
-                                     "Rea&ding Keys...", "&Night Colours", "Readin&g Tones"}));
+  EXPECT_EQ(Seen.Texts,
+            QStringList({"&About", "&Instructions", "&Stay on Top", "-", "&Universal Time (UTC)",
+                         "&Copy Results\tCtrl+C", "&Event Log...", "C&lock Status...",
+                         "&Reaction Time...", "Rea&ding Keys...", "&Night Colours",
+                         "Readin&g Tones", "Sec&ond Beeps", "S&poken Results"}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {

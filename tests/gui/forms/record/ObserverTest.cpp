@@ -126,7 +126,7 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   TFakeInstants Clock({Morning, 0});
   Create();
   const std::vector<TMenuItem*>& Items = Form1->PopupMenu1->Items();
-  ASSERT_EQ(Items.size(), 12u);
+  ASSERT_EQ(Items.size(), 14u);
   EXPECT_EQ(Items[2], Form1->Topset);
   EXPECT_EQ(Items[3], Form1->N1);
   EXPECT_EQ(Form1->N1->Caption(), "-");
@@ -152,6 +152,12 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   EXPECT_EQ(Items[11], Form1->ReadingTones1);
   EXPECT_EQ(Form1->ReadingTones1->Caption(), "Reading Tones");
   EXPECT_FALSE(Form1->ReadingTones1->Checked()) << "off by default";
+  EXPECT_EQ(Items[12], Form1->SecondBeeps1);
+  EXPECT_EQ(Form1->SecondBeeps1->Caption(), "Second Beeps");
+  EXPECT_FALSE(Form1->SecondBeeps1->Checked()) << "off by default";
+  EXPECT_EQ(Items[13], Form1->SpokenResults1);
+  EXPECT_EQ(Form1->SpokenResults1->Caption(), "Spoken Results");
+  EXPECT_FALSE(Form1->SpokenResults1->Checked()) << "off by default";
   EXPECT_EQ(Line(Form1->Label4), "Time:");
 }
 
