@@ -48,6 +48,10 @@ bool TSoundMix::Quiet() const {
   return Voices.empty() && !Beeps;
 }
 
+void TSoundMix::Restart() {
+  Streamed = 0;
+}
+
 // A second is placed once: the next block's instant, read anew from the service's report, may
 // fall a little behind the last one's end, and must not bring the same second back. A clock set
 // back by more than a second starts the count afresh.
@@ -67,8 +71,9 @@ void TSoundMix::PlaceBeeps(std::size_t Count, TUtcTime FirstHeard) {
 }
 
 std::vector<std::int16_t> TSoundMix::Next(std::size_t Count, TUtcTime FirstHeard) {
-  if (Beeps)
+  if (Beeps && Streamed >= StreamSettleSamples)
     PlaceBeeps(Count, FirstHeard);
+  Streamed = std::min(Streamed + Count, StreamSettleSamples);
   std::vector<std::int32_t> Sum(Count, 0);
   for (TVoice& Voice : Voices) {
     const std::vector<std::int16_t>& Of = *Voice.Samples;

@@ -26,6 +26,10 @@ constexpr std::chrono::milliseconds BeepLateness{5};
 // The stream's block: what the output writes at a time, and the longest a tone waits for its
 // start.
 constexpr std::size_t SoundBlockSamples = ToneSampleRate / 100;
+// A stream that starts (again) is heard once the service begins to play it, which may be up to its
+// sink's whole latency later and which the service's report cannot tell before it plays: no beep
+// is placed in the first samples of a stream, which fill its buffer before that.
+constexpr std::size_t StreamSettleSamples = ToneSampleRate / 4;
 
 class TSoundMix {
 public:
@@ -37,6 +41,8 @@ public:
   void SetBeeps(bool On);
   // Nothing sounding and no beeps to come: the stream may stop.
   bool Quiet() const;
+  // The stream stopped and its next block starts it again (as the first block does).
+  void Restart();
   // The next block of Count samples, the first of which will be heard at FirstHeard.
   std::vector<std::int16_t> Next(std::size_t Count, TUtcTime FirstHeard);
 
@@ -51,6 +57,7 @@ private:
   std::vector<TVoice> Voices;
   bool Beeps = false;
   std::optional<std::int64_t> LastBeep; // the UTC second of the last beep placed
+  std::size_t Streamed = 0;             // samples since the stream started, up to the settling
   std::shared_ptr<const std::vector<std::int16_t>> SecondSamples;
   std::shared_ptr<const std::vector<std::int16_t>> MinuteSamples;
 };

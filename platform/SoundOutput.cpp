@@ -48,6 +48,7 @@ void RunWorker(const std::shared_ptr<TShared>& Shared, const TSoundConnect& Conn
     if (Mix.Quiet()) {
       Played = Device->Drain();
       Undrained = false;
+      Mix.Restart();
     } else {
       // The report first and the clock right after: the instant is late by the clock's call.
       const std::chrono::microseconds Latency = Device->Latency().value_or(0us);

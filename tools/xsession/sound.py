@@ -1,11 +1,17 @@
 """A sound server of the session's own and what it plays: a private PulseAudio (per user, in the
 session's runtime folder, as root too) with a null sink, its monitor recorded into a file, and the
-tones found in that recording. The Linux program reaches the server through libpulse, a Windows
+sounds found in that recording. The Linux program reaches the server through libpulse, a Windows
 program under Wine through Wine's own PulseAudio driver; both find it by the session's
-XDG_RUNTIME_DIR."""
+XDG_RUNTIME_DIR.
+
+The recorder (record_sink.py) also notes, after each piece it reads, the wall clock and the
+server's latency report for the recording stream: with those, every recorded sample has the UTC
+instant at which the sink played it (`Recording.instant_of`)."""
 
 import os
+import statistics
 import subprocess
+import sys
 
 import harness
 
@@ -13,9 +19,8 @@ PULSEAUDIO = "/usr/bin/pulseaudio"
 SINK = "tones"
 # The recording's format: 16-bit mono at the tones' own rate.
 RATE = 48000
-# 5 ms blocks; a block louder than this (of a tone's peak of 8192) is sound.
-BLOCK = RATE // 200
-LOUD = 1000
+# A recorder that holds less than this of the source's sound has caught up with it.
+CAUGHT_UP_US = 20000
 
 
 def start_server(session):
@@ -40,44 +45,95 @@ def record(session):
     """Records the null sink's monitor into a file of the session until the session ends, from
     the moment it returns; returns a function that reads what the file holds so far as a list of
     samples."""
-    path = os.path.join(session.root, f"{SINK}.raw")
-    # The recorder writes through a copy of its own of the file's descriptor.
-    with open(path, "wb") as output:
-        session.start_service("parec", [
-            "parec", f"--device={SINK}.monitor", "--format=s16le", f"--rate={RATE}",
-            "--channels=1", "--raw", "--latency-msec=20"], stdout=output)
+    return Recording(session).samples
 
-    # The recorder takes a moment to connect and writes in blocks of half a second or so: what
-    # plays before its first block may be lost.
-    harness.wait_until(lambda: os.path.getsize(path) > 0, message="the recorder's first block")
 
-    def recorded():
-        with open(path, "rb") as recording:
+class Recording:
+    """The sink's monitor, recorded from now into files of the session."""
+
+    def __init__(self, session):
+        self.samples_path = os.path.join(session.root, "sink.raw")
+        self.timing_path = os.path.join(session.root, "sink.timing")
+        session.start_service("record_sink", [
+            sys.executable, os.path.join(os.path.dirname(__file__), "record_sink.py"),
+            f"{SINK}.monitor", self.samples_path, self.timing_path])
+        harness.wait_until(lambda: self._timing(), message="the recorder to catch up")
+
+    def samples(self):
+        """The 16-bit mono samples recorded so far."""
+        with open(self.samples_path, "rb") as recording:
             data = recording.read()
         return [int.from_bytes(data[i:i + 2], "little", signed=True)
                 for i in range(0, len(data) - 1, 2)]
-    return recorded
+
+    def _timing(self):
+        """The notes from the first on which the recorder had caught up with the source. The
+        source hands over what it held before the recording started at once, and the reports
+        over that backlog lag behind it: they are left out."""
+        if not os.path.exists(self.timing_path):
+            return []
+        with open(self.timing_path, encoding="ascii") as timing:
+            notes = [tuple(int(field) for field in line.split())
+                     for line in timing if line.endswith("\n")]
+        caught_up = next((index for index, note in enumerate(notes)
+                          if note[2] < CAUGHT_UP_US), len(notes))
+        return notes[caught_up:]
+
+    def instant_of(self, sample):
+        """The UTC instant (seconds) at which the sink played the recorded sample, and how far
+        that lies from the farthest reading of it: from each note of the half second after it,
+        by which the recording's next sample was played the latency before the note's clock.
+        The median of the notes, so that a recorder the scheduler held up between its read and
+        its note does not move it; only notes near the sample, since the server may rewind its
+        sink and leave a step in the recording's count when a stream comes or goes."""
+        starts = [(clock_us - latency_us) / 1e6 - (count - sample) / RATE
+                  for count, clock_us, latency_us in self._timing()
+                  if sample < count <= sample + RATE // 2]
+        if not starts:
+            raise harness.HarnessError(f"no note of the recording after sample {sample}")
+        middle = statistics.median(starts)
+        return middle, max(abs(start - middle) for start in starts)
+
+
+def sounds_in(samples, block=RATE // 1000, loud=1000):
+    """The sounds in a recording: (onset, length) in samples, a sound being a run of loud 1 ms
+    blocks that 30 ms of quiet ends; the onset the first sample above a twentieth of loud within
+    its first block, so that it lies within a fraction of a millisecond of the sound's start."""
+    sounds = []
+    start = None
+    quiet = 0
+    for index in range(len(samples) // block):
+        chunk = samples[index * block:(index + 1) * block]
+        if max(abs(value) for value in chunk) > loud:
+            if start is None:
+                begin = max(0, (index - 1) * block)
+                start = next(i for i in range(begin, (index + 1) * block)
+                             if abs(samples[i]) > loud / 20)
+            quiet = 0
+            end = (index + 1) * block
+        elif start is not None:
+            quiet += 1
+            if quiet >= 30:
+                sounds.append((start, end - start))
+                start = None
+    return sounds
+
+
+
+def pitch_of(samples):
+    """The pitch in Hz of a sound, from its sign changes: half a cycle from one to the next,
+    counted between the first and the last."""
+    changes = [i for i in range(1, len(samples)) if (samples[i - 1] < 0) != (samples[i] < 0)]
+    if len(changes) < 2:
+        return 0.0
+    return (len(changes) - 1) / 2 / ((changes[-1] - changes[0]) / RATE)
 
 
 def tones_in(samples):
     """The tones in a recording of 16-bit mono samples: (onset in samples, length in samples,
-    pitch in Hz from its sign changes), a tone being a run of loud blocks that a quiet one has
-    ended."""
-    tones = []
-    start = None
-    for index in range(len(samples) // BLOCK):
-        loud = max(abs(value) for value in samples[index * BLOCK:(index + 1) * BLOCK]) > LOUD
-        if loud and start is None:
-            start = index * BLOCK
-        elif not loud and start is not None:
-            tone = samples[start:index * BLOCK]
-            changes = [i for i in range(1, len(tone)) if (tone[i - 1] < 0) != (tone[i] < 0)]
-            # Half a cycle from one change to the next, counted between the first and the last.
-            cycles = (len(changes) - 1) / 2
-            seconds = (changes[-1] - changes[0]) / RATE if len(changes) > 1 else 0
-            tones.append((start, len(tone), cycles / seconds if seconds else 0.0))
-            start = None
-    return tones
+    pitch in Hz)."""
+    return [(onset, length, pitch_of(samples[onset:onset + length]))
+            for onset, length in sounds_in(samples)]
 
 
 # The program's reading tones: the pitch of each kind and the length of every one.

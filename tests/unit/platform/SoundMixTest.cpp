@@ -57,6 +57,14 @@ std::vector<TSound> SoundsIn(const std::vector<std::int16_t>& Stream) {
   return Sounds;
 }
 
+// A mix whose stream has run long enough for its beeps to be placed, silent so far.
+TSoundMix Settled() {
+  TSoundMix Mix;
+  for (std::size_t Samples = 0; Samples < StreamSettleSamples; Samples += Block)
+    Mix.Next(Block, At(0));
+  return Mix;
+}
+
 // Count blocks of the mix, block K heard from Heard(K), one after the other.
 std::vector<std::int16_t> Stream(TSoundMix& Mix, std::size_t Count,
                                  const std::function<TUtcTime(std::size_t)>& Heard) {
@@ -86,7 +94,7 @@ class BeepsOnAGaplessStream : public testing::TestWithParam<TPhaseRow> {};
 // 4.1 seconds of blocks: every second in them is heard, and one just before the first block
 // within the lateness at its first sample.
 TEST_P(BeepsOnAGaplessStream, StartOnTheirSecondsAndTheMinutesIsLong) {
-  TSoundMix Mix;
+  TSoundMix Mix = Settled();
   Mix.SetBeeps(true);
   const TUtcTime Start = At(Minute) - GetParam().Before;
   const auto Heard = [&](std::size_t K) { return Start + microseconds(K * BlockLength.count()); };
@@ -126,7 +134,7 @@ struct TJumpRow {
 class BeepsAcrossAJump : public testing::TestWithParam<TJumpRow> {};
 
 TEST_P(BeepsAcrossAJump, EachSecondAtMostOnce) {
-  TSoundMix Mix;
+  TSoundMix Mix = Settled();
   Mix.SetBeeps(true);
   const TUtcTime Start = At(Minute + 10) - 200ms;
   const auto Heard = [&](std::size_t K) {
@@ -154,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(SoundMix, AClockSetBackByAnHourBeepsOnAtTheNewSeconds) {
-  TSoundMix Mix;
+  TSoundMix Mix = Settled();
   Mix.SetBeeps(true);
   const TUtcTime Start = At(Minute + 10) - 100ms;
   const auto Heard = [&](std::size_t K) {
@@ -170,11 +178,11 @@ TEST(SoundMix, ATonePlaysFromTheNextBlockSummedWithABeepThatKeepsItsSample) {
   const TTone Tone{.Frequency = 880, .Length = 80ms};
   const TUtcTime Start = At(Minute + 1) - 25ms;
   const auto Heard = [&](std::size_t K) { return Start + microseconds(K * BlockLength.count()); };
-  TSoundMix Beeps;
+  TSoundMix Beeps = Settled();
   Beeps.SetBeeps(true);
   const std::vector<std::int16_t> BeepsAlone = Stream(Beeps, 20, Heard);
 
-  TSoundMix Mix;
+  TSoundMix Mix = Settled();
   Mix.SetBeeps(true);
   std::vector<std::int16_t> Mixed = Stream(Mix, 1, Heard);
   Mix.Add(Tone);
@@ -188,6 +196,28 @@ TEST(SoundMix, ATonePlaysFromTheNextBlockSummedWithABeepThatKeepsItsSample) {
     const int FromTone = I >= Block && I - Block < ToneAlone.size() ? ToneAlone[I - Block] : 0;
     ASSERT_EQ(Mixed[I], BeepsAlone[I] + FromTone) << "sample " << I;
   }
+}
+
+// The first blocks of a stream, and of one started again, fill the service's buffer before it
+// plays: a second heard in them is left out (0.2 s in the first run), one after them is not
+// (0.3 s in the second).
+TEST(SoundMix, PlacesNoBeepUntilTheStreamHasSettled) {
+  const auto FromRestart = [](TSoundMix& Mix, TUtcTime Start) {
+    const std::vector<TSound> Sounds = SoundsIn(Stream(
+        Mix, 150, [&](std::size_t K) { return Start + microseconds(K * BlockLength.count()); }));
+    std::vector<std::size_t> Onsets;
+    for (const TSound& Sound : Sounds)
+      Onsets.push_back(Sound.Onset);
+    return Onsets;
+  };
+  TSoundMix Mix;
+  Mix.SetBeeps(true);
+  const TUtcTime Start = At(Minute + 5) - 200ms;
+  EXPECT_EQ(FromRestart(Mix, Start), std::vector<std::size_t>{SampleAt(Start, At(Minute + 6))});
+  Mix.Restart();
+  const TUtcTime Again = At(Minute + 7) - 300ms;
+  EXPECT_EQ(FromRestart(Mix, Again), (std::vector<std::size_t>{SampleAt(Again, At(Minute + 7)),
+                                                               SampleAt(Again, At(Minute + 8))}));
 }
 
 TEST(SoundMix, IsQuietOnlyWithNothingSoundingAndNoBeeps) {
