@@ -1,8 +1,9 @@
 // The shared mode of the system's audio engine (WASAPI) on the default output device, driven by
 // the engine's buffer events. The engine takes its own mix format only, so every block is
 // converted to it here (platform/MixFormat.h): the rates the engine mixes at (44.1, 48, 96 kHz)
-// take a whole number of frames for each 10 ms block, so the blocks join without a seam. COM is initialised on the thread that connects,
-// the sound output's worker, and ends with the device there.
+// take a whole number of frames for each 10 ms block, so the blocks join without a seam. COM is
+// initialised on the thread that connects, the sound output's worker, and ends with the device
+// there.
 #include "platform/SoundDevice.h"
 
 #include "platform/MixFormat.h"
@@ -135,7 +136,8 @@ public:
   // Waits for room in the stream's buffer whenever it is full; the stream starts once the buffer
   // was first filled, so that its first period is the samples'.
   bool Write(std::span<const std::int16_t> Samples) override {
-    return WriteFrames(MixFrames(std::vector<std::int16_t>(Samples.begin(), Samples.end()), Format));
+    return WriteFrames(
+        MixFrames(std::vector<std::int16_t>(Samples.begin(), Samples.end()), Format));
   }
 
   // Silence for as long as the stream holds, then until the engine has taken all of it: the
