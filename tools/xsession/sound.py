@@ -48,15 +48,22 @@ def record(session):
     return Recording(session).samples
 
 
-class Recording:
-    """The sink's monitor, recorded from now into files of the session."""
+def add_sink(session, name):
+    """Adds another null sink to the session's server, for a program told to play there
+    (PULSE_SINK)."""
+    session.run(["pactl", "load-module", "module-null-sink", f"sink_name={name}"])
 
-    def __init__(self, session):
-        self.samples_path = os.path.join(session.root, "sink.raw")
-        self.timing_path = os.path.join(session.root, "sink.timing")
-        session.start_service("record_sink", [
+
+class Recording:
+    """A sink's monitor (the one every program plays to unless told otherwise, by default),
+    recorded from now into files of the session."""
+
+    def __init__(self, session, sink=SINK):
+        self.samples_path = os.path.join(session.root, f"{sink}.raw")
+        self.timing_path = os.path.join(session.root, f"{sink}.timing")
+        session.start_service(f"record-{sink}", [
             sys.executable, os.path.join(os.path.dirname(__file__), "record_sink.py"),
-            f"{SINK}.monitor", self.samples_path, self.timing_path])
+            f"{sink}.monitor", self.samples_path, self.timing_path])
         harness.wait_until(lambda: self._timing(), message="the recorder to catch up")
 
     def samples(self):
