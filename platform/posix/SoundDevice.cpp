@@ -80,12 +80,9 @@ public:
     pa_context_set_state_callback(Context, WakeContext, Loop);
     if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
       return false;
-    pa_context_state_t State;
-    while ((State = pa_context_get_state(Context)) != PA_CONTEXT_READY) {
-      if (!PA_CONTEXT_IS_GOOD(State))
-        return false;
-      pa_threaded_mainloop_wait(Loop);
-    }
+    if (!AwaitReady([&] { return pa_context_get_state(Context); }, PA_CONTEXT_READY,
+                    [](pa_context_state_t State) { return PA_CONTEXT_IS_GOOD(State); }))
+      return false;
     const pa_sample_spec SampleFormat{
         .format = PA_SAMPLE_S16LE, .rate = ToneSampleRate, .channels = 1};
     Stream = pa_stream_new(Context, "Reading tones and second beeps", &SampleFormat, nullptr);
@@ -102,13 +99,8 @@ public:
         static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(Stream, nullptr, &Buffer, Flags, nullptr, nullptr) < 0)
       return false;
-    pa_stream_state_t StreamState;
-    while ((StreamState = pa_stream_get_state(Stream)) != PA_STREAM_READY) {
-      if (!PA_STREAM_IS_GOOD(StreamState))
-        return false;
-      pa_threaded_mainloop_wait(Loop);
-    }
-    return true;
+    return AwaitReady([&] { return pa_stream_get_state(Stream); }, PA_STREAM_READY,
+                      [](pa_stream_state_t State) { return PA_STREAM_IS_GOOD(State); });
   }
 
   bool Write(std::span<const std::int16_t> Samples) override {
@@ -153,6 +145,17 @@ private:
   bool Alive() const {
     return pa_context_get_state(Context) == PA_CONTEXT_READY &&
            pa_stream_get_state(Stream) == PA_STREAM_READY;
+  }
+
+  // Waits, the loop's lock held, until the context or stream is ready; false once it has failed.
+  template <class TRead, class TState, class TGood>
+  bool AwaitReady(TRead Read, TState Ready, TGood Good) {
+    for (TState State = Read(); State != Ready; State = Read()) {
+      if (!Good(State))
+        return false;
+      pa_threaded_mainloop_wait(Loop);
+    }
+    return true;
   }
 
   // Waits, the loop's lock held, until the operation has ended; false when it failed or the
