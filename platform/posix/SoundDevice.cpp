@@ -1,5 +1,6 @@
 #include "platform/SoundDevice.h"
 
+#include "platform/SteadyClock.h"
 #include "platform/Tone.h"
 
 #include <pulse/context.h>
@@ -16,6 +17,12 @@ namespace {
 // A short target buffer so that a block is heard some 20 ms after its write rather than after the
 // service's default of two seconds; the rest of the stream's buffer is the service's choice.
 constexpr std::uint32_t TargetBytes = ToneSampleRate / 50 * sizeof(std::int16_t);
+// The service asks for more a block at a time (the sound output writes 10 ms blocks), not in
+// the small pieces it would choose, which would wake both threads several times a block.
+constexpr std::uint32_t RequestBytes = ToneSampleRate / 100 * sizeof(std::int16_t);
+// A stream that plays on is timed afresh this often and between those by the library's
+// interpolation, which follows the service's clock; a stream that starts again at once.
+constexpr std::chrono::milliseconds TimingAge{100};
 
 // Every callback only wakes the thread waiting in the calls below, which looks again.
 void WakeContext(pa_context*, void* Loop) {
@@ -48,7 +55,8 @@ private:
 // too) on a loop thread of its own. The simple API would do for the writes, but its latency report
 // rests on timing updates that come ever more rarely: for a stream started again after a pause it
 // stays at what it was before the start for up to a second or more, and a beep placed by it would
-// be heard late by the stream's whole buffer. Here every report asks the service first.
+// be heard late by the stream's whole buffer. Here the stream's timing is asked of the service
+// when it starts and every tenth of a second after.
 class TPulseDevice final : public TSoundDevice {
 public:
   TPulseDevice() : Loop(pa_threaded_mainloop_new()) {}
@@ -93,7 +101,7 @@ public:
     const pa_buffer_attr Buffer{.maxlength = static_cast<std::uint32_t>(-1),
                                 .tlength = TargetBytes,
                                 .prebuf = static_cast<std::uint32_t>(-1),
-                                .minreq = static_cast<std::uint32_t>(-1),
+                                .minreq = RequestBytes,
                                 .fragsize = static_cast<std::uint32_t>(-1)};
     const auto Flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
@@ -125,15 +133,19 @@ public:
 
   bool Drain() override {
     const TLoopLock Lock(Loop);
+    Timed.reset();
     return Await(pa_stream_drain(Stream, WakeDone, Loop));
   }
 
-  // The stream's timing asked of the service now, then what it holds ahead of the next sample
-  // written and the sink's delay after that, moved on by the time since the service answered.
+  // What the stream holds ahead of the next sample written and the sink's delay after that, from
+  // the stream's timing as the service last gave it, moved on by the time since it answered.
   std::optional<std::chrono::microseconds> Latency() override {
     const TLoopLock Lock(Loop);
-    if (!Await(pa_stream_update_timing_info(Stream, WakeDone, Loop)))
-      return std::nullopt;
+    if (!Timed || SteadyNow() - *Timed >= TimingAge) {
+      if (!Await(pa_stream_update_timing_info(Stream, WakeDone, Loop)))
+        return std::nullopt;
+      Timed = SteadyNow();
+    }
     pa_usec_t Us = 0;
     int Negative = 0;
     if (pa_stream_get_latency(Stream, &Us, &Negative) < 0)
@@ -173,6 +185,7 @@ private:
   pa_threaded_mainloop* Loop;
   pa_context* Context = nullptr;
   pa_stream* Stream = nullptr;
+  std::optional<TSteadyClock::TTime> Timed; // the last timing asked for; none after a drain
 };
 
 } // namespace
