@@ -2,6 +2,7 @@
 
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
+#include "forms/Observer.h"
 #include "forms/Reaction.h"
 #include "forms/Readingkeys.h"
 #include "forms/Report.h"
@@ -19,4 +20,5 @@ void CreateProgramForms() {
   Application->CreateForm(Reactionform);
   Application->CreateForm(Reportform);
   Application->CreateForm(Readingkeysform);
+  Application->CreateForm(Observerform);
 }

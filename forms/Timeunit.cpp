@@ -2,9 +2,9 @@
 
 #include "forms/Clockstatus.h"
 #include "forms/Eventlog.h"
+#include "forms/Observer.h"
 #include "forms/Reaction.h"
 #include "forms/Readingkeys.h"
-#include "forms/Report.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/SoundOutput.h"
@@ -201,8 +201,8 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     Eventlogform->AddSettings(More);
   if (Reactionform)
     Reactionform->AddSettings(More);
-  if (Reportform)
-    Reportform->AddSettings(More);
+  if (Observerform)
+    Observerform->AddSettings(More);
   if (FReadingKeysChanged)
     AddReadingKeys(More, {.Start = ReadingKeyText(FStartKey), .Stop = ReadingKeyText(FStopKey)});
   if (FSoundChanged)

@@ -159,34 +159,14 @@ std::string FirstCorrectedDate(const TObservation& Observation) {
   return "";
 }
 
+// The section headings and labels the program fills; the rest of the form is written in place.
+constexpr TReportField DateField{"1 DATE", ""};
+constexpr TReportField OutcomeField{"4 TIMING OF EVENTS", "EVENT REPORTED"};
+constexpr TReportField CommentsField{"ADDITIONAL COMMENTS", ""};
+
 std::string AngleField(const std::string& Text, const std::string& Datum) {
   return Text.empty() ? "" : Text + (Datum.empty() ? "" : " (" + Datum + ")");
 }
-
-// The profile's fields by the section and label the report writes them under.
-struct TProfileField {
-  std::string_view Section;
-  std::string_view Label;
-  std::string TObserverProfile::*Member;
-};
-
-constexpr TProfileField ProfileFields[] = {
-    {"2 OBSERVER", "Name", &TObserverProfile::Name},
-    {"2 OBSERVER", "Abbr", &TObserverProfile::Abbreviation},
-    {"2 OBSERVER", "E-mail", &TObserverProfile::Email},
-    {"2 OBSERVER", "Address", &TObserverProfile::Address},
-    {"3 OBSERVING STATION", "Nearest city", &TObserverProfile::NearestCity},
-    {"3 OBSERVING STATION", "Longitude", &TObserverProfile::Longitude},
-    {"3 OBSERVING STATION", "Latitude", &TObserverProfile::Latitude},
-    {"3 OBSERVING STATION", "Altitude", &TObserverProfile::Altitude},
-    {"3 OBSERVING STATION", "Station", &TObserverProfile::Stations},
-    {"5 TELESCOPE", "Type", &TObserverProfile::TelescopeType},
-    {"5 TELESCOPE", "Aperture", &TObserverProfile::Aperture},
-    {"5 TELESCOPE", "Magnification", &TObserverProfile::Magnification},
-    {"5 TELESCOPE", "Focal length", &TObserverProfile::FocalLength},
-    {"5 TELESCOPE", "Mount", &TObserverProfile::Mount},
-    {"5 TELESCOPE", "Motor drive", &TObserverProfile::MotorDrive},
-};
 
 std::string_view Trimmed(std::string_view Text) {
   while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
@@ -196,51 +176,163 @@ std::string_view Trimmed(std::string_view Text) {
   return Text;
 }
 
-// "W 07 54 31.2 (WGS84)" as the angle and its datum; "301 m (MSL)" as the altitude alone. Both
-// angles name the one datum: the one edited to another than Previous's wins.
-void TakeProfileValue(TObserverProfile& Profile, const TProfileField& Field, std::string_view Value,
-                      const TObserverProfile& Previous) {
-  std::string Text(Value);
-  if (Field.Member == &TObserverProfile::Altitude) {
-    constexpr std::string_view Unit = " m (MSL)";
-    if (Text.size() >= Unit.size() &&
-        Text.compare(Text.size() - Unit.size(), Unit.size(), Unit) == 0)
-      Text.erase(Text.size() - Unit.size());
-  } else if (Field.Member == &TObserverProfile::Longitude ||
-             Field.Member == &TObserverProfile::Latitude) {
-    const std::size_t Open = Text.rfind(" (");
-    if (Open != std::string::npos && Text.back() == ')') {
-      const std::string Datum = Text.substr(Open + 2, Text.size() - Open - 3);
-      if (Datum != Previous.Datum)
-        Profile.Datum = Datum;
-      Text.erase(Open);
-    }
+std::string RightTrimmed(std::string Text) {
+  while (!Text.empty() && Text.back() == ' ')
+    Text.pop_back();
+  return Text;
+}
+
+std::string FieldLine(std::string_view Label, std::string_view Value) {
+  return RightTrimmed("  " + std::string(Label) + ": " + std::string(Value));
+}
+
+std::vector<std::string> SplitLines(std::string_view Text) {
+  std::vector<std::string> Lines;
+  while (!Text.empty()) {
+    const std::size_t End = Text.find('\n');
+    std::string Line(Text.substr(0, End));
+    if (!Line.empty() && Line.back() == '\r')
+      Line.pop_back();
+    Lines.push_back(std::move(Line));
+    Text.remove_prefix(End == std::string_view::npos ? Text.size() : End + 1);
   }
-  Profile.*Field.Member = std::string(Trimmed(Text));
+  return Lines;
+}
+
+// A section's heading is a line that starts in the first column; its name is what stands before
+// a colon ("1 DATE" of "1 DATE: 2026/03/14").
+bool IsHeading(const std::string& Line) {
+  return !Line.empty() && Line.front() != ' ' && Line.front() != '\t';
+}
+
+std::string_view HeadingName(const std::string& Line) {
+  const std::string_view View(Line);
+  return Trimmed(View.substr(0, View.find(':')));
+}
+
+std::string_view LineLabel(const std::string& Line) {
+  const std::string_view Inner = Trimmed(Line);
+  const std::size_t Colon = Inner.find(':');
+  return Colon == std::string_view::npos ? std::string_view() : Trimmed(Inner.substr(0, Colon));
+}
+
+const std::string& ValueOf(const std::vector<TReportFieldValue>& Values,
+                           const TReportField& Field) {
+  static const std::string None;
+  for (const TReportFieldValue& Entry : Values)
+    if (Entry.Field == Field)
+      return Entry.Value;
+  return None;
+}
+
+// The labelled fields of Section, but the one written before the events.
+void WriteFields(TReportWriter& Out, const std::vector<TReportFieldValue>& Values,
+                 std::string_view Section) {
+  for (const TReportFieldValue& Entry : Values)
+    if (Entry.Field.Section == Section && !Entry.Field.Label.empty() &&
+        !(Entry.Field == OutcomeField))
+      Out.Field(Entry.Field.Label, Entry.Value);
 }
 
 } // namespace
 
-TObserverProfile ProfileFromReportText(std::string_view Text, const TObserverProfile& Previous) {
-  TObserverProfile Profile = Previous;
-  std::string_view Section;
-  while (!Text.empty()) {
-    const std::size_t End = Text.find('\n');
-    const std::string_view Line = Text.substr(0, End);
-    Text.remove_prefix(End == std::string_view::npos ? Text.size() : End + 1);
-    if (!Line.empty() && Line.front() != ' ') {
-      Section = Trimmed(Line);
-      continue;
+TReportDetails DefaultReportDetails(const TObservation& Observation) {
+  TReportDetails Details;
+  Details.Date = FirstCorrectedDate(Observation);
+  const bool Timed = std::any_of(
+      Observation.Events.begin(), Observation.Events.end(), [](const TReportEvent& Event) {
+        return Event.Code == TEventCode::D || Event.Code == TEventCode::R;
+      });
+  Details.Outcome = Timed ? TEventOutcome::Positive : TEventOutcome::Negative;
+  return Details;
+}
+
+std::vector<TReportFieldValue> ProfileFieldValues(const TObserverProfile& Observer) {
+  return {
+      {{"2 OBSERVER", "Name"}, Observer.Name},
+      {{"2 OBSERVER", "Abbr"}, Observer.Abbreviation},
+      {{"2 OBSERVER", "E-mail"}, Observer.Email},
+      {{"2 OBSERVER", "Address"}, Observer.Address},
+      {{"3 OBSERVING STATION", "Nearest city"}, Observer.NearestCity},
+      {{"3 OBSERVING STATION", "Longitude"}, AngleField(Observer.Longitude, Observer.Datum)},
+      {{"3 OBSERVING STATION", "Latitude"}, AngleField(Observer.Latitude, Observer.Datum)},
+      {{"3 OBSERVING STATION", "Altitude"},
+       Observer.Altitude.empty() ? "" : Observer.Altitude + " m (MSL)"},
+      {{"3 OBSERVING STATION", "Station"}, Observer.Stations},
+      {{"5 TELESCOPE", "Type"}, Observer.TelescopeType},
+      {{"5 TELESCOPE", "Aperture"}, Observer.Aperture},
+      {{"5 TELESCOPE", "Magnification"}, Observer.Magnification},
+      {{"5 TELESCOPE", "Focal length"}, Observer.FocalLength},
+      {{"5 TELESCOPE", "Mount"}, Observer.Mount},
+      {{"5 TELESCOPE", "Motor drive"}, Observer.MotorDrive},
+  };
+}
+
+std::vector<TReportFieldValue> DetailFieldValues(const TReportDetails& Details) {
+  return {
+      {DateField, Details.Date},
+      {{"1 DATE", "STAR"}, Details.Star},
+      {{"1 DATE", "ASTEROID"}, Details.Asteroid},
+      {{"1 DATE", "No"}, Details.AsteroidNumber},
+      {OutcomeField, OutcomeText(Details.Outcome)},
+      {{"4 TIMING OF EVENTS", "Predicted mid-event"}, Details.PredictedMidEvent},
+      {{"4 TIMING OF EVENTS", "Predicted duration"}, Details.PredictedDuration},
+      {{"4 TIMING OF EVENTS", "Predicted error"}, Details.PredictedError},
+      {{"7 OBSERVING CONDITIONS", "Atmospheric transparency"}, Details.Transparency},
+      {{"7 OBSERVING CONDITIONS", "Wind"}, Details.Wind},
+      {{"7 OBSERVING CONDITIONS", "Temperature"}, Details.Temperature},
+      {{"7 OBSERVING CONDITIONS", "Star image stability"}, Details.StarImageStability},
+      {{"7 OBSERVING CONDITIONS", "Object visible"}, Details.ObjectVisible},
+      {CommentsField, Details.Comments},
+  };
+}
+
+std::string WithReportField(std::string_view Text, const TReportField& Field,
+                            std::string_view Value) {
+  std::vector<std::string> Lines = SplitLines(Text);
+  std::vector<std::string> Wanted;
+  if (Field.Label.empty() && Field == DateField)
+    Wanted.push_back(RightTrimmed(std::string(Field.Section) + ": " + std::string(Value)));
+  else if (Field.Label.empty())
+    for (const std::string& Line : SplitLines(Value))
+      Wanted.push_back(RightTrimmed("  " + Line));
+  else
+    Wanted.push_back(FieldLine(Field.Label, Value));
+
+  const auto Heading = std::find_if(Lines.begin(), Lines.end(), [&](const std::string& Line) {
+    return IsHeading(Line) && HeadingName(Line) == Field.Section;
+  });
+  if (Heading == Lines.end()) {
+    if (!Lines.empty() && !Lines.back().empty())
+      Lines.emplace_back();
+    if (!(Field == DateField))
+      Lines.emplace_back(Field.Section);
+    Lines.insert(Lines.end(), Wanted.begin(), Wanted.end());
+  } else if (Field == DateField) {
+    *Heading = Wanted.front();
+  } else {
+    // The section's lines, less the blank lines that part it from the next.
+    const auto BodyEnd = std::find_if(Heading + 1, Lines.end(), IsHeading);
+    auto LastLine = BodyEnd;
+    while (LastLine != Heading + 1 && Trimmed(*(LastLine - 1)).empty())
+      --LastLine;
+    if (Field.Label.empty()) {
+      const auto At = Lines.erase(Heading + 1, LastLine);
+      Lines.insert(At, Wanted.begin(), Wanted.end());
+    } else {
+      const auto Found = std::find_if(Heading + 1, LastLine, [&](const std::string& Line) {
+        return LineLabel(Line) == Field.Label;
+      });
+      if (Found != LastLine)
+        *Found = Wanted.front();
+      else
+        Lines.insert(LastLine, Wanted.front());
     }
-    const std::string_view Inner = Trimmed(Line);
-    const std::size_t Colon = Inner.find(':');
-    if (Colon == std::string_view::npos)
-      continue;
-    for (const TProfileField& Field : ProfileFields)
-      if (Field.Section == Section && Field.Label == Trimmed(Inner.substr(0, Colon)))
-        TakeProfileValue(Profile, Field, Trimmed(Inner.substr(Colon + 1)), Previous);
   }
-  return Profile;
+  std::string Result;
+  for (const std::string& Line : Lines)
+    Result += Line + "\n";
+  return Result;
 }
 
 char EventCodeLetter(TEventCode Code) {
@@ -366,29 +458,24 @@ std::string StationAngleText(const TStationAngle& Angle) {
 
 std::string ObservationReportText(const TObserverProfile& Observer, const TReportDetails& Details,
                                   const TObservation& Observation, std::string_view LineEnd) {
+  TReportDetails Given = Details;
+  if (Given.Date.empty())
+    Given.Date = FirstCorrectedDate(Observation);
+  const std::vector<TReportFieldValue> Profile = ProfileFieldValues(Observer);
+  const std::vector<TReportFieldValue> Report = DetailFieldValues(Given);
   TReportWriter Out(LineEnd);
   Out.Line("ASTEROIDAL OCCULTATION - REPORT FORM");
   Out.Line();
-  Out.Line("1 DATE: " + (Details.Date.empty() ? FirstCorrectedDate(Observation) : Details.Date));
-  Out.Field("STAR", Details.Star);
-  Out.Field("ASTEROID", Details.Asteroid);
-  Out.Field("No", Details.AsteroidNumber);
+  Out.Line(std::string(DateField.Section) + ": " + Given.Date);
+  WriteFields(Out, Report, DateField.Section);
+  for (const std::string_view Section : {"2 OBSERVER", "3 OBSERVING STATION"}) {
+    Out.Line();
+    Out.Line(Section);
+    WriteFields(Out, Profile, Section);
+  }
   Out.Line();
-  Out.Line("2 OBSERVER");
-  Out.Field("Name", Observer.Name);
-  Out.Field("Abbr", Observer.Abbreviation);
-  Out.Field("E-mail", Observer.Email);
-  Out.Field("Address", Observer.Address);
-  Out.Line();
-  Out.Line("3 OBSERVING STATION");
-  Out.Field("Nearest city", Observer.NearestCity);
-  Out.Field("Longitude", AngleField(Observer.Longitude, Observer.Datum));
-  Out.Field("Latitude", AngleField(Observer.Latitude, Observer.Datum));
-  Out.Field("Altitude", Observer.Altitude.empty() ? "" : Observer.Altitude + " m (MSL)");
-  Out.Field("Station", Observer.Stations);
-  Out.Line();
-  Out.Line("4 TIMING OF EVENTS");
-  Out.Line("  EVENT REPORTED: " + OutcomeText(Details.Outcome));
+  Out.Line(OutcomeField.Section);
+  Out.Field(OutcomeField.Label, ValueOf(Report, OutcomeField));
   Out.Line();
   WriteEvents(Out, Observation);
   const bool ClockUnknown = std::any_of(
@@ -400,17 +487,10 @@ std::string ObservationReportText(const TObserverProfile& Observer, const TRepor
   Out.Line();
   WriteDuration(Out, Observation);
   WriteReactionTimeAnswer(Out, Observation);
-  Out.Field("Predicted mid-event", Details.PredictedMidEvent);
-  Out.Field("Predicted duration", Details.PredictedDuration);
-  Out.Field("Predicted error", Details.PredictedError);
+  WriteFields(Out, Report, OutcomeField.Section);
   Out.Line();
   Out.Line("5 TELESCOPE");
-  Out.Field("Type", Observer.TelescopeType);
-  Out.Field("Aperture", Observer.Aperture);
-  Out.Field("Magnification", Observer.Magnification);
-  Out.Field("Focal length", Observer.FocalLength);
-  Out.Field("Mount", Observer.Mount);
-  Out.Field("Motor drive", Observer.MotorDrive);
+  WriteFields(Out, Profile, "5 TELESCOPE");
   Out.Line();
   Out.Line("6 TIMING & RECORDING");
   Out.Field("Time source", Observation.TimeSource);
@@ -419,23 +499,10 @@ std::string ObservationReportText(const TObserverProfile& Observer, const TRepor
   Out.Field("Time insertion", "none");
   Out.Line();
   Out.Line("7 OBSERVING CONDITIONS");
-  Out.Field("Atmospheric transparency", Details.Transparency);
-  Out.Field("Wind", Details.Wind);
-  Out.Field("Temperature", Details.Temperature);
-  Out.Field("Star image stability", Details.StarImageStability);
-  Out.Field("Object visible", Details.ObjectVisible);
+  WriteFields(Out, Report, "7 OBSERVING CONDITIONS");
   Out.Line();
-  Out.Line("ADDITIONAL COMMENTS");
-  std::string Comment;
-  for (const char C : Details.Comments) {
-    if (C == '\n') {
-      Out.Line("  " + Comment);
-      Comment.clear();
-    } else if (C != '\r') {
-      Comment += C;
-    }
-  }
-  if (!Comment.empty())
+  Out.Line(CommentsField.Section);
+  for (const std::string& Comment : SplitLines(Given.Comments))
     Out.Line("  " + Comment);
   return Out.Text();
 }

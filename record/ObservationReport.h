@@ -113,10 +113,36 @@ struct TAppliedEquation {
 std::vector<TAppliedEquation> AppliedEquations(const std::vector<TReportEvent>& Events);
 std::string EquationText(const TPersonalEquation& Equation);
 
-// The observer's, station's and telescope's fields of a report's text as the observer edited it,
-// over Previous: what the observer typed into a report is kept for the next. A field whose line
-// is missing keeps its previous value; a field's line left empty empties it.
-TObserverProfile ProfileFromReportText(std::string_view Text, const TObserverProfile& Previous);
+// What the observer gives for a report before typing anything: the UTC date of the first
+// corrected time, and an event reported negative when no disappearance or reappearance was
+// timed, positive otherwise.
+TReportDetails DefaultReportDetails(const TObservation& Observation);
+
+// A line of the report's text that the program fills, by the heading of its section ("5
+// TELESCOPE", "1 DATE" for "1 DATE: 2026/03/14") and its label ("Focal length"); no label: the
+// heading's own value (the date), or the section's lines (the comments).
+struct TReportField {
+  std::string_view Section;
+  std::string_view Label;
+
+  bool operator==(const TReportField&) const = default;
+};
+
+struct TReportFieldValue {
+  TReportField Field;
+  std::string Value; // as the report writes it: "W 07 54 31.2 (WGS84)", "301 m (MSL)"
+};
+
+// The profile's and the details' fields as the report writes them, in the report's order.
+std::vector<TReportFieldValue> ProfileFieldValues(const TObserverProfile& Observer);
+std::vector<TReportFieldValue> DetailFieldValues(const TReportDetails& Details);
+
+// Text (lines ended by "\n") with Field holding Value and every other line as it was: the line
+// under its section takes the value; a line the observer took out comes back at the end of its
+// section, and a section taken out comes back at the end of the text. The comments take the
+// section's lines, one a line of Value.
+std::string WithReportField(std::string_view Text, const TReportField& Field,
+                            std::string_view Value);
 
 // The report's text, each line ended by LineEnd ("\r\n" on Windows, "\n" elsewhere).
 std::string ObservationReportText(const TObserverProfile& Observer, const TReportDetails& Details,

@@ -159,6 +159,32 @@ template <class TF> struct TMemoDescription {
   TAnchors Anchors = akLeft | akTop;
 };
 
+template <class TF> struct TEditDescription {
+  TEdit* TF::*Field = nullptr;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::string Text{};
+  int MaxLength = 0; // 0: no limit
+  int TabOrder = -1;
+  std::string AccessibleName{};
+  TAnchors Anchors = akLeft | akTop;
+  TNotifyMethod<TF> OnChange = nullptr;
+};
+
+template <class TF> struct TComboBoxDescription {
+  TComboBox* TF::*Field = nullptr;
+  std::string Name{};
+  TParentRef<TF> Parent{};
+  TBounds Bounds{};
+  std::vector<std::string> Items{};
+  int ItemIndex = -1;
+  int TabOrder = -1;
+  std::string AccessibleName{};
+  TAnchors Anchors = akLeft | akTop;
+  TNotifyMethod<TF> OnChange = nullptr;
+};
+
 template <class TF> struct TBevelDescription {
   TBevel* TF::*Field = nullptr;
   std::string Name{};
@@ -219,9 +245,9 @@ template <class TF>
 using TChildDescription =
     std::variant<TLabelDescription<TF>, TSpeedButtonDescription<TF>, TBitBtnDescription<TF>,
                  TCheckBoxDescription<TF>, TListViewDescription<TF>, TMemoDescription<TF>,
-                 TPanelDescription<TF>, TBevelDescription<TF>, TMarkDescription<TF>,
-                 TPaintBoxDescription<TF>, TTimerDescription<TF>, TPopupMenuDescription<TF>,
-                 TSaveDialogDescription<TF>>;
+                 TEditDescription<TF>, TComboBoxDescription<TF>, TPanelDescription<TF>,
+                 TBevelDescription<TF>, TMarkDescription<TF>, TPaintBoxDescription<TF>,
+                 TTimerDescription<TF>, TPopupMenuDescription<TF>, TSaveDialogDescription<TF>>;
 
 template <class TF> struct TFormDescription {
   std::string Name{};
@@ -360,6 +386,30 @@ template <class TF> void Create(TF& Form, const TMemoDescription<TF>& D) {
     Memo.SetTabOrder(D.TabOrder);
   Memo.SetLines(D.Lines);
   Memo.SetAccessibleName(D.AccessibleName);
+}
+
+template <class TF> void Create(TF& Form, const TEditDescription<TF>& D) {
+  TEdit& Edit = Make<TEdit>(Form, D, ParentOf(Form, D));
+  Edit.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Edit.SetAnchors(D.Anchors);
+  if (D.TabOrder >= 0)
+    Edit.SetTabOrder(D.TabOrder);
+  Edit.SetMaxLength(D.MaxLength);
+  Edit.SetText(D.Text);
+  Edit.SetAccessibleName(D.AccessibleName);
+  Edit.SetOnChange(Bind(Form, D.OnChange));
+}
+
+template <class TF> void Create(TF& Form, const TComboBoxDescription<TF>& D) {
+  TComboBox& Box = Make<TComboBox>(Form, D, ParentOf(Form, D));
+  Box.SetBounds(D.Bounds.Left, D.Bounds.Top, D.Bounds.Width, D.Bounds.Height);
+  Box.SetAnchors(D.Anchors);
+  if (D.TabOrder >= 0)
+    Box.SetTabOrder(D.TabOrder);
+  Box.SetItems(D.Items);
+  Box.SetItemIndex(D.ItemIndex);
+  Box.SetAccessibleName(D.AccessibleName);
+  Box.SetOnChange(Bind(Form, D.OnChange));
 }
 
 template <class TF> void Create(TF& Form, const TPanelDescription<TF>& D) {

@@ -1,5 +1,6 @@
 #pragma once
-// Standard controls: the label, the memo and the check box.
+// Standard controls: the label, the memo, the one-line edit box, the drop-down list and the check
+// box.
 #include "toolkit/Controls.h"
 
 #include <string>
@@ -76,4 +77,65 @@ public:
 private:
   TCheckBoxPeer& CheckBoxPeer() const;
   TNotifyEvent FOnClick;
+};
+
+class TEditPeer;
+
+// A one-line text box the user can edit. Tab moves the focus on, and coming in with Tab selects
+// the whole text; Enter and Esc are the form's. OnChange runs after each change the user makes
+// (typing, deleting, pasting); setting Text from the program changes the text alone.
+class TEdit : public TWinControl {
+public:
+  explicit TEdit(TWinControl& Parent);
+
+  std::string Text() const;
+  void SetText(const std::string& Value);
+
+  // The longest text the user can type, in characters; 0: no limit.
+  void SetMaxLength(int Value);
+
+  // The name a screen reader announces the box by (on Windows the label before it names it).
+  void SetAccessibleName(const std::string& Value);
+
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+  // A change as the user makes it: OnChange through the application's dispatch.
+  void Change();
+
+private:
+  TEditPeer& EditPeer() const;
+  TNotifyEvent FOnChange;
+};
+
+class TComboBoxPeer;
+
+// A drop-down list of fixed texts, one of them chosen (csDropDownList): a click opens the list,
+// the arrow keys choose while it has the focus. OnChange runs after the user chooses another
+// entry; setting ItemIndex from the program changes the choice alone.
+class TComboBox : public TWinControl {
+public:
+  explicit TComboBox(TWinControl& Parent);
+
+  std::vector<std::string> Items() const { return FItems; }
+  void SetItems(const std::vector<std::string>& Value);
+
+  // The chosen entry, -1 for none; a value out of range chooses none.
+  int ItemIndex() const;
+  void SetItemIndex(int Value);
+  // The chosen entry's text, empty for none.
+  std::string Text() const;
+
+  void SetAccessibleName(const std::string& Value);
+
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+  // A choice as the user makes it: OnChange through the application's dispatch.
+  void Change();
+
+private:
+  TComboBoxPeer& ComboBoxPeer() const;
+  std::vector<std::string> FItems;
+  TNotifyEvent FOnChange;
 };

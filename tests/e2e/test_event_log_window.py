@@ -26,8 +26,13 @@ CLEAR_BUTTON = (224, 259)
 REPORT_BUTTON = (632, 259)
 SECOND_ROW = (100, 45)
 CORRECTED_TIMES = (20, 228)  # the switch's box
-# The report window's Copy, at its first size.
-REPORT_COPY_BUTTON = (256, 439)
+# The report window's Star box, Observer... and Copy, at its first size; the Observer window's Name
+# box and OK.
+REPORT_STAR_BOX = (178, 64)
+REPORT_OBSERVER_BUTTON = (53, 579)
+REPORT_COPY_BUTTON = (336, 579)
+OBSERVER_NAME_BOX = (309, 40)
+OBSERVER_OK_BUTTON = (380, 394)
 
 EARLIER_RUN = [
     ["a0a0a0a0a0a0", "1", "Start", "2024-01-05", "21:14:03.127", "2024-01-05", "20:14:03.127",
@@ -405,6 +410,16 @@ class EventLogWindowTest(SessionTestCase):
 
         log_window.click(*REPORT_BUTTON)
         report = program.wait_window("^Observation Report$")
+        # The star in its box, the observer's name in the Observer window, both typed.
+        report.click(*REPORT_STAR_BOX)
+        self.session.run(["xdotool", "type", "--delay", "20", "TYC 5815-00341-1"])
+        report.click(*REPORT_OBSERVER_BUTTON)
+        observer = program.wait_window("^Observer$")
+        observer.click(*OBSERVER_NAME_BOX)
+        self.session.run(["xdotool", "type", "--delay", "20", "Zoë Okafor"])
+        observer.click(*OBSERVER_OK_BUTTON)
+        harness.wait_until(lambda: not self.session.find_windows("^Observer$", pid=program.pid),
+                           message="the Observer window closed by OK")
         report.click(*REPORT_COPY_BUTTON)
 
         def clipboard():
@@ -425,6 +440,9 @@ class EventLogWindowTest(SessionTestCase):
                      f"{hundredths // 100 % 60:02}.{hundredths % 100:02}")
             self.assertRegex(text, rf"\n  {code} +{re.escape(shown)} +- +\d+\.\d\d\n")
         self.assertIn("Was your reaction time applied to the above timings? no\n", text)
+        self.assertIn("\n  STAR: TYC 5815-00341-1\n", text)
+        self.assertIn("\n  Name: Zoë Okafor\n", text)
+        self.assertIn("\n  ASTEROID:\n", text, "an empty field stays, empty")
 
     def test_each_reading_is_corrected_by_its_own_label_and_copy_says_what_was_applied(self):
         """Start and Stop clicked, the corrected times switched on by a click on their box, the

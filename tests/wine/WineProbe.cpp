@@ -402,6 +402,22 @@ void KeyCombination(const std::string& Combination) {
     Key(*Code, false);
 }
 
+// Text as a keyboard's layout-free input gives it (KEYEVENTF_UNICODE), each UTF-16 unit pressed and
+// released, so that any character reaches the focused box whatever the keyboard.
+void TypeText(const std::string& Utf8) {
+  std::wstring Text(Utf8.size(), L'\0');
+  Text.resize(std::size_t(MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()),
+                                              Text.data(), int(Text.size()))));
+  for (const wchar_t Unit : Text)
+    for (const bool Down : {true, false}) {
+      INPUT Input{};
+      Input.type = INPUT_KEYBOARD;
+      Input.ki.wScan = WORD(Unit);
+      Input.ki.dwFlags = KEYEVENTF_UNICODE | (Down ? 0 : KEYEVENTF_KEYUP);
+      Send(Input);
+    }
+}
+
 // Commands ------------------------------------------------------------------------------------
 
 class TProbe {
@@ -516,6 +532,11 @@ private:
     if (Command == "key") {
       Need(1);
       KeyCombination(Args[0]);
+      return Ok.Json();
+    }
+    if (Command == "type") { // type TEXT: the rest of the line, UTF-8
+      const std::size_t At = Line.find("type ");
+      TypeText(At == std::string::npos ? std::string() : Line.substr(At + 5));
       return Ok.Json();
     }
     if (Command == "foreground") {

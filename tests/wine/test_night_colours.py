@@ -7,7 +7,7 @@ import os
 
 import harness
 import wine
-from night_colours import capture_screen_rect, rule_broken_in
+from night_colours import rule_broken_in
 from main_window import CLOCK_MARK, START_BUTTON, STOP_BUTTON
 from wine_case import BARE_BACKGROUND, DIALOG_CLASS, WineTestCase, application_title
 
@@ -63,22 +63,6 @@ class NightColoursTest(WineTestCase):
     def start_at_night(self):
         self.write_settings("[Options]\nNight Colours=1\n")
         return self.start_program()
-
-    def capture(self, rect):
-        return capture_screen_rect(self.session, *rect)
-
-    def wait_night(self, rect, what):
-        """The pixels of rect once every one keeps the night rule (the window may still be
-        drawing); fails with the first pixels that break it."""
-        try:
-            harness.wait_until(lambda: rule_broken_in(self.capture(rect), what) == "",
-                               message=f"{what} in night colours")
-        except harness.HarnessError:
-            pass
-        pixels = self.capture(rect)
-        self.assertEqual(rule_broken_in(pixels, what), "")
-        self.assertGreater(len(pixels.colours()), 2, f"something drawn in {what}")
-        return pixels
 
     def open_menu(self, window):
         window.click(BARE_BACKGROUND, "right")

@@ -13,6 +13,7 @@ import re
 
 import harness
 import wine
+from night_colours import capture_screen_rect, rule_broken_in
 from e2e_case import (  # noqa: F401  pylint: disable=unused-import
     SessionTestCase, parse_settings, skip_or_fail_in_ci)
 from main_window import (  # noqa: F401  pylint: disable=unused-import
@@ -120,6 +121,22 @@ class WineTestCase(SessionTestCase):
 
     def menu_open(self):
         return any(window["class"] == MENU_CLASS for window in self.probe.windows())
+
+    def capture(self, rect):
+        return capture_screen_rect(self.session, *rect)
+
+    def wait_night(self, rect, what):
+        """The pixels of rect (screen pixels) once every one keeps the night rule (the window may
+        still be drawing); fails with the first pixels that break it."""
+        try:
+            harness.wait_until(lambda: rule_broken_in(self.capture(rect), what) == "",
+                               message=f"{what} in night colours")
+        except harness.HarnessError:
+            pass
+        pixels = self.capture(rect)
+        self.assertEqual(rule_broken_in(pixels, what), "")
+        self.assertGreater(len(pixels.colours()), 2, f"something drawn in {what}")
+        return pixels
 
     def write_settings(self, text):
         os.makedirs(os.path.dirname(self.session.settings_path), exist_ok=True)

@@ -3,6 +3,7 @@
 
 #include "base/Exception.h"
 #include "tests/support/ControlDriver.h"
+#include "tests/support/EntryProbe.h"
 #include "tests/support/EventLoopTimers.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "toolkit/Clipbrd.h"
@@ -646,4 +647,57 @@ TEST(WinNightMenu, EntriesFollowTheMonitorsDensity) {
   const SIZE At144 = NightMenuEntrySize(L"&Instructions", 144);
   EXPECT_NEAR(double(At144.cy) / double(At96.cy), 1.5, 0.2);
   EXPECT_NEAR(double(At144.cx) / double(At96.cx), 1.5, 0.2);
+}
+
+namespace {
+
+TEntryProbe* EntryProbe = nullptr;
+
+} // namespace
+
+// The program's own settings are no change; the user's typing and choosing are, each through the
+// dispatch; both read back as UTF-8.
+TEST_F(WinControls, AnEditAndAListRunOnChangeForTheUsersChangesAlone) {
+  if (!EntryProbe)
+    Application->CreateForm(EntryProbe);
+  EntryProbe->Show();
+  EntryProbe->Edits = EntryProbe->Choices = 0;
+  TEdit& Edit = *EntryProbe->Edit1;
+  EXPECT_EQ(Edit.Text(), "Évora");
+  Edit.SetText("Zoë");
+  EXPECT_EQ(Edit.Text(), "Zoë");
+  EXPECT_EQ(EntryProbe->Edits, 0) << "the program's text is no change";
+  const HWND EditWindow = WindowOf(Edit);
+  SendMessageW(EditWindow, EM_SETSEL, 3, 3);
+  SendMessageW(EditWindow, WM_CHAR, L'ñ', 0);
+  EXPECT_EQ(Edit.Text(), "Zoëñ");
+  EXPECT_EQ(EntryProbe->Edits, 1);
+  for (const wchar_t Typed : std::wstring(L"abcdef"))
+    SendMessageW(EditWindow, WM_CHAR, Typed, 0);
+  EXPECT_EQ(Edit.Text(), "Zoëñabcd") << "eight characters at most";
+  EXPECT_EQ(EntryProbe->Edits, 5);
+
+  ExpectTheProgramsChoicesAreNoChange(*EntryProbe);
+  TComboBox& List = *EntryProbe->ComboBox1;
+  SendMessageW(WindowOf(List), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(List.Text(), "double");
+  EXPECT_EQ(EntryProbe->Choices, 1);
+  EntryProbe->Hide();
+}
+
+// A list's paper and ink come from its parent, as a text box's do: the night's under night colours.
+TEST_F(WinControls, NightColoursReachAListAsTheyReachATextBox) {
+  const HWND Form = WindowOf(*TestMain);
+  const HDC Device = CreateCompatibleDC(nullptr);
+  for (const UINT Message : {UINT(WM_CTLCOLOREDIT), UINT(WM_CTLCOLORLISTBOX)}) {
+    SetColorScheme(TColorScheme::Night);
+    const auto Brush =
+        reinterpret_cast<HBRUSH>(SendMessageW(Form, Message, reinterpret_cast<WPARAM>(Device), 0));
+    LOGBRUSH Fill{};
+    GetObjectW(Brush, sizeof Fill, &Fill);
+    EXPECT_EQ(Fill.lbColor, RGB(0, 0, 0)) << Message;
+    EXPECT_EQ(GetTextColor(Device), RGB(RedOf(NightInk), 0, 0)) << Message;
+    SetColorScheme(TColorScheme::Normal);
+  }
+  DeleteDC(Device);
 }

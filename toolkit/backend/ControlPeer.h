@@ -18,6 +18,8 @@
 
 class TLabel;
 class TMemo;
+class TEdit;
+class TComboBox;
 class TCheckBox;
 class TListView;
 class TPaintBox;
@@ -95,6 +97,27 @@ public:
   virtual void SetScrollBar(bool Value) = 0;
 };
 std::unique_ptr<TMemoPeer> NewMemoPeer(TMemo& Memo, TWinControl& Parent);
+
+// The one-line box's text; the user's changes reach TEdit::Change, the program's do not.
+class TEditPeer : public virtual TControlPeer {
+public:
+  virtual std::string Text() const = 0;
+  virtual void SetEditText(const std::string& Text) = 0;
+  virtual void SetMaxLength(int Characters) = 0; // 0: the system's largest
+  virtual void SetAccessibleName(const std::string& Name) = 0;
+};
+std::unique_ptr<TEditPeer> NewEditPeer(TEdit& Edit, TWinControl& Parent);
+
+// The drop-down list's entries and choice (-1: none, an index in range otherwise); the user's
+// choices reach TComboBox::Change, the program's do not.
+class TComboBoxPeer : public virtual TControlPeer {
+public:
+  virtual void SetItems(const std::vector<std::string>& Items) = 0;
+  virtual int ItemIndex() const = 0;
+  virtual void SetItemIndex(int Index) = 0;
+  virtual void SetAccessibleName(const std::string& Name) = 0;
+};
+std::unique_ptr<TComboBoxPeer> NewComboBoxPeer(TComboBox& Box, TWinControl& Parent);
 
 // The check box's mark; the user's clicks reach TCheckBox::Click after the mark has turned over.
 class TCheckBoxPeer : public virtual TControlPeer {

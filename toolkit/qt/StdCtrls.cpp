@@ -3,9 +3,11 @@
 #include "toolkit/qt/Peers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -151,4 +153,59 @@ private:
 
 std::unique_ptr<TCheckBoxPeer> NewCheckBoxPeer(TCheckBox& Box, TWinControl& Parent) {
   return std::make_unique<TQtCheckBoxPeer>(Box, ParentWidget(&Parent));
+}
+
+// QLineEdit reports the user's edits alone through textEdited, and none that its limit refused;
+// setText is not reported.
+class TQtEditPeer : public TQtControlPeer, public TEditPeer {
+public:
+  TQtEditPeer(TEdit& Edit, QWidget* Parent) : TQtControlPeer(new QLineEdit(Parent)) {
+    LineEdit().setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&LineEdit(), &QLineEdit::textEdited, [&Edit] { Edit.Change(); });
+  }
+
+  std::string Text() const override { return LineEdit().text().toStdString(); }
+  void SetEditText(const std::string& Text) override { LineEdit().setText(ToQString(Text)); }
+  // QLineEdit's own limit, and its default, is 32767 characters.
+  void SetMaxLength(int Characters) override {
+    LineEdit().setMaxLength(Characters > 0 ? Characters : 32767);
+  }
+  void SetAccessibleName(const std::string& Name) override {
+    LineEdit().setAccessibleName(ToQString(Name));
+  }
+
+private:
+  QLineEdit& LineEdit() const { return static_cast<QLineEdit&>(Widget()); }
+};
+
+std::unique_ptr<TEditPeer> NewEditPeer(TEdit& Edit, TWinControl& Parent) {
+  return std::make_unique<TQtEditPeer>(Edit, ParentWidget(&Parent));
+}
+
+// QComboBox reports the user's choices alone through activated; setCurrentIndex is not reported.
+class TQtComboBoxPeer : public TQtControlPeer, public TComboBoxPeer {
+public:
+  TQtComboBoxPeer(TComboBox& Box, QWidget* Parent) : TQtControlPeer(new QComboBox(Parent)) {
+    ComboBox().setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&ComboBox(), &QComboBox::activated, [&Box] { Box.Change(); });
+  }
+
+  void SetItems(const std::vector<std::string>& Items) override {
+    ComboBox().clear();
+    for (const std::string& Item : Items)
+      ComboBox().addItem(ToQString(Item));
+    ComboBox().setCurrentIndex(-1);
+  }
+  int ItemIndex() const override { return ComboBox().currentIndex(); }
+  void SetItemIndex(int Index) override { ComboBox().setCurrentIndex(Index); }
+  void SetAccessibleName(const std::string& Name) override {
+    ComboBox().setAccessibleName(ToQString(Name));
+  }
+
+private:
+  QComboBox& ComboBox() const { return static_cast<QComboBox&>(Widget()); }
+};
+
+std::unique_ptr<TComboBoxPeer> NewComboBoxPeer(TComboBox& Box, TWinControl& Parent) {
+  return std::make_unique<TQtComboBoxPeer>(Box, ParentWidget(&Parent));
 }

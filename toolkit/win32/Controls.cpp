@@ -298,8 +298,9 @@ bool HandleContainerMessage(TWin32ControlPeer& Container, UINT Message, WPARAM W
     Result = reinterpret_cast<LRESULT>(SolidBrush(Container.Background()));
     return true;
   }
-  case WM_CTLCOLOREDIT: {
-    // A text box's paper and ink, as the scheme shows them.
+  case WM_CTLCOLOREDIT:
+  case WM_CTLCOLORLISTBOX: {
+    // A text box's or a list's paper and ink, as the scheme shows them.
     const HDC Device = reinterpret_cast<HDC>(WParam);
     SetTextColor(Device, ToColorRef(SchemeColor(TSchemePart::FieldText)));
     SetBkColor(Device, ToColorRef(SchemeColor(TSchemePart::Field)));

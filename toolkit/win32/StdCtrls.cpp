@@ -1,9 +1,11 @@
 #include "toolkit/StdCtrls.h"
 
+#include "toolkit/win32/NightFrame.h"
 #include "toolkit/win32/Peers.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,74 +78,68 @@ std::unique_ptr<TLabelPeer> NewLabelPeer(TLabel&, TWinControl& Parent) {
   return std::make_unique<TWin32LabelPeer>(ParentWindow(&Parent));
 }
 
-// The system's multi-line edit box. No ES_AUTOHSCROLL: lines wrap at spaces; no scroll bars; the
-// view follows the insertion point. Tab moves the focus on and Esc does nothing, as the box
-// leaves both to the form's dialog keys; Enter starts a new line. Coming in with Tab keeps the
-// insertion point where it was (no DLGC_HASSETSEL: the dialog keys would select all the text).
-class TWin32MemoPeer : public TWin32ControlPeer, public TMemoPeer {
+// The system's edit box, one line or many, in the scheme's colours: its paper and ink come from
+// the parent (WM_CTLCOLOREDIT); its selection, client edge, scroll bar and insertion point are
+// drawn here at night.
+class TWin32TextBoxPeer : public TWin32ControlPeer {
 public:
-  explicit TWin32MemoPeer(HWND Parent) {
-    Create(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-           WS_EX_CLIENTEDGE, Parent);
+  TWin32TextBoxPeer(HWND Parent, DWORD Style) {
+    Create(L"EDIT", WS_VISIBLE | WS_TABSTOP | Style, WS_EX_CLIENTEDGE, Parent);
   }
 
   LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
     if (Message == WM_PAINT && ColorScheme() == TColorScheme::Night) {
       PaintAtNight();
+      FNightFrame.Paint(Window(), Dpi(), false);
       return 0;
     }
-    LRESULT Result = DefaultProc(Message, WParam, LParam);
-    if (ColorScheme() == TColorScheme::Night && DrawsEdge(Message))
-      PaintEdge();
-    if (Message == WM_GETDLGCODE)
-      Result &= ~LRESULT(DLGC_HASSETSEL);
-    if (Message == WM_GETDLGCODE && LParam) {
-      const MSG& Key = *reinterpret_cast<const MSG*>(LParam);
-      if (Key.message == WM_KEYDOWN && (Key.wParam == VK_TAB || Key.wParam == VK_ESCAPE))
-        Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
-    }
+    const LRESULT Result = DefaultProc(Message, WParam, LParam);
+    if (ColorScheme() == TColorScheme::Night && Message != WM_DESTROY && Message != WM_NCDESTROY &&
+        IsWindowVisible(Window()))
+      FNightFrame.Paint(Window(), Dpi(), DrawsEdge(Message));
+    if (ColorScheme() == TColorScheme::Night && Message == WM_SETFOCUS)
+      ShowNightCaret();
     return Result;
   }
 
-  std::vector<std::string> Lines() const override {
-    std::wstring Text(std::size_t(GetWindowTextLengthW(Window())) + 1, L'\0');
-    Text.resize(std::size_t(GetWindowTextW(Window(), Text.data(), int(Text.size()))));
-    std::vector<std::string> Result;
-    std::size_t Start = 0;
-    while (Start < Text.size()) {
-      std::size_t End = Text.find(L"\r\n", Start);
-      if (End == std::wstring::npos)
-        End = Text.size();
-      Result.push_back(Narrow(Text.substr(Start, End - Start)));
-      Start = End + 2;
-    }
-    return Result;
-  }
-
-  // Loading is not an edit: the undo buffer starts after it, so Undo cannot take the text away.
-  void SetLines(const std::vector<std::string>& Lines) override {
-    std::wstring Text;
-    for (const std::string& Line : Lines)
-      Text += Widen(Line) + L"\r\n";
-    SetWindowTextW(Window(), Text.c_str());
-    SendMessageW(Window(), EM_SETSEL, Text.size(), LPARAM(Text.size()));
-    SendMessageW(Window(), WM_VSCROLL, SB_TOP, 0);
-    SendMessageW(Window(), EM_EMPTYUNDOBUFFER, 0, 0);
-  }
-
-  // The system's accessibility reads an edit box by the label before it; the box has none.
-  void SetAccessibleName(const std::string&) override {}
-
-  // The edit box takes the style as it stands and draws its frame anew with it.
-  void SetScrollBar(bool Value) override {
-    const LONG_PTR Style = GetWindowLongPtrW(Window(), GWL_STYLE);
-    SetWindowLongPtrW(Window(), GWL_STYLE,
-                      Value ? Style | WS_VSCROLL : Style & ~LONG_PTR(WS_VSCROLL));
-    SetWindowPos(Window(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ~TWin32TextBoxPeer() override {
+    if (FCaret)
+      DeleteObject(FCaret);
   }
 
 private:
+  // The system's insertion point inverts what it stands on, white on the night's black: the box
+  // takes a caret of its own as it gets the focus, a bitmap in the scheme's colour, which the
+  // system puts on the black as it is. The bitmap lives as long as the box.
+  void ShowNightCaret() {
+    if (!FCaret) {
+      UINT Width = 1;
+      SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &Width, 0);
+      const HDC Device = GetDC(Window());
+      const HGDIOBJ Before = SelectObject(Device, FontHandle(Control().Font(), Dpi()));
+      TEXTMETRICW Metrics{};
+      GetTextMetricsW(Device, &Metrics);
+      SelectObject(Device, Before);
+      FCaretSize = {LONG(std::max(1U, Width)), Metrics.tmHeight};
+      FCaret = CreateCompatibleBitmap(Device, FCaretSize.cx, FCaretSize.cy);
+      const HDC Memory = CreateCompatibleDC(Device);
+      const HGDIOBJ Old = SelectObject(Memory, FCaret);
+      const RECT All{0, 0, FCaretSize.cx, FCaretSize.cy};
+      FillRect(Memory, &All, SolidBrush(SchemeColor(TSchemePart::TextCursor)));
+      SelectObject(Memory, Old);
+      DeleteDC(Memory);
+      ReleaseDC(Window(), Device);
+    }
+    POINT At{};
+    GetCaretPos(&At);
+    CreateCaret(Window(), FCaret, FCaretSize.cx, FCaretSize.cy);
+    SetCaretPos(At.x, At.y);
+    ShowCaret(Window());
+  }
+
+  HBITMAP FCaret = nullptr;
+  SIZE FCaretSize{};
+
   // The system draws a selection in the desktop's selection colours, which no message of the box
   // changes: at night the box paints into a bitmap, whose selection pixels are drawn again in the
   // scheme's, and the bitmap goes to the screen.
@@ -210,12 +206,66 @@ private:
     }
   }
 
-  void PaintEdge() const {
-    RECT Outer;
-    GetWindowRect(Window(), &Outer);
-    const HDC Device = GetWindowDC(Window());
-    PaintClientEdge(Device, Outer, Dpi());
-    ReleaseDC(Window(), Device);
+  TNightFrame FNightFrame;
+};
+
+// The multi-line box. No ES_AUTOHSCROLL: lines wrap at spaces; no scroll bars; the view follows
+// the insertion point. Tab moves the focus on and Esc does nothing, as the box
+// leaves both to the form's dialog keys; Enter starts a new line. Coming in with Tab keeps the
+// insertion point where it was (no DLGC_HASSETSEL: the dialog keys would select all the text).
+class TWin32MemoPeer : public TWin32TextBoxPeer, public TMemoPeer {
+public:
+  explicit TWin32MemoPeer(HWND Parent)
+      : TWin32TextBoxPeer(Parent, ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL) {}
+
+  LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
+    LRESULT Result = TWin32TextBoxPeer::WindowProc(Message, WParam, LParam);
+    if (Message == WM_GETDLGCODE)
+      Result &= ~LRESULT(DLGC_HASSETSEL);
+    if (Message == WM_GETDLGCODE && LParam) {
+      const MSG& Key = *reinterpret_cast<const MSG*>(LParam);
+      if (Key.message == WM_KEYDOWN && (Key.wParam == VK_TAB || Key.wParam == VK_ESCAPE))
+        Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+    }
+    return Result;
+  }
+
+  std::vector<std::string> Lines() const override {
+    std::wstring Text(std::size_t(GetWindowTextLengthW(Window())) + 1, L'\0');
+    Text.resize(std::size_t(GetWindowTextW(Window(), Text.data(), int(Text.size()))));
+    std::vector<std::string> Result;
+    std::size_t Start = 0;
+    while (Start < Text.size()) {
+      std::size_t End = Text.find(L"\r\n", Start);
+      if (End == std::wstring::npos)
+        End = Text.size();
+      Result.push_back(Narrow(Text.substr(Start, End - Start)));
+      Start = End + 2;
+    }
+    return Result;
+  }
+
+  // Loading is not an edit: the undo buffer starts after it, so Undo cannot take the text away.
+  void SetLines(const std::vector<std::string>& Lines) override {
+    std::wstring Text;
+    for (const std::string& Line : Lines)
+      Text += Widen(Line) + L"\r\n";
+    SetWindowTextW(Window(), Text.c_str());
+    SendMessageW(Window(), EM_SETSEL, Text.size(), LPARAM(Text.size()));
+    SendMessageW(Window(), WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(Window(), EM_EMPTYUNDOBUFFER, 0, 0);
+  }
+
+  // The system's accessibility reads an edit box by the label before it; the box has none.
+  void SetAccessibleName(const std::string&) override {}
+
+  // The edit box takes the style as it stands and draws its frame anew with it.
+  void SetScrollBar(bool Value) override {
+    const LONG_PTR Style = GetWindowLongPtrW(Window(), GWL_STYLE);
+    SetWindowLongPtrW(Window(), GWL_STYLE,
+                      Value ? Style | WS_VSCROLL : Style & ~LONG_PTR(WS_VSCROLL));
+    SetWindowPos(Window(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
 };
 
@@ -303,4 +353,188 @@ private:
 
 std::unique_ptr<TCheckBoxPeer> NewCheckBoxPeer(TCheckBox& Box, TWinControl& Parent) {
   return std::make_unique<TWin32CheckBoxPeer>(Box, ParentWindow(&Parent));
+}
+
+// The one-line box scrolls sideways to follow the insertion point. It reports every change of its
+// text (EN_CHANGE), the program's too, and under Wine also a key it refused at its limit: only a
+// text that differs from the one known is the user's change.
+class TWin32EditPeer : public TWin32TextBoxPeer, public TEditPeer {
+public:
+  TWin32EditPeer(TEdit& Edit, HWND Parent)
+      : TWin32TextBoxPeer(Parent, ES_AUTOHSCROLL), FEdit(Edit) {}
+
+  bool Reflected(UINT Message, WPARAM WParam, LPARAM, LRESULT& Result) override {
+    if (Message != WM_COMMAND || HIWORD(WParam) != EN_CHANGE)
+      return false;
+    Result = 0;
+    std::wstring Now = ShownText();
+    if (Now == FKnown)
+      return true;
+    FKnown = std::move(Now);
+    FEdit.Change();
+    return true;
+  }
+
+  std::string Text() const override { return Narrow(ShownText()); }
+  void SetEditText(const std::string& Text) override {
+    FKnown = Widen(Text);
+    SetWindowTextW(Window(), FKnown.c_str());
+  }
+  // EM_LIMITTEXT with 0 is the system's largest limit.
+  void SetMaxLength(int Characters) override {
+    SendMessageW(Window(), EM_LIMITTEXT, WPARAM(Characters), 0);
+  }
+  // The system's accessibility reads an edit box by the label before it.
+  void SetAccessibleName(const std::string&) override {}
+
+private:
+  std::wstring ShownText() const {
+    std::wstring Text(std::size_t(GetWindowTextLengthW(Window())) + 1, L'\0');
+    Text.resize(std::size_t(GetWindowTextW(Window(), Text.data(), int(Text.size()))));
+    return Text;
+  }
+
+  TEdit& FEdit;
+  std::wstring FKnown; // the text as the program set it or the user last changed it
+};
+
+std::unique_ptr<TEditPeer> NewEditPeer(TEdit& Edit, TWinControl& Parent) {
+  return std::make_unique<TWin32EditPeer>(Edit, ParentWindow(&Parent));
+}
+
+// The system's drop-down list (CBS_DROPDOWNLIST). The theme draws the chosen text and the list in
+// the desktop's colours whatever the parent says, so the entries are drawn here (owner-drawn, its
+// strings kept by the box) in the scheme's, as tall as the control's font needs. A choice the
+// user makes is reported (CBN_SELCHANGE); one set by the program (CB_SETCURSEL) is not.
+class TWin32ComboBoxPeer : public TWin32ControlPeer, public TComboBoxPeer {
+public:
+  TWin32ComboBoxPeer(TComboBox& Box, HWND Parent) : FBox(Box) {
+    Create(L"COMBOBOX",
+           WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
+               CBS_HASSTRINGS,
+           0, Parent);
+    COMBOBOXINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (GetComboBoxInfo(Window(), &Info) && Info.hwndList)
+      SetWindowSubclass(Info.hwndList, DroppedListProc, 1, 0);
+  }
+
+  void SetItems(const std::vector<std::string>& Items) override {
+    SendMessageW(Window(), CB_RESETCONTENT, 0, 0);
+    for (const std::string& Item : Items)
+      SendMessageW(Window(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(Item).c_str()));
+  }
+  int ItemIndex() const override { return int(SendMessageW(Window(), CB_GETCURSEL, 0, 0)); }
+  void SetItemIndex(int Index) override { SendMessageW(Window(), CB_SETCURSEL, WPARAM(Index), 0); }
+  void SetAccessibleName(const std::string&) override {}
+
+  void ApplyFont() override {
+    TWin32ControlPeer::ApplyFont();
+    if (!Window() || !Attached())
+      return;
+    const HDC Device = GetDC(Window());
+    const HGDIOBJ Before = SelectObject(Device, FontHandle(Control().Font(), Dpi()));
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(Device, &Metrics);
+    SelectObject(Device, Before);
+    ReleaseDC(Window(), Device);
+    const int Height = Metrics.tmHeight + ToDevice(2, Dpi());
+    SendMessageW(Window(), CB_SETITEMHEIGHT, WPARAM(-1), Height); // the chosen entry's field
+    SendMessageW(Window(), CB_SETITEMHEIGHT, 0, Height);          // the list's entries
+  }
+
+  bool Reflected(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override {
+    if (Message == WM_DRAWITEM) {
+      DrawEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(LParam));
+      Result = TRUE;
+      return true;
+    }
+    if (Message != WM_COMMAND || HIWORD(WParam) != CBN_SELCHANGE)
+      return false;
+    FBox.Change();
+    Result = 0;
+    return true;
+  }
+
+  LRESULT WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) override {
+    if (Message == WM_PAINT && ColorScheme() == TColorScheme::Night) {
+      PaintAtNight();
+      return 0;
+    }
+    return TWin32ControlPeer::WindowProc(Message, WParam, LParam);
+  }
+
+private:
+  // The open list's border is the system's: at night it is drawn again in the scheme's colour.
+  static LRESULT CALLBACK DroppedListProc(HWND List, UINT Message, WPARAM WParam, LPARAM LParam,
+                                          UINT_PTR, DWORD_PTR) {
+    const LRESULT Result = DefSubclassProc(List, Message, WParam, LParam);
+    if (Message == WM_NCPAINT && ColorScheme() == TColorScheme::Night) {
+      RECT Outer;
+      GetWindowRect(List, &Outer);
+      OffsetRect(&Outer, -Outer.left, -Outer.top);
+      const HDC Device = GetWindowDC(List);
+      FrameRect(Device, &Outer, SolidBrush(SchemeColor(TSchemePart::EdgeShadow)));
+      ReleaseDC(List, Device);
+    }
+    return Result;
+  }
+
+  // The theme draws the box's frame and its button in the desktop's colours: at night the closed
+  // box is drawn here whole, a sunken frame, the chosen entry as the list draws it (selected while
+  // the box has the focus) and a raised button with the arrow.
+  void PaintAtNight() const {
+    PAINTSTRUCT Paint;
+    const HDC Device = BeginPaint(Window(), &Paint);
+    RECT Client;
+    GetClientRect(Window(), &Client);
+    FillRect(Device, &Client, SolidBrush(SchemeColor(TSchemePart::Field)));
+    DrawFrameEdge(Device, Client, false);
+    RECT Button = Client;
+    InflateRect(&Button, -1, -1);
+    Button.left = Button.right - GetSystemMetricsForDpi(SM_CXVSCROLL, Dpi());
+    PaintScrollArrow(Device, Button, false, true, 0, !IsWindowEnabled(Window()));
+    DRAWITEMSTRUCT Item{};
+    Item.CtlType = ODT_COMBOBOX;
+    Item.itemID = UINT(SendMessageW(Window(), CB_GETCURSEL, 0, 0));
+    Item.hDC = Device;
+    Item.rcItem = {Client.left + 2, Client.top + 2, Button.left, Client.bottom - 2};
+    const bool Closed = !SendMessageW(Window(), CB_GETDROPPEDSTATE, 0, 0);
+    Item.itemState =
+        ODS_COMBOBOXEDIT | (GetFocus() == Window() && Closed ? ODS_SELECTED | ODS_FOCUS : 0);
+    DrawEntry(Item);
+    EndPaint(Window(), &Paint);
+  }
+
+  void DrawEntry(const DRAWITEMSTRUCT& Item) const {
+    const bool Selected = (Item.itemState & ODS_SELECTED) != 0;
+    const bool Enabled = IsWindowEnabled(Window());
+    const TSchemePart Paper = Selected ? TSchemePart::Selection : TSchemePart::Field;
+    const TSchemePart Ink = !Enabled   ? TSchemePart::DisabledText
+                            : Selected ? TSchemePart::SelectionText
+                                       : TSchemePart::FieldText;
+    FillRect(Item.hDC, &Item.rcItem, SolidBrush(SchemeColor(Paper)));
+    if (Item.itemID != UINT(-1)) {
+      std::wstring Text(std::size_t(SendMessageW(Window(), CB_GETLBTEXTLEN, Item.itemID, 0)) + 1,
+                        L'\0');
+      Text.resize(std::size_t(SendMessageW(Window(), CB_GETLBTEXT, Item.itemID,
+                                           reinterpret_cast<LPARAM>(Text.data()))));
+      const HGDIOBJ Before = SelectObject(Item.hDC, FontHandle(Control().Font(), Dpi()));
+      SetTextColor(Item.hDC, ToColorRef(SchemeColor(Ink)));
+      SetBkMode(Item.hDC, TRANSPARENT);
+      RECT At = Item.rcItem;
+      At.left += ToDevice(2, Dpi());
+      DrawTextW(Item.hDC, Text.c_str(), int(Text.size()), &At,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      SelectObject(Item.hDC, Before);
+    }
+    if ((Item.itemState & ODS_FOCUS) && !(Item.itemState & ODS_NOFOCUSRECT))
+      FrameRect(Item.hDC, &Item.rcItem, SolidBrush(SchemeColor(TSchemePart::FocusFrame)));
+  }
+
+  TComboBox& FBox;
+};
+
+std::unique_ptr<TComboBoxPeer> NewComboBoxPeer(TComboBox& Box, TWinControl& Parent) {
+  return std::make_unique<TWin32ComboBoxPeer>(Box, ParentWindow(&Parent));
 }

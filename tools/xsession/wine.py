@@ -209,6 +209,10 @@ class Probe:
         """Keys such as "alt+f4", "shift+f10", "apps", "escape", "a" (see README)."""
         self.ask("key", combination)
 
+    def type(self, text):
+        """Types text (any characters, one line) into the focused window."""
+        self.ask("type", text)
+
     def close(self, hwnd):
         """What the close button, Alt+F4 and the system menu's Close send (SC_CLOSE)."""
         self.ask("close", hwnd)

@@ -1,15 +1,18 @@
 // The toolkit's pieces for windows that stay open beside the main form: the list view, the check
-// box, anchored children of a sizeable form, a form that belongs to the main form, and the
-// message box modal to its owner alone.
+// box, the one-line box and the drop-down list, anchored children of a sizeable form, a form that
+// belongs to the main form, and the message box modal to its owner alone.
 #include "tests/gui/support/ErrorBoxProbe.h"
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
+#include "tests/support/EntryProbe.h"
 #include "toolkit/FormDescription.h"
 #include "toolkit/qt/TestDriver.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -59,6 +62,7 @@ public:
 
 TMainProbe* MainProbe = nullptr;
 TSideProbe* SideProbe = nullptr;
+TEntryProbe* EntryProbe = nullptr;
 
 TSideProbe::TSideProbe() {
   static const TFormDescription<TSideProbe> D{
@@ -294,6 +298,33 @@ TEST_F(ToolkitWindows, ACheckBoxRunsOnClickForTheUsersClicksAloneThroughDispatch
   QTest::mouseClick(&Box, Qt::LeftButton, {}, Mark);
   ASSERT_EQ(Errors.Boxes().size(), 1u);
   EXPECT_EQ(Errors.Boxes()[0].Text, "click failed.");
+}
+
+// The program's own settings are no change; the user's typing and choosing are, each through the
+// dispatch; both read back as UTF-8, the box no longer than its limit.
+TEST_F(ToolkitWindows, AnEditAndAListRunOnChangeForTheUsersChangesAlone) {
+  App.CreateForm(EntryProbe);
+  EntryProbe->Show();
+  QWidget& Window = WidgetOf(*EntryProbe);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  QLineEdit& Line = *Window.findChild<QLineEdit*>("Edit1");
+  EXPECT_EQ(EntryProbe->Edit1->Text(), "Évora");
+  EXPECT_EQ(Line.accessibleName(), "City");
+  EntryProbe->Edit1->SetText("Zoë");
+  EXPECT_EQ(EntryProbe->Edits, 0) << "the program's text is no change";
+  Line.setFocus();
+  Line.end(false);
+  QTest::keyClicks(&Line, "abcdefgh");
+  EXPECT_EQ(EntryProbe->Edit1->Text(), "Zoëabcde") << "eight characters at most";
+  EXPECT_EQ(EntryProbe->Edits, 5);
+
+  QComboBox& Box = *Window.findChild<QComboBox*>("ComboBox1");
+  ExpectTheProgramsChoicesAreNoChange(*EntryProbe);
+  TComboBox& List = *EntryProbe->ComboBox1;
+  Box.setFocus();
+  QTest::keyClick(&Box, Qt::Key_Down);
+  EXPECT_EQ(List.Text(), "double");
+  EXPECT_EQ(EntryProbe->Choices, 1);
 }
 
 struct TAnswerCase {

@@ -82,6 +82,19 @@ struct TReportRow {
   TEventOutcome Outcome = TEventOutcome::Positive;
 };
 
+// The details the golden reports are written with.
+TReportDetails GoldenDetails(TEventOutcome Outcome) {
+  TReportDetails Details;
+  Details.Star = "TYC 5815-00341-1";
+  Details.Asteroid = "(4179) Toutatis";
+  Details.AsteroidNumber = "4179";
+  Details.Outcome = Outcome;
+  Details.Transparency = "good";
+  Details.Temperature = "9 C";
+  Details.Comments = "Timed by eye at the eyepiece.\nSecond line of a comment.";
+  return Details;
+}
+
 class GoldenReport : public testing::TestWithParam<TReportRow> {};
 
 TEST_P(GoldenReport, MatchesItsGoldenFile) {
@@ -96,14 +109,7 @@ TEST_P(GoldenReport, MatchesItsGoldenFile) {
   const std::map<TReadingKey, TEventLabel> Labels = ParseLabels(LabelsText);
   ASSERT_EQ(Labels.size(), Row.Labels.size());
 
-  TReportDetails Details;
-  Details.Star = "TYC 5815-00341-1";
-  Details.Asteroid = "(4179) Toutatis";
-  Details.AsteroidNumber = "4179";
-  Details.Outcome = Row.Outcome;
-  Details.Transparency = "good";
-  Details.Temperature = "9 C";
-  Details.Comments = "Timed by eye at the eyepiece.\nSecond line of a comment.";
+  const TReportDetails Details = GoldenDetails(Row.Outcome);
   const TObservation Observation =
       BuildObservation(Readings, ObservationReadings(Readings, Row.Selected, Labels), Labels);
   const std::string Text = ObservationReportText(Observer(), Details, Observation, "\n");
@@ -180,35 +186,129 @@ TEST(ObservationReport, AnEmptyFieldStaysInTheTextEmpty) {
     EXPECT_NE(Text.find(Line), std::string::npos) << Line;
 }
 
-TEST(ObservationReport, WhatTheObserverTypedIntoTheProfileFieldsIsKept) {
-  std::string Text = ObservationReportText(Observer(), {}, {}, "\r\n");
+// The report window writes a report with its defaults and then each box into its line: for every
+// golden report, that gives the text written with the details at once.
+TEST_P(GoldenReport, TheDetailsAndTheProfileGoIntoTheirLinesAsIfWrittenWithThem) {
+  const TReportRow& Row = GetParam();
+  const std::vector<TLoggedReading> Readings = ReadingsOfLog(Row.Log);
+  std::map<TReadingKey, TEventLabel> Labels;
+  for (const TLabelled& Label : Row.Labels)
+    Labels[Readings.at(Label.Reading).Key] = {Label.Code, Label.Kind, Label.Equation};
+  const TObservation Observation =
+      BuildObservation(Readings, ObservationReadings(Readings, Row.Selected, Labels), Labels);
+  TReportDetails Details = GoldenDetails(Row.Outcome);
+  Details.Date = DefaultReportDetails(Observation).Date;
+
+  std::string Text =
+      ObservationReportText({}, DefaultReportDetails(Observation), Observation, "\n");
+  for (const TReportFieldValue& Entry : DetailFieldValues(Details))
+    Text = WithReportField(Text, Entry.Field, Entry.Value);
+  for (const TReportFieldValue& Entry : ProfileFieldValues(Observer()))
+    Text = WithReportField(Text, Entry.Field, Entry.Value);
+  EXPECT_EQ(Text, ReadFixture(Fixtures / "reports" / (std::string(Row.Name) + ".txt")));
+}
+
+// What the observer typed into the text stays when the boxes fill in their lines: a note in
+// section 6, a line taken out and a section taken out come back, the comments' lines replaced.
+TEST(ObservationReport, TheDetailsGoIntoATextTheObserverEditedAndTheEditsStay) {
+  const std::vector<TLoggedReading> Readings = ReadingsOfLog("observations.csv");
+  const TObservation Observation = BuildObservation(Readings, {0, 1}, {});
+  std::string Text =
+      ObservationReportText(Observer(), DefaultReportDetails(Observation), Observation, "\n");
   const auto Replace = [&](const std::string& From, const std::string& To) {
     const std::size_t At = Text.find(From);
     ASSERT_NE(At, std::string::npos) << From;
     Text.replace(At, From.size(), To);
   };
-  Replace("  Name: Marta Oyelaran-Sousa", "  Name:   Marta O. Sousa  ");
-  Replace("  Longitude: W 07 54 31.2 (WGS84)", "  Longitude: W 07 54 31.3 (ETRS89)");
-  Replace("  Altitude: 301 m (MSL)", "  Altitude: 305 m (MSL)");
-  Replace("  Mount: Dobsonian\r\n", "");            // a line taken out keeps the field
-  Replace("  Aperture: 20 cm", "  Aperture:");      // a line emptied empties it
-  Replace("  STAR:", "  Name: not the observer's"); // another section's label is not the field
-  const TObserverProfile Read = ProfileFromReportText(Text, Observer());
-  EXPECT_EQ(Read.Name, "Marta O. Sousa");
-  EXPECT_EQ(Read.Longitude, "W 07 54 31.3");
-  EXPECT_EQ(Read.Latitude, "N 38 34 08.9");
-  EXPECT_EQ(Read.Datum, "ETRS89");
-  EXPECT_EQ(Read.Altitude, "305");
-  EXPECT_EQ(Read.Mount, "Dobsonian");
-  EXPECT_EQ(Read.Aperture, "");
-  EXPECT_EQ(Read.Address, Observer().Address);
-  // Written again, the profile gives back the text it was read from, but for the lines changed.
-  const TObserverProfile Again =
-      ProfileFromReportText(ObservationReportText(Read, {}, {}, "\n"), {});
-  EXPECT_EQ(Again.Name, Read.Name);
-  EXPECT_EQ(Again.Longitude, Read.Longitude);
-  EXPECT_EQ(Again.Altitude, Read.Altitude);
-  EXPECT_EQ(Again.Datum, Read.Datum);
+  Replace("  Time insertion: none\n", "  Time insertion: none\n  Clouds after 22:35.\n");
+  Replace("  ASTEROID:\n", "");
+  Replace("7 OBSERVING CONDITIONS\n  Atmospheric transparency:\n  Wind:\n  Temperature:\n"
+          "  Star image stability:\n  Object visible:\n\n",
+          "");
+  Replace("ADDITIONAL COMMENTS\n", "ADDITIONAL COMMENTS\n  A first thought.\n");
+  Replace("  Name: Marta Oyelaran-Sousa", "  Name  :  Marta O. Sousa");
+  TReportDetails Details = GoldenDetails(TEventOutcome::Uncertain);
+  Details.Date = "2026/03/13";
+  Details.ObjectVisible = "no";
+  for (const TReportFieldValue& Entry : DetailFieldValues(Details))
+    Text = WithReportField(Text, Entry.Field, Entry.Value);
+  Text = WithReportField(Text, {"2 OBSERVER", "Abbr"}, "MOS2");
+  EXPECT_EQ(Text, ReadFixture(Fixtures / "reports" / "details_into_edited_text.txt"));
+}
+
+struct TFieldRow {
+  const char* Name;
+  const char* Before;
+  TReportField Field;
+  const char* Value;
+  const char* After;
+};
+
+class ReportField : public testing::TestWithParam<TFieldRow> {};
+
+TEST_P(ReportField, TakesItsLineAndLeavesTheRest) {
+  EXPECT_EQ(WithReportField(GetParam().Before, GetParam().Field, GetParam().Value),
+            GetParam().After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReportField,
+    testing::Values(
+        TFieldRow{"ValueReplaced",
+                  "A\n  STAR: old\n  No: 1\n",
+                  {"A", "STAR"},
+                  "new",
+                  "A\n  STAR: new\n  No: 1\n"},
+        TFieldRow{"EmptiedLineStaysEmpty", "A\n  STAR: old\n", {"A", "STAR"}, "", "A\n  STAR:\n"},
+        TFieldRow{"BlanksAroundTheLabelStillItsLine",
+                  "A\n   STAR  :  old\n",
+                  {"A", "STAR"},
+                  "x",
+                  "A\n  STAR: x\n"},
+        TFieldRow{"OtherSectionsLabelUntouched",
+                  "A\n  Name: a\nB\n  Name: b\n",
+                  {"B", "Name"},
+                  "c",
+                  "A\n  Name: a\nB\n  Name: c\n"},
+        TFieldRow{"MissingLineAtTheEndOfItsSection",
+                  "A\n  No: 1\n\nB\n  Wind:\n",
+                  {"A", "STAR"},
+                  "x",
+                  "A\n  No: 1\n  STAR: x\n\nB\n  Wind:\n"},
+        TFieldRow{"MissingSectionAtTheEnd",
+                  "A\n  No: 1\n",
+                  {"B", "Wind"},
+                  "calm",
+                  "A\n  No: 1\n\nB\n  Wind: calm\n"},
+        TFieldRow{"DateInTheHeading",
+                  "X\n1 DATE: 2026/03/14\n  STAR:\n",
+                  {"1 DATE", ""},
+                  "2026/03/15",
+                  "X\n1 DATE: 2026/03/15\n  STAR:\n"},
+        TFieldRow{"DateEmptied", "1 DATE: 2026/03/14\n", {"1 DATE", ""}, "", "1 DATE:\n"},
+        TFieldRow{
+            "CommentsReplaceTheSection", "C\n  one\n  two\n", {"C", ""}, "three", "C\n  three\n"},
+        TFieldRow{"CommentsEmptiedTheBlankLineKept", "C\n  one\n\nD\n", {"C", ""}, "", "C\n\nD\n"},
+        TFieldRow{"CarriageReturnsRead",
+                  "A\r\n  STAR: old\r\n",
+                  {"A", "STAR"},
+                  "new",
+                  "A\n  STAR: new\n"},
+        TFieldRow{
+            "Utf8Kept", "A\n  Name:\n", {"A", "Name"}, "Zoë Ñúñez", "A\n  Name: Zoë Ñúñez\n"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ObservationReport, ByDefaultTheDateOfTheFirstCorrectedTimeAndNegativeWithoutDOrR) {
+  const std::vector<TLoggedReading> Readings = ReadingsOfLog("observations.csv");
+  std::map<TReadingKey, TEventLabel> Labels;
+  Labels[Readings[2].Key] = {TEventCode::S, TReactionKind::Unexpected, std::nullopt};
+  Labels[Readings[3].Key] = {TEventCode::E, TReactionKind::Unexpected, std::nullopt};
+  const TReportDetails Positive = DefaultReportDetails(BuildObservation(Readings, {0, 1}, {}));
+  EXPECT_EQ(Positive.Date, "2026/03/14");
+  EXPECT_EQ(Positive.Outcome, TEventOutcome::Positive);
+  const TReportDetails Negative = DefaultReportDetails(BuildObservation(Readings, {2, 3}, Labels));
+  EXPECT_EQ(Negative.Outcome, TEventOutcome::Negative);
+  EXPECT_EQ(Negative.Star, "");
 }
 
 struct TRoundingRow {

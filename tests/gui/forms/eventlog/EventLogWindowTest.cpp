@@ -3,6 +3,7 @@
 // opens, copies tab-separated text, saves CSV, clears only when the user says yes (while Start and
 // Stop go on), switches the writer, and keeps its place, size and switch in the settings file.
 #include "forms/Eventlog.h"
+#include "forms/Observer.h"
 #include "forms/ProgramForms.h"
 #include "forms/Report.h"
 #include "forms/Timeunit.h"
@@ -664,13 +665,19 @@ TEST_F(EventLogWindow, ALabelIsAppendedBesideTheLogAndTheReportTakesItsCodesAndK
   EXPECT_EQ(Text.find("12:00:05"), std::string::npos) << "the second measurement is not in it";
   EXPECT_NE(Text.find("Duration : 1.25 +/- "), std::string::npos) << Text;
 
-  // The observer fills in a name; Copy puts the text on the clipboard and keeps the name.
-  std::vector<std::string> Lines = Reportform->Memo1->Lines();
-  for (std::string& Line : Lines)
-    if (Line == "  Name:")
-      Line = "  Name: Ines Okafor";
-  Reportform->Memo1->SetLines(Lines);
+  // The observer gives the star in its box and a name in the Observer window; Copy puts the text
+  // on the clipboard, and the close keeps the name.
+  QLineEdit& Star = *WidgetOf(*Reportform).findChild<QLineEdit*>("Edit2");
+  Star.setFocus();
+  QTest::keyClicks(&Star, "TYC 5815-00341-1");
+  QTest::mouseClick(WidgetOf(*Reportform).findChild<QPushButton*>("BitBtn4"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Observerform)));
+  QLineEdit& Name = *WidgetOf(*Observerform).findChild<QLineEdit*>("Edit1");
+  Name.setFocus();
+  QTest::keyClicks(&Name, "Ines Okafor");
+  QTest::mouseClick(WidgetOf(*Observerform).findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
   QTest::mouseClick(WidgetOf(*Reportform).findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  EXPECT_NE(Clipboard()->AsText().find("  STAR: TYC 5815-00341-1\n"), std::string::npos);
   EXPECT_NE(Clipboard()->AsText().find("  Name: Ines Okafor\n"), std::string::npos);
   Form1->Close();
   EXPECT_NE(ReadFile(SettingsPath()).indexOf("[Observer]\nName=Ines Okafor\n"), -1)
