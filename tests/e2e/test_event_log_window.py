@@ -412,11 +412,11 @@ class EventLogWindowTest(SessionTestCase):
         report = program.wait_window("^Observation Report$")
         # The star in its box, the observer's name in the Observer window, both typed.
         report.click(*REPORT_STAR_BOX)
-        self.session.run(["xdotool", "type", "--delay", "20", "TYC 5815-00341-1"])
+        self.session.type_text("TYC 5815-00341-1")
         report.click(*REPORT_OBSERVER_BUTTON)
         observer = program.wait_window("^Observer$")
         observer.click(*OBSERVER_NAME_BOX)
-        self.session.run(["xdotool", "type", "--delay", "20", "Zoë Okafor"])
+        self.session.type_text("Zoë Okafor")
         observer.click(*OBSERVER_OK_BUTTON)
         harness.wait_until(lambda: not self.session.find_windows("^Observer$", pid=program.pid),
                            message="the Observer window closed by OK")

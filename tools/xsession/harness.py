@@ -378,6 +378,20 @@ class Session:
         """Types keys (xdotool names, e.g. "alt+F4") to whatever has the focus."""
         self.run(["xdotool", "key", "--clearmodifiers", *keys])
 
+    def type_text(self, text):
+        """Types text to whatever has the focus. A character the keyboard map lacks (ë on the
+        server's US map) is put on a spare key of the map first: xdotool would map it for each
+        key press and take it away again, and a program reading the key after that gets none."""
+        missing = sorted({char for char in text if ord(char) > 127})
+        if missing:
+            spare = [int(line.split()[1]) for line in self.run(["xmodmap", "-pke"]).splitlines()
+                     if line.partition("=")[2].strip() == ""]
+            if len(spare) < len(missing):
+                raise HarnessError(f"no spare keys for {missing}")
+            for char, keycode in zip(missing, spare):
+                self.run(["xmodmap", "-e", f"keycode {keycode} = U{ord(char):04X}"])
+        self.run(["xdotool", "type", "--delay", "20", text])
+
     def pointer(self):
         values = dict(line.split("=", 1) for line in
                       self.run(["xdotool", "getmouselocation", "--shell"]).split())
