@@ -2,7 +2,6 @@
 
 #include "platform/Tone.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,25 +46,42 @@ std::size_t TMixFormat::FrameBytes() const {
   return static_cast<std::size_t>(Channels) * SampleBytes(Encoding);
 }
 
-std::vector<std::byte> MixFrames(const std::vector<std::int16_t>& Samples,
-                                 const TMixFormat& Format) {
-  if (Format.Rate <= 0 || Format.Channels <= 0 || Samples.empty())
-    return {};
-  const auto Frames =
-      static_cast<std::size_t>(static_cast<std::uint64_t>(Samples.size()) *
-                               static_cast<std::uint64_t>(Format.Rate) / ToneSampleRate);
-  const std::size_t SampleSize = SampleBytes(Format.Encoding);
-  std::vector<std::byte> Out(Frames * Format.FrameBytes());
-  const double Step = static_cast<double>(ToneSampleRate) / Format.Rate;
-  for (std::size_t Frame = 0; Frame < Frames; ++Frame) {
-    const double Position = static_cast<double>(Frame) * Step;
-    const std::size_t Before = std::min(static_cast<std::size_t>(Position), Samples.size() - 1);
-    const std::size_t After = std::min(Before + 1, Samples.size() - 1);
-    const double Share = Position - static_cast<double>(Before);
-    const double Value = Samples[Before] * (1 - Share) + Samples[After] * Share;
-    std::byte* FrameStart = Out.data() + Frame * Format.FrameBytes();
-    for (int Channel = 0; Channel < Format.Channels; ++Channel)
-      Store(Value, Format.Encoding, FrameStart + static_cast<std::size_t>(Channel) * SampleSize);
+TMixConverter::TMixConverter(const TMixFormat& Format) : MixFormat(Format) {}
+
+void TMixConverter::Restart() {
+  Next = 0;
+  Previous = 0;
+}
+
+std::vector<std::byte> TMixConverter::Convert(std::span<const std::int16_t> Samples) {
+  std::vector<std::byte> Out;
+  if (MixFormat.Rate <= 0 || MixFormat.Channels <= 0 || Samples.empty())
+    return Out;
+  const std::int64_t Rate = MixFormat.Rate;
+  const auto Count = static_cast<std::int64_t>(Samples.size());
+  const std::size_t SampleSize = SampleBytes(MixFormat.Encoding);
+  // Sample -1 is the last one of the blocks before.
+  const auto At = [&](std::int64_t Index) {
+    return static_cast<double>(Index < 0 ? Previous : Samples[static_cast<std::size_t>(Index)]);
+  };
+  std::int64_t Place = Next;
+  for (;;) {
+    // Place >= -Rate, so the division rounds down as it should.
+    const std::int64_t Before = (Place + Rate) / Rate - 1;
+    const std::int64_t Share = Place - Before * Rate;
+    if (Before >= Count || (Share > 0 && Before + 1 >= Count))
+      break;
+    double Value = At(Before);
+    if (Share > 0)
+      Value += (At(Before + 1) - Value) * static_cast<double>(Share) / static_cast<double>(Rate);
+    const std::size_t Start = Out.size();
+    Out.resize(Start + MixFormat.FrameBytes());
+    for (int Channel = 0; Channel < MixFormat.Channels; ++Channel)
+      Store(Value, MixFormat.Encoding,
+            Out.data() + Start + static_cast<std::size_t>(Channel) * SampleSize);
+    Place += ToneSampleRate;
   }
+  Next = Place - Count * Rate;
+  Previous = Samples.back();
   return Out;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// A tone's samples (16-bit mono at ToneSampleRate) as frames of another format: the shared mix
-// format of the Windows audio engine, which takes its own rate, channels and sample encoding and
-// converts nothing itself. Plain arithmetic, the same on every system.
+// The sound output's stream (16-bit mono samples at ToneSampleRate) as frames of another format:
+// the shared mix format of the Windows audio engine, which takes its own rate, channels and sample
+// encoding and converts nothing itself. Plain arithmetic, the same on every system.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct TMixFormat {
@@ -19,8 +20,24 @@ struct TMixFormat {
   std::size_t FrameBytes() const;
 };
 
-// The samples resampled to Format's rate by linear interpolation, one frame for each 1/Rate s of
-// theirs (rounded down), each frame the same value in every channel, in the machine's byte order.
-// A format without rate or channels gives nothing.
-std::vector<std::byte> MixFrames(const std::vector<std::int16_t>& Samples,
-                                 const TMixFormat& Format);
+// A stream's samples, block after block, as frames of one format: resampled to its rate by linear
+// interpolation that runs on across the blocks (a frame between two blocks waits for the second),
+// the same value in every channel, in the machine's byte order. A format without rate or channels
+// gives nothing.
+class TMixConverter {
+public:
+  explicit TMixConverter(const TMixFormat& Format);
+
+  const TMixFormat& Format() const { return MixFormat; }
+  // The frames that the stream's next samples complete.
+  std::vector<std::byte> Convert(std::span<const std::int16_t> Samples);
+  // A new stream, from silence.
+  void Restart();
+
+private:
+  TMixFormat MixFormat;
+  // The next frame's place after the start of the next block, in 1/Rate of a sample, so that
+  // every place is exact: from -Rate (the last sample so far) on.
+  std::int64_t Next = 0;
+  std::int16_t Previous = 0; // the stream's last sample so far
+};

@@ -1,12 +1,11 @@
-// The shared mode of the system's audio engine (WASAPI) on the default output device, driven by
-// the engine's buffer events. The engine takes its own mix format only, so every block is
-// converted to it here (platform/MixFormat.h): the rates the engine mixes at (44.1, 48, 96 kHz)
-// take a whole number of frames for each 10 ms block, so the blocks join without a seam. COM is
-// initialised on the thread that connects, the sound output's worker, and ends with the device
-// there.
+// The shared mode of the system's audio engine (WASAPI) on the default output device, paced by
+// the engine's buffer events. The engine takes its own mix format only, so the stream is
+// converted to it here (platform/MixFormat.h). COM is initialised on the thread that connects,
+// the sound output's worker, and ends with the device there.
 #include "platform/SoundDevice.h"
 
 #include "platform/MixFormat.h"
+#include "platform/win32/ComOnThisThread.h"
 
 #include <windows.h>
 
@@ -25,7 +24,7 @@ using Microsoft::WRL::ComPtr;
 
 // Durations of the engine, in its units of 100 ns.
 constexpr REFERENCE_TIME UnitsPerSecond = 10'000'000;
-// The stream's buffer: a tone starts within some 40 ms of its write.
+// The stream's buffer: a block is heard some 40 ms after its write.
 constexpr REFERENCE_TIME BufferLength = UnitsPerSecond / 25;
 // The engine asks for more every few milliseconds; one silent this long has gone away.
 constexpr DWORD EngineAnswerMs = 2000;
@@ -71,25 +70,24 @@ std::optional<TMixFormat> MixFormatOf(const WAVEFORMATEX& Wave) {
   return Format;
 }
 
-// COM on this thread for as long as it lives.
-class TComOnThisThread {
-public:
-  TComOnThisThread() : Ready(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
-  ~TComOnThisThread() {
-    if (Ready)
-      CoUninitialize();
-  }
-  TComOnThisThread(const TComOnThisThread&) = delete;
-  TComOnThisThread& operator=(const TComOnThisThread&) = delete;
-
-  const bool Ready;
-};
+// The performance counter now, in the engine's units, as its clock stamps its positions.
+std::uint64_t CounterNow() {
+  LARGE_INTEGER Counter;
+  LARGE_INTEGER Frequency;
+  QueryPerformanceCounter(&Counter);
+  QueryPerformanceFrequency(&Frequency);
+  const auto Ticks = static_cast<std::uint64_t>(Counter.QuadPart);
+  const auto PerSecond = static_cast<std::uint64_t>(Frequency.QuadPart);
+  // In two parts, so that a long uptime does not overflow.
+  return Ticks / PerSecond * UnitsPerSecond + Ticks % PerSecond * UnitsPerSecond / PerSecond;
+}
 
 class TWasapiDevice final : public TSoundDevice {
 public:
   TWasapiDevice() = default;
   // The stream goes before the event it signals.
   ~TWasapiDevice() override {
+    Clock.Reset();
     Render.Reset();
     Client.Reset();
     if (BufferEvent)
@@ -121,29 +119,32 @@ public:
     CoTaskMemFree(Mix);
     if (!Initialised)
       return false;
-    Format = *MixFormat;
+    Converter.emplace(*MixFormat);
     BufferEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!BufferEvent || FAILED(Client->SetEventHandle(BufferEvent)) ||
         FAILED(Client->GetBufferSize(&BufferFrames)) ||
         FAILED(Client->GetStreamLatency(&StreamLatency)) ||
-        FAILED(Client->GetService(IID_PPV_ARGS(&Render))))
+        FAILED(Client->GetService(IID_PPV_ARGS(&Render))) ||
+        FAILED(Client->GetService(IID_PPV_ARGS(&Clock))) ||
+        FAILED(Clock->GetFrequency(&ClockFrequency)) || ClockFrequency == 0)
       return false;
-    TailFrames =
-        static_cast<std::size_t>((StreamLatency + BufferLength) * Format.Rate / UnitsPerSecond);
     return true;
   }
 
-  // Waits for room in the stream's buffer whenever it is full; the stream starts once the buffer
-  // was first filled, so that its first period is the samples'.
   bool Write(std::span<const std::int16_t> Samples) override {
-    return WriteFrames(
-        MixFrames(std::vector<std::int16_t>(Samples.begin(), Samples.end()), Format));
+    return Put(Converter->Convert(Samples));
   }
 
-  // Silence for as long as the stream holds, then until the engine has taken all of it: the
-  // stream stops then, so what it still held was silence and the last samples are heard.
+  // Silence for as long as the stream holds follows the last block: the stream stops once the
+  // engine has taken all of it, and what it still holds then is silence, so the last block is
+  // heard to its end. Stopped, the stream keeps neither the device nor this thread busy.
   bool Drain() override {
-    if (!WriteFrames(std::vector<std::byte>(TailFrames * Format.FrameBytes())))
+    if (!Started)
+      return true;
+    const REFERENCE_TIME Tail = StreamLatency + BufferLength;
+    const auto TailFrames =
+        static_cast<std::size_t>(Tail * Converter->Format().Rate / UnitsPerSecond);
+    if (!Put(std::vector<std::byte>(TailFrames * Converter->Format().FrameBytes())))
       return false;
     for (;;) {
       UINT32 Padding = 0;
@@ -151,47 +152,71 @@ public:
         return false;
       if (Padding == 0)
         break;
-      if (WaitForSingleObject(BufferEvent, EngineAnswerMs) != WAIT_OBJECT_0)
+      if (!AwaitEngine())
         return false;
     }
     Started = false;
+    Written = 0;
+    Converter->Restart();
     return SUCCEEDED(Client->Stop()) && SUCCEEDED(Client->Reset());
   }
 
-  // What the stream holds ahead of the next frame written, and the engine's own delay after it.
+  // While the stream runs: all that was written less what the device has played, as the engine's
+  // clock gives it with the instant it read it, carried on to now. Stopped, the stream would
+  // start with the next write: what it holds and the engine's own estimate of the way out.
   std::optional<std::chrono::microseconds> Latency() override {
-    UINT32 Padding = 0;
-    if (FAILED(Client->GetCurrentPadding(&Padding)))
+    const double Rate = Converter->Format().Rate;
+    if (!Started) {
+      UINT32 Padding = 0;
+      if (FAILED(Client->GetCurrentPadding(&Padding)))
+        return std::nullopt;
+      return std::chrono::microseconds(
+          static_cast<std::int64_t>(Padding / Rate * 1e6 + StreamLatency / 10.0));
+    }
+    UINT64 Position = 0;
+    UINT64 PositionCounter = 0;
+    if (FAILED(Clock->GetPosition(&Position, &PositionCounter)))
       return std::nullopt;
-    return std::chrono::microseconds(std::int64_t{Padding} * 1'000'000 / Format.Rate +
-                                     StreamLatency / 10);
+    const auto SinceRead =
+        static_cast<double>(static_cast<std::int64_t>(CounterNow() - PositionCounter));
+    const double Played = static_cast<double>(Position) / static_cast<double>(ClockFrequency) +
+                          std::max(0.0, SinceRead) / UnitsPerSecond;
+    const double Ahead = static_cast<double>(Written) / Rate - Played;
+    return std::chrono::microseconds(static_cast<std::int64_t>(std::max(0.0, Ahead) * 1e6));
   }
 
 private:
-  bool WriteFrames(const std::vector<std::byte>& Frames) {
-    const std::size_t FrameBytes = Format.FrameBytes();
+  // Waits for the engine to ask for more; false when it has gone away.
+  bool AwaitEngine() { return WaitForSingleObject(BufferEvent, EngineAnswerMs) == WAIT_OBJECT_0; }
+
+  // The frames into the stream's buffer, waiting while it is full; the stream starts with its
+  // first frames.
+  bool Put(const std::vector<std::byte>& Frames) {
+    const std::size_t FrameBytes = Converter->Format().FrameBytes();
     const std::size_t Total = Frames.size() / FrameBytes;
-    std::size_t Written = 0;
-    while (Written < Total) {
+    std::size_t Done = 0;
+    while (Done < Total) {
       UINT32 Padding = 0;
       if (FAILED(Client->GetCurrentPadding(&Padding)))
         return false;
       const auto Room =
-          static_cast<UINT32>(std::min<std::size_t>(BufferFrames - Padding, Total - Written));
-      if (Room > 0) {
-        BYTE* Buffer = nullptr;
-        if (FAILED(Render->GetBuffer(Room, &Buffer)))
+          static_cast<UINT32>(std::min<std::size_t>(BufferFrames - Padding, Total - Done));
+      if (Room == 0) {
+        if (!AwaitEngine())
           return false;
-        std::memcpy(Buffer, Frames.data() + Written * FrameBytes, Room * FrameBytes);
-        if (FAILED(Render->ReleaseBuffer(Room, 0)))
-          return false;
-        Written += Room;
+        continue;
       }
+      BYTE* Buffer = nullptr;
+      if (FAILED(Render->GetBuffer(Room, &Buffer)))
+        return false;
+      std::memcpy(Buffer, Frames.data() + Done * FrameBytes, Room * FrameBytes);
+      if (FAILED(Render->ReleaseBuffer(Room, 0)))
+        return false;
+      Done += Room;
+      Written += Room;
       if (!Started && FAILED(Client->Start()))
         return false;
       Started = true;
-      if (Written < Total && WaitForSingleObject(BufferEvent, EngineAnswerMs) != WAIT_OBJECT_0)
-        return false;
     }
     return true;
   }
@@ -199,11 +224,13 @@ private:
   TComOnThisThread Com; // first made, last gone: the engine's objects are released before it
   ComPtr<IAudioClient> Client;
   ComPtr<IAudioRenderClient> Render;
+  ComPtr<IAudioClock> Clock;
   HANDLE BufferEvent = nullptr;
-  TMixFormat Format;
+  std::optional<TMixConverter> Converter;
   UINT32 BufferFrames = 0;
-  REFERENCE_TIME StreamLatency = 0; // the engine's delay after the buffer
-  std::size_t TailFrames = 0;
+  REFERENCE_TIME StreamLatency = 0;
+  UINT64 ClockFrequency = 0;
+  std::uint64_t Written = 0; // frames since the stream started
   bool Started = false;
 };
 

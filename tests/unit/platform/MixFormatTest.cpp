@@ -1,5 +1,6 @@
-// A tone as frames of the mix formats the Windows audio engine gives: each rate keeps the tone's
-// length and pitch, each channel holds the same sample, and each encoding its scale.
+// The sound output's stream as frames of the mix formats the Windows audio engine gives: each
+// rate keeps a tone's length and pitch, block after block as in one piece, each channel holds the
+// same sample, and each encoding its scale.
 #include "platform/MixFormat.h"
 
 #include "platform/Tone.h"
@@ -37,6 +38,18 @@ double SampleAt(const std::vector<std::byte>& Frames, const TMixFormat& Format, 
   return 0;
 }
 
+// The samples converted in blocks of Block, as the sound output writes them.
+std::vector<std::byte> InBlocks(TMixConverter& Converter, const std::vector<std::int16_t>& Samples,
+                                std::size_t Block) {
+  std::vector<std::byte> Frames;
+  for (std::size_t Start = 0; Start < Samples.size(); Start += Block) {
+    const std::vector<std::byte> Part = Converter.Convert(
+        std::span(Samples).subspan(Start, std::min(Block, Samples.size() - Start)));
+    Frames.insert(Frames.end(), Part.begin(), Part.end());
+  }
+  return Frames;
+}
+
 struct TFormatRow {
   const char* Name;
   TMixFormat Format;
@@ -45,15 +58,22 @@ struct TFormatRow {
 
 class MixFormat : public testing::TestWithParam<TFormatRow> {};
 
-TEST_P(MixFormat, KeepsTheTonesLengthAndPitchInEveryChannel) {
+TEST_P(MixFormat, KeepsTheTonesLengthAndPitchInEveryChannelBlockAfterBlock) {
   const TMixFormat Format = GetParam().Format;
   EXPECT_EQ(Format.FrameBytes(), GetParam().SampleBytes * Format.Channels);
-  const TTone Tone{.Frequency = 880, .Length = std::chrono::milliseconds(80)};
-  const std::vector<std::int16_t> Samples = ToneSamples(Tone);
-  const std::vector<std::byte> Frames = MixFrames(Samples, Format);
-  const std::size_t Count = Frames.size() / Format.FrameBytes();
+  const std::vector<std::int16_t> Samples =
+      ToneSamples({.Frequency = 880, .Length = std::chrono::milliseconds(80)});
+  TMixConverter Whole(Format);
+  const std::vector<std::byte> Frames = Whole.Convert(Samples);
+  // Blocks of 10 ms, as the output writes, and of an odd 7 samples: the same frames either way.
+  for (const std::size_t Block : {std::size_t{480}, std::size_t{7}}) {
+    TMixConverter Blocks(Format);
+    EXPECT_EQ(InBlocks(Blocks, Samples, Block), Frames) << "blocks of " << Block;
+  }
   ASSERT_EQ(Frames.size() % Format.FrameBytes(), 0U);
-  EXPECT_EQ(Count, static_cast<std::size_t>(Format.Rate * 80 / 1000));
+  const std::size_t Count = Frames.size() / Format.FrameBytes();
+  // A frame that falls between the tone's last sample and the next block's first waits for it.
+  EXPECT_NEAR(static_cast<double>(Count), Format.Rate * 0.08, 1.0);
 
   int Changes = 0;
   double Last = 0;
@@ -78,27 +98,30 @@ TEST_P(MixFormat, KeepsTheTonesLengthAndPitchInEveryChannel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, MixFormat,
-    testing::Values(TFormatRow{"TheTonesOwn", {48000, 1, TEncoding::Int16}, 2},
+    testing::Values(TFormatRow{"TheStreamsOwn", {48000, 1, TEncoding::Int16}, 2},
                     TFormatRow{"FloatStereo", {48000, 2, TEncoding::Float32}, 4},
                     TFormatRow{"FloatStereoAtCdRate", {44100, 2, TEncoding::Float32}, 4},
                     TFormatRow{"Int32SurroundAtDoubleRate", {96000, 6, TEncoding::Int32}, 4},
-                    TFormatRow{"Int16MonoAtHalfRate", {22050, 1, TEncoding::Int16}, 2}),
+                    TFormatRow{"Int16MonoAtHalfCdRate", {22050, 1, TEncoding::Int16}, 2}),
     [](const testing::TestParamInfo<TFormatRow>& Info) { return std::string(Info.param.Name); });
 
-TEST(MixFormatSamples, AtTheTonesOwnFormatAreTheSamplesThemselves) {
+TEST(MixFormatSamples, AtTheStreamsOwnFormatAreTheSamplesThemselves) {
   const std::vector<std::int16_t> Samples = {0, 1, -1, 32767, -32768, 1234};
-  const std::vector<std::byte> Frames = MixFrames(Samples, {48000, 1, TEncoding::Int16});
+  TMixConverter Converter({48000, 1, TEncoding::Int16});
+  const std::vector<std::byte> Frames = Converter.Convert(Samples);
   ASSERT_EQ(Frames.size(), Samples.size() * sizeof(std::int16_t));
   EXPECT_EQ(std::memcmp(Frames.data(), Samples.data(), Frames.size()), 0);
 }
 
 TEST(MixFormatSamples, FullScaleIsEachEncodingsFullScale) {
   const std::vector<std::int16_t> Samples = {-32768, 32767};
-  const std::vector<std::byte> Floats = MixFrames(Samples, {48000, 1, TEncoding::Float32});
+  TMixConverter ToFloat({48000, 1, TEncoding::Float32});
+  const std::vector<std::byte> Floats = ToFloat.Convert(Samples);
   float First = 0;
   std::memcpy(&First, Floats.data(), sizeof First);
   EXPECT_EQ(First, -1.0F);
-  const std::vector<std::byte> Ints = MixFrames(Samples, {48000, 1, TEncoding::Int32});
+  TMixConverter ToInt32({48000, 1, TEncoding::Int32});
+  const std::vector<std::byte> Ints = ToInt32.Convert(Samples);
   std::int32_t Low = 0;
   std::int32_t High = 0;
   std::memcpy(&Low, Ints.data(), sizeof Low);
@@ -107,11 +130,27 @@ TEST(MixFormatSamples, FullScaleIsEachEncodingsFullScale) {
   EXPECT_EQ(High, 32767 * 65536);
 }
 
+// Between streams the converter forgets the last one: a new stream starts from silence and from
+// its first sample, as a fresh converter's does.
+TEST(MixFormatSamples, ARestartedStreamConvertsAsAFreshOne) {
+  const TMixFormat Format{44100, 2, TEncoding::Float32};
+  const std::vector<std::int16_t> Samples =
+      ToneSamples({.Frequency = 587, .Length = std::chrono::milliseconds(30)});
+  TMixConverter Used(Format);
+  Used.Convert(std::vector<std::int16_t>(333, 20000));
+  Used.Restart();
+  TMixConverter Fresh(Format);
+  EXPECT_EQ(Used.Convert(Samples), Fresh.Convert(Samples));
+}
+
 TEST(MixFormatSamples, NoRateNoChannelsOrNoSamplesGiveNothing) {
   const std::vector<std::int16_t> Samples(480, 100);
-  EXPECT_TRUE(MixFrames(Samples, {0, 2, TEncoding::Float32}).empty());
-  EXPECT_TRUE(MixFrames(Samples, {48000, 0, TEncoding::Float32}).empty());
-  EXPECT_TRUE(MixFrames({}, {48000, 2, TEncoding::Float32}).empty());
+  TMixConverter NoRate({0, 2, TEncoding::Float32});
+  EXPECT_TRUE(NoRate.Convert(Samples).empty());
+  TMixConverter NoChannels({48000, 0, TEncoding::Float32});
+  EXPECT_TRUE(NoChannels.Convert(Samples).empty());
+  TMixConverter NoSamples({48000, 2, TEncoding::Float32});
+  EXPECT_TRUE(NoSamples.Convert({}).empty());
 }
 
 } // namespace
