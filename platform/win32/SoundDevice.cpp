@@ -48,7 +48,7 @@ bool IsWaveFormatGuid(const GUID& Guid) {
          std::memcmp(Guid.Data4, Tail, sizeof Tail) == 0;
 }
 
-// The engine's mix format as MixFrames writes it; nothing for one it cannot write.
+// The engine's mix format as TMixConverter writes it; nothing for one it cannot write.
 std::optional<TMixFormat> MixFormatOf(const WAVEFORMATEX& Wave) {
   WORD Tag = Wave.wFormatTag;
   if (Tag == WAVE_FORMAT_EXTENSIBLE) {

@@ -1,11 +1,14 @@
 """Sound under Wine: the program's output to the system's audio engine, which Wine's own
 PulseAudio driver hands to a private PulseAudio of the test's with a null sink, its monitor
-recorded. With the server answering, the sound's entries are drawn as the entries beside them
-are, by day and at night, and with Reading Tones chosen each reading is heard once at the pitch
-of its kind; with no server the entries are greyed and their captions say so. Wine's speech
-engine speaks nothing (its voice takes no text), so Spoken Results, once chosen, is greyed as
-"(no speech)". Wine keeps a menu's items in the program's process, so the entries are read off
-the menu's pixels: each caption's ink and width against those of "Night Colours"."""
+recorded with the UTC instant of every sample. With the server answering, the sound's entries are
+drawn as the entries beside them are, by day and at night, with Reading Tones chosen each reading
+is heard once at the pitch of its kind, and the second beeps are heard on their seconds; with no
+server the entries are greyed and their captions say so. Wine's speech engine speaks nothing (its
+voice takes no text), so Spoken Results, once chosen, is greyed as "(no speech)". Wine keeps a
+menu's items in the program's process, so the entries are read off the menu's pixels: each
+caption's ink and width against those of "Night Colours"."""
+
+import time
 
 import harness
 import sound
@@ -19,6 +22,8 @@ ENTRIES = [entry[0] for entry in MENU if entry]
 # "Spoken Results", each give or take a few pixels.
 LIKE = "Night Colours"
 SOUND_ENTRIES = ("Reading Tones", "Second Beeps", "Spoken Results")
+# The most a beep's onset may lie from its second.
+BEEP_BOUND = 0.010
 # " (no sound)" and " (no speech)" are far wider than the differences between the captions.
 CAPTION_SLACK = 15
 
@@ -100,6 +105,45 @@ class SoundTest(WineTestCase):
         self.probe.close(window.hwnd)
         self.assertEqual(program.wait_exit(), 0, program.output())
         self.assertIn(b"Reading Tones=1\n", self.read_settings())
+
+    def test_a_beep_on_each_utc_second_within_10_ms_and_a_tone_between_moves_none(self):
+        """The beeps' schedule rests on the latency the program reads off the engine's clock: each
+        onset, by the recording's UTC instants, within 10 ms of its second. The program's clock
+        here is the machine's, so a minute's long beep is heard only where the test spans one."""
+        self.start_sound_server()
+        recording = sound.Recording(self.session)
+        self.write_settings("[Sound]\nSecond Beeps=1\nReading Tones=1\n")
+        program, window = self.start_program()
+
+        def sounds_until(end):
+            return [heard for heard in sound.sounds_in(recording.samples())
+                    if recording.instant_of(heard[0])[0] < end]
+        # A Start halfway between two beeps, once the stream has run for a while.
+        start = int(time.time()) + 2
+        harness.wait_until(lambda: time.time() >= start + 0.45, timeout=30,
+                           message="the middle of a second")
+        window.click(START_BUTTON)
+        # Heard once a sound after it is, so that the last one before it is whole.
+        harness.wait_until(lambda: len(sounds_until(start + 4)) > len(sounds_until(start + 3.5)),
+                           timeout=30, message="the beeps up to 3 s after the Start")
+        samples = recording.samples()
+        beeps, tones = [], []
+        for onset, length in sounds_until(start + 3.5):
+            pitch = sound.pitch_of(samples[onset:onset + length])
+            (tones if abs(pitch - sound.START_PITCH) < 20 else beeps).append((onset, length))
+        self.assertEqual(len(tones), 1, "the Start's tone")
+        seconds = [round(recording.instant_of(onset)[0]) for onset, _ in beeps]
+        self.assertEqual(seconds, list(range(seconds[0], start + 4)), "one beep a second")
+        self.assertLessEqual(seconds[0], start)
+        for (onset, length), second in zip(beeps, seconds):
+            with self.subTest(second=second - start):
+                instant, spread = recording.instant_of(onset)
+                self.assertLess(spread, BEEP_BOUND / 4, "the recording's own uncertainty")
+                self.assertLessEqual(abs(instant - second), BEEP_BOUND)
+                expected = 0.5 if second % 60 == 0 else 0.05
+                self.assertAlmostEqual(length / sound.RATE, expected, delta=0.01)
+        self.probe.close(window.hwnd)
+        self.assertEqual(program.wait_exit(), 0, program.output())
 
     def test_spoken_results_chosen_where_no_engine_speaks_is_greyed_and_the_rest_sound_on(self):
         self.start_sound_server()
