@@ -269,19 +269,24 @@ void TEventlogform::CheckBox2Click(TObject*) {
 
 namespace {
 
-// The trainer's last result of Kind; none before the trainer exists.
-std::optional<TReactionResult> TrainerResult(TReactionKind Kind) {
-  return Reactionform ? Reactionform->Result(Kind) : std::nullopt;
+// The trainer's last result of Kind timed with Device; none before the trainer exists.
+std::optional<TReactionResult> TrainerResult(TReactionKind Kind,
+                                             const std::string& Device = MouseDevice) {
+  return Reactionform ? Reactionform->Result(Kind, Device) : std::nullopt;
 }
 
-// The trainer's last series of each kind, as the personal equations a label given now chooses
-// from. Every series is the mouse's.
-std::vector<TPersonalEquation> TrainerSeries() {
+// The trainer's last series of each kind with the mouse and with Device, as the personal
+// equations a label given now to a reading that Device took chooses from.
+std::vector<TPersonalEquation> TrainerSeries(const std::string& Device) {
+  std::vector<std::string> Devices{MouseDevice};
+  if (Device != MouseDevice)
+    Devices.push_back(Device);
   std::vector<TPersonalEquation> Series;
-  for (const TReactionKind Kind : {TReactionKind::Unexpected, TReactionKind::Expected})
-    if (const std::optional<TReactionResult> Result = TrainerResult(Kind))
-      Series.push_back({double(Result->MeanMs), double(Result->DeviationMs), Result->Count,
-                        Result->Measured, Kind, "mouse"});
+  for (const std::string& Timed : Devices)
+    for (const TReactionKind Kind : {TReactionKind::Unexpected, TReactionKind::Expected})
+      if (const std::optional<TReactionResult> Result = TrainerResult(Kind, Timed))
+        Series.push_back({double(Result->MeanMs), double(Result->DeviationMs), Result->Count,
+                          Result->Measured, Kind, Timed});
   return Series;
 }
 
@@ -362,18 +367,18 @@ TCsvRow TEventlogform::ShownHeader() const {
 
 // The observer's label, else the default one with the personal equation it would take now.
 TEventLabel TEventlogform::LabelOf(const TLoggedReading& Reading) const {
-  return ReadingLabel(Reading, FLabels, TrainerSeries());
+  return ReadingLabel(Reading, FLabels, TrainerSeries(Reading.Device));
 }
 
 // The series of Kind and Device, as applied to a reading labelled now: kept with the label, so
 // that a later series changes no earlier report.
 std::optional<TPersonalEquation> TEventlogform::EquationNow(TReactionKind Kind,
                                                             const std::string& Device) const {
-  return ChooseEquation(TrainerSeries(), Kind, Device);
+  return ChooseEquation(TrainerSeries(Device), Kind, Device);
 }
 
-// Each selected reading gets its label changed, with the personal equation of its kind as it
-// stands now, appended to the labels file: the log itself is never rewritten.
+// Each selected reading gets its label changed, with the personal equation of its kind and device
+// as it stands now, appended to the labels file: the log itself is never rewritten.
 void TEventlogform::Relabel(const std::function<void(TEventLabel&)>& Change) {
   const TIndexRanges Selected = ListView1->SelectedRanges();
   if (Selected.Size() > LabelMostRows) {
@@ -417,7 +422,8 @@ void TEventlogform::KindClick(TObject* Sender) {
 
 // The observation of the first selected reading: the readings of its measurement, or from an S
 // to an E, looked for among the lines around it. A reading of it not labelled yet is labelled
-// now as it shows, with the personal equation of its kind, so that the report stays as it is.
+// now as it shows, with the personal equation of its kind and device, so that the report stays as
+// it is.
 void TEventlogform::BitBtn4Click(TObject*) {
   const TIndexRanges Selected = ListView1->SelectedRanges();
   const std::optional<TLoggedReading> Chosen =

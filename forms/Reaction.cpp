@@ -1,6 +1,7 @@
 #include "forms/Reaction.h"
 
 #include "forms/Eventlog.h"
+#include "forms/Timeunit.h"
 #include "platform/RandomSeed.h"
 #include "time/Calendar.h"
 #include "time/TimeValue.h"
@@ -39,7 +40,8 @@ constexpr TColor MarkerColor = RgbColor(255, 255, 255);
 constexpr TColor LineColor = RgbColor(160, 160, 160);
 
 constexpr const char* IdleText = "Choose a series: Unexpected Event or Expected Event.";
-constexpr const char* HoldText = "Hold the mouse button down; ";
+constexpr const char* StarEvent = "the star disappears or reappears";
+constexpr const char* MarkerEvent = "the marker's edge reaches the line";
 
 int MsBetween(const TTimeReading& From, const TTimeReading& To) {
   return static_cast<int>(std::llround((To.Universal - From.Universal) * MsPerDay));
@@ -56,17 +58,15 @@ int ShownLead(double Lead) {
   return static_cast<int>(std::lround(Lead));
 }
 
-int KindIndex(TReactionKind Kind) {
-  return Kind == TReactionKind::Unexpected ? 0 : 1;
-}
-
 const char* KindText(TReactionKind Kind) {
   return Kind == TReactionKind::Unexpected ? "unexpected events" : "expected events";
 }
 
-std::string ResultText(TReactionKind Kind, const std::optional<TReactionResult>& Result) {
-  std::string Text =
-      Kind == TReactionKind::Unexpected ? "Unexpected events: " : "Expected events: ";
+// The device is named when it is not the mouse: "Unexpected events (F9): mean ...".
+std::string ResultText(TReactionKind Kind, const std::string& Device,
+                       const std::optional<TReactionResult>& Result) {
+  std::string Text = Kind == TReactionKind::Unexpected ? "Unexpected events" : "Expected events";
+  Text += Device == MouseDevice ? ": " : " (" + Device + "): ";
   if (!Result)
     return Text + "not measured yet";
   Text += "mean " + ReactionText(Result->MeanMs) + ", standard deviation " +
@@ -102,8 +102,6 @@ TReactionform::TReactionform() : FRandom(RandomSeed()) {
 }
 
 void TReactionform::FormCreate(TObject*) {
-  for (const TReactionKind Kind : {TReactionKind::Unexpected, TReactionKind::Expected})
-    FResults[KindIndex(Kind)] = ReadReactionResult(ReactionKindKey(Kind));
   Stop();
 }
 
@@ -137,11 +135,15 @@ void TReactionform::PaintBox1Paint(TObject*) {
 }
 
 void TReactionform::PaintBox1Click(TObject*) {
-  Release();
+  Release(MouseDevice);
 }
 
 void TReactionform::SpeedButton1Click(TObject*) {
-  Release();
+  Release(MouseDevice);
+}
+
+void TReactionform::ReadingKeyPress(const std::string& Device) {
+  Release(Device);
 }
 
 void TReactionform::BitBtn1Click(TObject*) {
@@ -196,19 +198,36 @@ void TReactionform::ShowEdgeOnLine() {
   EndTrial(Ms);
 }
 
-const std::optional<TReactionResult>& TReactionform::Result(TReactionKind Kind) const {
-  return FResults[KindIndex(Kind)];
+// The settings file is read once for each kind and device asked for; a series measured since
+// stands in its place.
+const std::optional<TReactionResult>& TReactionform::Result(TReactionKind Kind,
+                                                            const std::string& Device) const {
+  const TSeriesKey Key{Kind, Device};
+  const auto Known = FResults.find(Key);
+  if (Known != FResults.end())
+    return Known->second;
+  return FResults[Key] = ReadReactionResult(ReactionKindKey(Kind), Device);
 }
 
 void TReactionform::AddSettings(TIniChanges& Changes) const {
-  for (const TReactionKind Kind : {TReactionKind::Unexpected, TReactionKind::Expected})
-    if (FMeasured[KindIndex(Kind)] && FResults[KindIndex(Kind)])
-      AddReactionResult(Changes, ReactionKindKey(Kind), *FResults[KindIndex(Kind)]);
+  for (const TSeriesKey& Key : FMeasured)
+    if (const std::optional<TReactionResult>& Measured = Result(Key.first, Key.second))
+      AddReactionResult(Changes, ReactionKindKey(Key.first), Key.second, *Measured);
 }
 
-// The reading comes first, at the release's own instant as on Stop, so the release is what we time.
-void TReactionform::Release() {
+// The reading comes first, at the release's (or the key press's) own instant as on Stop, so the
+// release is what we time. The series' first answer decides its device; an answer by another
+// is no trial, and the series waits on as it was.
+void TReactionform::Release(const std::string& Device) {
   const TTimeReading Reading = CurrentReading(InputEventAge());
+  if (FPhase == TPhase::Idle || FPhase == TPhase::Pause)
+    return;
+  if (FSeriesDevice && *FSeriesDevice != Device) {
+    Label2->SetCaption("This series is timed with " + *FSeriesDevice + ": answer with it, or " +
+                       "start a new series.");
+    return;
+  }
+  FSeriesDevice = Device;
   switch (FPhase) {
   case TPhase::Waiting:
     // The star has not changed yet: no trial, and the wait starts again.
@@ -260,14 +279,24 @@ void TReactionform::StartSeries(TReactionKind Kind) {
   Label2->SetCaption("");
   ShowProgress();
   if (Kind == TReactionKind::Unexpected) {
-    Label1->SetCaption(std::string(HoldText) + "let go when the star disappears or reappears.");
+    Label1->SetCaption(InstructionText(StarEvent));
     FPhase = TPhase::Waiting;
     ArmNextChange(0);
     PaintBox1->Invalidate();
   } else {
-    Label1->SetCaption(std::string(HoldText) + "let go when the marker's edge reaches the line.");
+    Label1->SetCaption(InstructionText(MarkerEvent));
     BeginApproach();
   }
+}
+
+// With reading keys armed, each of them answers too.
+std::string TReactionform::InstructionText(const char* Event) const {
+  std::string Keys;
+  for (const TShortCut& Key : Form1 ? Form1->ArmedReadingKeys() : std::vector<TShortCut>{})
+    Keys += (Keys.empty() ? "" : " or ") + ShortCutText(Key);
+  if (Keys.empty())
+    return std::string("Hold the mouse button down; let go when ") + Event + ".";
+  return "Press " + Keys + ", or let go of the mouse button, when " + Event + ".";
 }
 
 void TReactionform::ArmNextChange(int SinceLastChangeMs) {
@@ -317,14 +346,16 @@ void TReactionform::Finish() {
   }
   const std::string Measured =
       FormatTimeValue("yyyy\"-\"mm\"-\"dd hh\":\"nn\" UTC\"", CurrentReading().Universal);
-  FResults[KindIndex(Kind)] = TReactionResult{.MeanMs = int(std::lround(Figures->MeanMs)),
-                                              .MedianMs = int(std::lround(Figures->MedianMs)),
-                                              .DeviationMs = int(std::lround(Figures->DeviationMs)),
-                                              .Count = Figures->Count,
-                                              .LeftOut = Figures->LeftOut,
-                                              .Measured = Measured};
-  FMeasured[KindIndex(Kind)] = true;
-  Label1->SetCaption(std::string("Done: your personal equation for ") + KindText(Kind) + " is " +
+  const TSeriesKey Key{Kind, FSeriesDevice.value_or(MouseDevice)};
+  FResults[Key] = TReactionResult{.MeanMs = int(std::lround(Figures->MeanMs)),
+                                  .MedianMs = int(std::lround(Figures->MedianMs)),
+                                  .DeviationMs = int(std::lround(Figures->DeviationMs)),
+                                  .Count = Figures->Count,
+                                  .LeftOut = Figures->LeftOut,
+                                  .Measured = Measured};
+  FMeasured.insert(Key);
+  Label1->SetCaption(std::string("Done: your personal equation for ") + KindText(Kind) +
+                     (Key.second == MouseDevice ? "" : " with " + Key.second) + " is " +
                      ReactionText(Figures->MeanMs) + ".");
   Label3->SetCaption(std::to_string(Figures->Count) + " times: mean " +
                      ReactionText(Figures->MeanMs) + ", median " + ReactionText(Figures->MedianMs) +
@@ -344,6 +375,7 @@ void TReactionform::Stop() {
   Timer2->SetEnabled(false);
   FPhase = TPhase::Idle;
   FSeries.reset();
+  FSeriesDevice.reset();
   FStarShown = true;
   BitBtn3->SetVisible(false);
   Label1->SetCaption(IdleText);
@@ -362,9 +394,21 @@ void TReactionform::ShowProgress() {
   BitBtn3->SetVisible(FSeries->CanFinish());
 }
 
+// Of each kind the newest result among the mouse's and the armed keys'; the mouse's while none
+// of them has one.
 void TReactionform::ShowStoredResults() {
-  Label3->SetCaption(ResultText(TReactionKind::Unexpected, Result(TReactionKind::Unexpected)));
-  Label4->SetCaption(ResultText(TReactionKind::Expected, Result(TReactionKind::Expected)));
+  const auto Newest = [this](TReactionKind Kind) {
+    std::string Device = MouseDevice;
+    for (const TShortCut& Key : Form1 ? Form1->ArmedReadingKeys() : std::vector<TShortCut>{}) {
+      const std::optional<TReactionResult>& ByKey = Result(Kind, ShortCutText(Key));
+      const std::optional<TReactionResult>& Shown = Result(Kind, Device);
+      if (ByKey && (!Shown || ByKey->Measured > Shown->Measured))
+        Device = ShortCutText(Key);
+    }
+    return ResultText(Kind, Device, Result(Kind, Device));
+  };
+  Label3->SetCaption(Newest(TReactionKind::Unexpected));
+  Label4->SetCaption(Newest(TReactionKind::Expected));
 }
 
 // The leading edge reaches the line at FPlanned and moves steadily: where it is at Reading.

@@ -2,8 +2,11 @@
 // The reaction-time trainer: the observer's personal equation, measured in a series of 10 to 30
 // trials of one kind. Unexpected events: a star that disappears or reappears 2 to 8 s after its
 // last change; expected events: a marker that moves steadily towards a line. The observer holds
-// the mouse button down on the field or on the large button and lets go at the event, as on Stop.
-// Modal: the main window's clock keeps running meanwhile.
+// the mouse button down on the field or on the large button and lets go at the event, as on Stop,
+// or presses a reading key armed in the main window, which it lends the trainer while it shows.
+// A series is of one device, the one its first answer came from, and its result is kept for its
+// kind and device: a personal equation holds for the device it was measured with. Modal: the main
+// window's clock keeps running meanwhile.
 #include "record/ReactionSeries.h"
 #include "settings/ReactionSettings.h"
 #include "time/Reading.h"
@@ -12,11 +15,13 @@
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
 
-#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 
 template <class TF> struct TFormDescription;
 class TIniChanges;
@@ -52,9 +57,13 @@ public:
   void BitBtn4Click(TObject* Sender);
   void Timer1Timer(TObject* Sender);
   void Timer2Timer(TObject* Sender);
+  // A press of the armed reading key Device (its name in the shortcut grammar): a release.
+  void ReadingKeyPress(const std::string& Device);
 
-  // The last result of Kind: measured in this run, or as the settings file keeps it.
-  const std::optional<TReactionResult>& Result(TReactionKind Kind) const;
+  // The last result of Kind timed with Device: measured in this run, or as the settings file
+  // keeps it (read when first asked for).
+  const std::optional<TReactionResult>& Result(TReactionKind Kind,
+                                               const std::string& Device = MouseDevice) const;
 
   // Adds the results measured in this run to the close's one write of the settings file.
   void AddSettings(TIniChanges& Changes) const;
@@ -71,7 +80,7 @@ private:
     Pause,   // expected: the next marker starts when Timer1 ticks
   };
 
-  void Release();
+  void Release(const std::string& Device);
   void EndTrial(int Ms);
   void ShowEdgeOnLine();
   void StartSeries(TReactionKind Kind);
@@ -82,11 +91,13 @@ private:
   void Stop();
   void ShowProgress();
   void ShowStoredResults();
+  std::string InstructionText(const char* Event) const;
   double MarkerLead(const TTimeReading& Reading) const;
   int RandomMs(int From, int To);
 
   TPhase FPhase = TPhase::Idle;
   std::optional<TReactionSeries> FSeries;
+  std::optional<std::string> FSeriesDevice; // from the series' first answer on
   bool FStarShown = true;
   TTimeReading FEvent;     // the frame that showed the change, or the edge on the line, presented
   TTimeReading FPlanned;   // unexpected: when the next change is due; expected: when the edge
@@ -96,8 +107,9 @@ private:
   bool FEdgeShown = false; // expected: the frame with the edge on the line has been presented
   std::optional<TTimeReading> FReleasedEarly; // expected: a release before that frame
   std::mt19937 FRandom;
-  std::array<std::optional<TReactionResult>, 2> FResults;
-  std::array<bool, 2> FMeasured{}; // in this run: to be written at the close
+  using TSeriesKey = std::pair<TReactionKind, std::string>;              // the kind and the device
+  mutable std::map<TSeriesKey, std::optional<TReactionResult>> FResults; // as far as asked for
+  std::set<TSeriesKey> FMeasured; // in this run: to be written at the close
 };
 
 extern TReactionform* Reactionform;

@@ -60,20 +60,20 @@ std::string SpokenElapsed(TimeValue Elapsed) {
 // The line is made and handed over after the labels are drawn; the disk is the writer's. The
 // Event Log window lists what the log takes at once. The clock's state is the one the last tick
 // read, the time service's the last look's on its worker: the click never waits for either.
-void LogReading(TEventKind Kind, const TTimeReading& Reading, std::optional<TimeValue> Elapsed,
-                std::optional<TClockStep> Step = std::nullopt) {
+void LogReading(TEventKind Kind, const TTimeReading& Reading, const std::string& Device,
+                std::optional<TimeValue> Elapsed, std::optional<TClockStep> Step = std::nullopt) {
   const std::optional<TTimeServiceLook> Look = LatestTimeServiceLook();
-  const std::string Line =
-      EventLogLine({.Run = ProgramRunId(),
-                    .Measurement = StartCount,
-                    .Kind = Kind,
-                    .Reading = Reading,
-                    .Elapsed = Elapsed,
-                    .Clock = LatestKernelClockState(),
-                    .ClockStepMs = Step ? std::optional<double>(Step->StepMs) : std::nullopt,
-                    .TimeService = Look ? std::optional<TTimeService>(Look->Service) : std::nullopt,
-                    .TimeServiceAgeS =
-                        Look ? std::chrono::duration<double>(SteadyNow() - Look->At).count() : 0});
+  const std::string Line = EventLogLine(
+      {.Run = ProgramRunId(),
+       .Measurement = StartCount,
+       .Kind = Kind,
+       .Reading = Reading,
+       .Elapsed = Elapsed,
+       .Clock = LatestKernelClockState(),
+       .ClockStepMs = Step ? std::optional<double>(Step->StepMs) : std::nullopt,
+       .TimeService = Look ? std::optional<TTimeService>(Look->Service) : std::nullopt,
+       .TimeServiceAgeS = Look ? std::chrono::duration<double>(SteadyNow() - Look->At).count() : 0,
+       .Device = Device});
   ProgramEventLog().Append(Line);
   if (Eventlogform && ProgramEventLog().Enabled())
     Eventlogform->LineLogged(Line);
@@ -137,6 +137,10 @@ void TForm1::Timer1Timer(TObject*) {
 // drawn after the reading. The reading is the clock at the instant of the release (or key press)
 // as the display server stamped it, so the program's own delay in getting to it does not enter.
 void TForm1::SpeedButton1Click(TObject*) {
+  Start(MouseDevice);
+}
+
+void TForm1::Start(const std::string& Device) {
   Timer1->SetEnabled(true);
   StartTime = CurrentReading(InputEventAge());
   FLastReadingWasStart = true;
@@ -146,17 +150,21 @@ void TForm1::SpeedButton1Click(TObject*) {
   Label6->SetCaption("");
   Label7->SetCaption("");
   Mark3->SetVisible(false);
-  LogReading(TEventKind::Start, *StartTime, std::nullopt);
+  LogReading(TEventKind::Start, *StartTime, Device, std::nullopt);
   PlayReadingTone(StartTone);
 }
 
-// The reading comes first, at the release's own instant as Start's, so the release is what we
-// time. The elapsed time is that of the
-// universal scale, so a change of zone or daylight-saving time between the readings does not
-// enter; a Stop before the start passed midnight. Without a Start since the program started, the
-// time is counted from midnight of the scale shown. The lines show the wall clock's time as
-// they always do; a clock set between Start and Stop is said by the mark beside them.
 void TForm1::SpeedButton2Click(TObject*) {
+  Stop(MouseDevice);
+}
+
+// The reading comes first, at the release's own instant as Start's, so the release is what we
+// time. The elapsed time is that of the universal scale, so a change of zone or daylight-saving
+// time between the readings does not enter; a Stop before the start passed midnight. Without a
+// Start since the program started, the time is counted from midnight of the scale shown. The
+// lines show the wall clock's time as they always do; a clock set between Start and Stop is said
+// by the mark beside them.
+void TForm1::Stop(const std::string& Device) {
   const TTimeReading Reading = CurrentReading(InputEventAge());
   FLastReadingWasStart = false;
   StopTime = Reading;
@@ -167,7 +175,7 @@ void TForm1::SpeedButton2Click(TObject*) {
   const std::optional<TClockStep> Step =
       StartTime ? ClockStepBetween(*StartTime, Reading) : std::nullopt;
   Mark3->SetVisible(Step.has_value());
-  LogReading(TEventKind::Stop, Reading, Elapsed, Step);
+  LogReading(TEventKind::Stop, Reading, Device, Elapsed, Step);
   PlayReadingTone(StopTone);
   SpeakResult(Elapsed);
 }
@@ -243,27 +251,54 @@ void TForm1::ClockStatus1Click(TObject*) {
   Clockstatusform->Show();
 }
 
-// Modal, as About is: the clock goes on ticking meanwhile.
+// Modal, as About is: the clock goes on ticking meanwhile. The reading keys armed are lent to it
+// while it shows, so that a series can time the key the readings are taken with.
 void TForm1::ReactionTime1Click(TObject*) {
-  Reactionform->ShowModal();
+  LendReadingKeys(Reactionform);
+  try {
+    Reactionform->ShowModal();
+  } catch (...) {
+    LendReadingKeys(nullptr);
+    throw;
+  }
+  LendReadingKeys(nullptr);
 }
 
-// The keys armed now would not reach the window: they are let go while it shows, and it arms
-// the keys it shows as it closes.
+void TForm1::LendReadingKeys(TReactionform* Trainer) {
+  for (TGlobalKey* Grab : {FStartGrab.get(), FStopGrab.get()})
+    if (Grab)
+      Grab->LendTo(Trainer, [Trainer](TObject* Sender) {
+        Trainer->ReadingKeyPress(ShortCutText(static_cast<TGlobalKey*>(Sender)->Key()));
+      });
+}
+
+// The keys armed now would not reach the window: they are let go while it shows (it starts from
+// them, as they stay the keys chosen), and it arms the keys it shows as it closes.
 void TForm1::ReadingKeys1Click(TObject*) {
-  ArmReadingKeys(std::nullopt, std::nullopt);
+  FStartGrab.reset();
+  FStopGrab.reset();
+  ShowReadingKeys();
   Readingkeysform->ShowModal();
 }
 
 // The press is handled as a click on the button would be, at the press's instant. One key for
 // both takes a Stop after a Start, by key or mouse, and a Start otherwise.
 void TForm1::ReadingKeyPress(TObject* Sender) {
-  const bool Stop =
+  const bool TakesStop =
       Sender == FStopGrab.get() || (!FStopGrab && FStopKey == FStartKey && FLastReadingWasStart);
-  if (Stop)
-    SpeedButton2Click(SpeedButton2);
+  const std::string Device = ShortCutText(static_cast<TGlobalKey*>(Sender)->Key());
+  if (TakesStop)
+    Stop(Device);
   else
-    SpeedButton1Click(SpeedButton1);
+    Start(Device);
+}
+
+std::vector<TShortCut> TForm1::ArmedReadingKeys() const {
+  std::vector<TShortCut> Keys;
+  for (const TGlobalKey* Grab : {FStartGrab.get(), FStopGrab.get()})
+    if (Grab)
+      Keys.push_back(Grab->Key());
+  return Keys;
 }
 
 void TForm1::SetReadingKeys(std::optional<TShortCut> Start, std::optional<TShortCut> Stop) {

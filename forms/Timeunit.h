@@ -12,8 +12,11 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 template <class TF> struct TFormDescription;
+class TReactionform;
 
 // The sound items' captions; without a sound service, or a speech service for the spoken results,
 // they say so after them.
@@ -82,6 +85,8 @@ public:
   // Arms the keys (one for both when they are equal) in place of those armed now. A key the
   // system refuses raises its reason, and then no key is armed.
   void SetReadingKeys(std::optional<TShortCut> Start, std::optional<TShortCut> Stop);
+  // The keys armed now: none, one (for both, or for one of Start and Stop) or two.
+  std::vector<TShortCut> ArmedReadingKeys() const;
   void ReadingTones1Click(TObject* Sender);
   void SecondBeeps1Click(TObject* Sender);
   void SpokenResults1Click(TObject* Sender);
@@ -90,6 +95,11 @@ public:
   static const TFormDescription<TForm1>& Description();
 
 private:
+  // A Start or Stop read now, at the instant of the input event being handled, taken by Device
+  // (record/InputDevice.h).
+  void Start(const std::string& Device);
+  void Stop(const std::string& Device);
+  void LendReadingKeys(TReactionform* Trainer);
   TimeValue Shown(const TTimeReading& Reading) const;
   void ShowScale();
   void ShowResultReadings();

@@ -71,7 +71,8 @@ const std::vector<std::string>& EventLogColumns() {
                                                 "time source",
                                                 "time source age s",
                                                 "time source root delay ms",
-                                                "time source root dispersion ms"};
+                                                "time source root dispersion ms",
+                                                "device"};
   return Columns;
 }
 
@@ -88,6 +89,10 @@ const std::vector<std::vector<std::string>>& EventLogHeaders() {
        "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
        "clock estimated error ms", "clock step ms", "time service", "time source",
        "time source age s"},
+      {"run", "measurement", "reading", "local date", "local time", "UTC date", "UTC time",
+       "UTC offset", "elapsed", "clock synchronised", "clock maximum error ms",
+       "clock estimated error ms", "clock step ms", "time service", "time source",
+       "time source age s", "time source root delay ms", "time source root dispersion ms"},
       EventLogColumns()};
   return Headers;
 }
@@ -123,6 +128,7 @@ std::string EventLogLine(const TEventRecord& Record) {
   Fields.push_back(Record.ClockStepMs ? ClockStepField(*Record.ClockStepMs) : "");
   for (std::string& Field : TimeServiceFields(Record))
     Fields.push_back(std::move(Field));
+  Fields.push_back(Record.Device);
   return CsvRecord(Fields);
 }
 

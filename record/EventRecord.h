@@ -3,6 +3,7 @@
 // header line. Dates and times are ISO 8601 whatever the user's locale, so the file reads the same
 // everywhere. Each line carries the clock's synchronisation as the kernel last gave it.
 #include "platform/KernelClock.h"
+#include "record/InputDevice.h"
 #include "time/Reading.h"
 
 #include <optional>
@@ -38,6 +39,7 @@ struct TEventRecord {
   // The time service's account from its cache, and how old it was at the reading.
   std::optional<TTimeService> TimeService = std::nullopt;
   double TimeServiceAgeS = 0;
+  std::string Device = MouseDevice; // what took the reading
 };
 
 // One record, without the line ending: run, measurement, reading ("Start" or "Stop"), local date
@@ -50,7 +52,7 @@ struct TEventRecord {
 // answering)"), time source ("192.0.2.1"), time source age s (how old the service's account
 // was, 12.5), time source root delay ms and time source root dispersion ms (the account's figures
 // to the microsecond, 4.365; empty where the service gave none); the five empty before the first
-// look at the service and where none was seen.
+// look at the service and where none was seen; device ("mouse", or the reading key's name: "F9").
 std::string EventLogLine(const TEventRecord& Record);
 
 // A field as RFC 4180 writes it: in double quotes, with each quote doubled, when it holds a

@@ -38,6 +38,19 @@ std::optional<double> LeapSecondLeftOut(double StepMs, TUtcMs From, TUtcMs To,
   return std::abs(StepMs) <= ClockStepBoundMs(0) ? std::nullopt : std::optional<double>(StepMs);
 }
 
+// The devices that took the readings, each once in the order first used: "F9", "F9 and mouse".
+std::string DevicesText(const std::vector<TLoggedReading>& Readings,
+                        const std::vector<std::size_t>& Chosen) {
+  std::vector<std::string> Devices;
+  for (const std::size_t I : Chosen)
+    if (std::find(Devices.begin(), Devices.end(), Readings.at(I).Device) == Devices.end())
+      Devices.push_back(Readings.at(I).Device);
+  std::string Text;
+  for (std::size_t I = 0; I < Devices.size(); ++I)
+    Text += (I == 0 ? "" : I + 1 == Devices.size() ? " and " : ", ") + Devices[I];
+  return Devices.empty() ? MouseDevice : Text;
+}
+
 TEventLabel LabelOf(const TLoggedReading& Reading,
                     const std::map<TReadingKey, TEventLabel>& Labels) {
   const auto Found = Labels.find(Reading.Key);
@@ -173,8 +186,7 @@ TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
       Observation.ClockStepMs = LeapSecondLeftOut(*Reading.ClockStepMs, *Disappearance,
                                                   Event.Reading, Observation.LeapSecondAt);
   }
-  if (!Chosen.empty())
-    Observation.Device = Readings.at(Chosen.front()).Device;
+  Observation.Device = DevicesText(Readings, Chosen);
   Observation.TimeSource = TimeSourceText(Readings, Chosen);
   return Observation;
 }

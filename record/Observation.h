@@ -18,7 +18,7 @@ struct TLoggedReading {
   std::string Service;      // the time service and its source, where the log names them
   std::string Source;
   std::optional<double> ClockStepMs; // a Stop's step since its Start, where one was recorded
-  std::string Device = "mouse";
+  std::string Device = MouseDevice;
 };
 
 // The reading of a log row, by the names of Header's columns (any header the program has

@@ -28,7 +28,7 @@ struct TPersonalEquation {
   int Trials = 0;       // 0 for one the observer entered
   std::string Measured; // the series' UTC date and time; for one entered, when it was entered
   TReactionKind Kind = TReactionKind::Unexpected;
-  std::string Device = "mouse";
+  std::string Device = MouseDevice;
   bool Entered = false; // a value and spread the observer gave
 
   bool operator==(const TPersonalEquation&) const = default;
@@ -81,7 +81,7 @@ struct TReportDetails {
 struct TObservation {
   std::vector<TReportEvent> Events; // in the order of their readings
   std::string TimeSource;           // the clock's service, source and state at the readings
-  std::string Device = "mouse";     // what took the readings
+  std::string Device = MouseDevice; // what took the readings
   // The clock was stepped between the first disappearance and the reappearance after it, by
   // this many milliseconds (UTC elapsed less monotonic elapsed).
   std::optional<double> ClockStepMs;

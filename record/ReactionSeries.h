@@ -1,6 +1,8 @@
 #pragma once
 // A series of reaction-time trials and its figures: the observer's personal equation. Plain C++:
 // the trials are milliseconds from the stimulus to the release, as the trainer measured them.
+#include "record/InputDevice.h"
+
 #include <optional>
 #include <string>
 #include <vector>

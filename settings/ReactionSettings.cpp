@@ -7,14 +7,19 @@ namespace {
 
 constexpr const char* ReactionSection = "Reaction Time";
 
-std::string Key(std::string_view Kind, std::string_view Name) {
-  return std::string(Kind) + " " + std::string(Name);
+// The keys of a series: "<Kind> <Name>" for the mouse, "<Kind> <Device> <Name>" for a key.
+std::string Key(std::string_view Series, std::string_view Name) {
+  return std::string(Series) + " " + std::string(Name);
 }
 
-std::optional<int> StoredInteger(const TIniFile& IniFile, std::string_view Kind,
+std::string SeriesKey(std::string_view Kind, std::string_view Device) {
+  return Device == MouseDevice ? std::string(Kind) : Key(Kind, Device);
+}
+
+std::optional<int> StoredInteger(const TIniFile& IniFile, std::string_view Series,
                                  std::string_view Name, int Min, int Max) {
   const std::optional<int> Value =
-      TryStrToInt(IniFile.ReadString(ReactionSection, Key(Kind, Name), ""));
+      TryStrToInt(IniFile.ReadString(ReactionSection, Key(Series, Name), ""));
   if (!Value || *Value < Min || *Value > Max)
     return std::nullopt;
   return Value;
@@ -22,13 +27,14 @@ std::optional<int> StoredInteger(const TIniFile& IniFile, std::string_view Kind,
 
 } // namespace
 
-std::optional<TReactionResult> ReadReactionResult(std::string_view Kind) {
+std::optional<TReactionResult> ReadReactionResult(std::string_view Kind, std::string_view Device) {
   const TIniFile IniFile(SettingsFileName);
-  const auto Mean = StoredInteger(IniFile, Kind, "Mean", -LapseAfterMs, LapseAfterMs);
-  const auto Median = StoredInteger(IniFile, Kind, "Median", -LapseAfterMs, LapseAfterMs);
-  const auto Deviation = StoredInteger(IniFile, Kind, "Deviation", 0, DeviationLimitMs);
-  const auto Count = StoredInteger(IniFile, Kind, "Count", 1, SeriesTrialsMax);
-  const auto LeftOut = StoredInteger(IniFile, Kind, "Left Out", 0, SeriesTrialsMax - 1);
+  const std::string Series = SeriesKey(Kind, Device);
+  const auto Mean = StoredInteger(IniFile, Series, "Mean", -LapseAfterMs, LapseAfterMs);
+  const auto Median = StoredInteger(IniFile, Series, "Median", -LapseAfterMs, LapseAfterMs);
+  const auto Deviation = StoredInteger(IniFile, Series, "Deviation", 0, DeviationLimitMs);
+  const auto Count = StoredInteger(IniFile, Series, "Count", 1, SeriesTrialsMax);
+  const auto LeftOut = StoredInteger(IniFile, Series, "Left Out", 0, SeriesTrialsMax - 1);
   if (!Mean || !Median || !Deviation || !Count || !LeftOut)
     return std::nullopt;
   // A finished series had SeriesTrialsMin to SeriesTrialsMax trials, kept or left out.
@@ -40,14 +46,16 @@ std::optional<TReactionResult> ReadReactionResult(std::string_view Kind) {
                          .Count = *Count,
                          .LeftOut = *LeftOut,
                          .Measured =
-                             IniFile.ReadString(ReactionSection, Key(Kind, "Measured"), "")};
+                             IniFile.ReadString(ReactionSection, Key(Series, "Measured"), "")};
 }
 
-void AddReactionResult(TIniChanges& Changes, std::string_view Kind, const TReactionResult& Result) {
-  Changes.WriteInteger(ReactionSection, Key(Kind, "Mean"), Result.MeanMs)
-      .WriteInteger(ReactionSection, Key(Kind, "Median"), Result.MedianMs)
-      .WriteInteger(ReactionSection, Key(Kind, "Deviation"), Result.DeviationMs)
-      .WriteInteger(ReactionSection, Key(Kind, "Count"), Result.Count)
-      .WriteInteger(ReactionSection, Key(Kind, "Left Out"), Result.LeftOut)
-      .WriteString(ReactionSection, Key(Kind, "Measured"), Result.Measured);
+void AddReactionResult(TIniChanges& Changes, std::string_view Kind, std::string_view Device,
+                       const TReactionResult& Result) {
+  const std::string Series = SeriesKey(Kind, Device);
+  Changes.WriteInteger(ReactionSection, Key(Series, "Mean"), Result.MeanMs)
+      .WriteInteger(ReactionSection, Key(Series, "Median"), Result.MedianMs)
+      .WriteInteger(ReactionSection, Key(Series, "Deviation"), Result.DeviationMs)
+      .WriteInteger(ReactionSection, Key(Series, "Count"), Result.Count)
+      .WriteInteger(ReactionSection, Key(Series, "Left Out"), Result.LeftOut)
+      .WriteString(ReactionSection, Key(Series, "Measured"), Result.Measured);
 }

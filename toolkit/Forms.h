@@ -256,6 +256,11 @@ public:
 
   // Whether a modal window or the error box shows now: the main form takes no input meanwhile.
   bool ModalShowing() const { return !FTopMostCovers.empty(); }
+  // The modal window in front of every other now; none when nothing modal shows or the error box
+  // is in front.
+  const TForm* ModalInFront() const {
+    return FTopMostCovers.empty() ? nullptr : FTopMostCovers.back();
+  }
 
 private:
   // While a modal window (Above) or the error box (nullptr) shows, no other form stays on top.

@@ -22,7 +22,7 @@ LOG_COLUMNS = ["run", "measurement", "reading", "local date", "local time", "UTC
                "UTC time", "UTC offset", "elapsed", "clock synchronised",
                "clock maximum error ms", "clock estimated error ms", "clock step ms",
                "time service", "time source", "time source age s", "time source root delay ms",
-               "time source root dispersion ms"]
+               "time source root dispersion ms", "device"]
 LOG_MARK = "Event log not saved"
 UTC_LINE = re.compile(r"^(Start|Stop) time = (\d\d:\d\d:\d\d\.\d\d\d) UTC$")
 

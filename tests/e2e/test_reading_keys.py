@@ -1,13 +1,19 @@
 """Reading keys on the real desktop: a key taken from the whole desktop while another program's
 window has the focus, given back when switched off and when the program is killed, one reading
-for a held key, and a key another program holds refused with a message."""
+for a held key, a key another program holds refused with a message, and the device of each
+reading and of a trainer series answered by key."""
 
+import configparser
+import csv
 import os
 import re
+import time
 
 import harness
-from e2e_case import SessionTestCase, result_line
+from e2e_case import START_BUTTON, SessionTestCase, result_line
 from test_menu_stay_on_top import choose_from_menu
+from trainer_window import (CLOSE_BUTTON, FINISH_BUTTON, TRAINER_WINDOW, UNEXPECTED_BUTTON,
+                            FieldDamage, trial_line)
 
 KEY_MARK = re.compile(r"^Reading key")
 
@@ -129,3 +135,62 @@ class ReadingKeysTest(SessionTestCase):
         harness.wait_until(lambda: message not in program.texts(), message="the box closed")
         self.assertEqual(self.keys_mark(program), [], "a refusal leaves no key armed")
         self.assertTrue(os.path.exists(self.session.settings_path))
+
+    def log_records(self):
+        if not os.path.exists(self.session.event_log_path):
+            return []
+        with open(self.session.event_log_path, newline="", encoding="utf-8") as log:
+            return list(csv.DictReader(log))
+
+    def test_readings_and_a_trainer_series_by_key_name_their_device(self):
+        self.write_settings("[Reading Keys]\nStart=F9\nStop=F9\n")
+        program, window = self.start_program()
+        program.accessible()
+        window.click(*START_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Start"), message="a Start by mouse")
+        self.session.run(["xdotool", "key", "F9"])
+        harness.wait_until(lambda: result_line(program, "Stop"), message="a Stop by key")
+        records = harness.wait_until(lambda: (lambda r: r if len(r) == 2 else None)(
+            self.log_records()), message="both readings in the log")
+        self.assertEqual([(r["reading"], r["device"]) for r in records],
+                         [("Start", "mouse"), ("Stop", "F9")])
+
+        # The trainer, answered by the key alone: each press a little after the star's change
+        # reached the server.
+        window.activate()
+        choose_from_menu(self.session, program, window, "r")
+        trainer = program.wait_window(TRAINER_WINDOW)
+        damage = FieldDamage(self.session.env["DISPLAY"], trainer.id)
+        self.addCleanup(damage.close)
+        trainer.click(*UNEXPECTED_BUTTON)
+        harness.wait_until(lambda: "Press F9, or let go of the mouse button, when the star "
+                                   "disappears or reappears." in program.texts(),
+                           message="the key offered")
+        time.sleep(0.3)
+        for trial in range(1, 11):
+            damage.drain()
+            self.assertIsNotNone(damage.wait(timeout=15), f"the star's change for trial {trial}")
+            time.sleep(0.25)
+            self.session.run(["xdotool", "key", "F9"])
+            harness.wait_until(lambda t=trial: (trial_line(program) or (0,))[0] == t,
+                               message=f"trial {trial} by key")
+        trainer.click(*FINISH_BUTTON)
+        done = harness.wait_until(
+            lambda: [text for text in program.texts() if text.startswith("Done: ")],
+            message="the series' result")[0]
+        self.assertRegex(done, r"^Done: your personal equation for unexpected events with F9 is "
+                               r"0\.\d\d\d s\.$")
+        trainer.click(*CLOSE_BUTTON)
+        harness.wait_until(lambda: not self.session.find_windows(TRAINER_WINDOW, pid=program.pid),
+                           message="the trainer closed")
+        self.assertEqual(len(self.log_records()), 2, "the key took no reading in the trainer")
+
+        window.close_by_keyboard()
+        self.assertEqual(program.wait_exit(), 0, program.output())
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read_string(self.read_settings_bytes().decode("ascii"))
+        stored = dict(parser["Reaction Time"])
+        self.assertEqual(stored["Unexpected F9 Count"], "10")
+        self.assertEqual(f"0.{int(stored['Unexpected F9 Mean']):03d}", done.split(" is ")[1][:5])
+        self.assertNotIn("Unexpected Mean", stored, "no series of the mouse")

@@ -34,8 +34,8 @@ TEST(EventLogHeader, NamesTheColumnsInOrder) {
             "run,measurement,reading,local date,local time,UTC date,UTC time,UTC offset,elapsed,"
             "clock synchronised,clock maximum error ms,clock estimated error ms,clock step ms,"
             "time service,time source,time source age s,time source root delay ms,"
-            "time source root dispersion ms");
-  EXPECT_EQ(EventLogColumns().size(), 18u);
+            "time source root dispersion ms,device");
+  EXPECT_EQ(EventLogColumns().size(), 19u);
 }
 
 struct TLineRow {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .Elapsed = std::nullopt,
                   .Clock = Kernel(false, 11'250, 1'200)},
                  "0a1b2c3d4e5f,1,Start,2024-01-05,13:05:09.007,2024-01-05,12:05:09.007,+01:00,,yes,"
-                 "11.250,1.200,,,,,,"},
+                 "11.250,1.200,,,,,,,mouse"},
         TLineRow{"StopWithElapsedTime",
                  {.Run = "r",
                   .Measurement = 3,
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .Elapsed = EncodeTime(0, 0, 5, 250),
                   .Clock = Kernel(false, 340'000, 0)},
                  "r,3,Stop,2024-01-05,10:00:05.250,2024-01-05,10:00:05.250,+00:00,00:00:05.250,yes,"
-                 "340.000,,,,,,,"},
+                 "340.000,,,,,,,,mouse"},
         TLineRow{"StopBeforeAnyStartCountsNoMeasurement",
                  {.Run = "r",
                   .Measurement = 0,
@@ -79,16 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                   .Elapsed = EncodeTime(14, 30, 15, 125),
                   .Clock = Kernel(true, 16'000'000, 16'000'000)},
                  "r,0,Stop,2024-01-05,14:30:15.125,2024-01-05,14:30:15.125,+00:00,14:30:15.125,no,"
-                 "16000.000,16000.000,,,,,,"},
-        TLineRow{
-            "WestOfGreenwichTheUtcDateIsTheNextDay",
-            {.Run = "r",
-             .Measurement = 2,
-             .Kind = TEventKind::Start,
-             .Reading = ReadingAt(On(2024, 12, 31, 21, 14, 3, 127), -5 * 3600 - 1800),
-             .Elapsed = std::nullopt,
-             .Clock = NoAnswer},
-            "r,2,Start,2024-12-31,21:14:03.127,2025-01-01,02:44:03.127,-05:30,,unknown,,,,,,,,"},
+                 "16000.000,16000.000,,,,,,,mouse"},
+        TLineRow{"WestOfGreenwichTheUtcDateIsTheNextDay",
+                 {.Run = "r",
+                  .Measurement = 2,
+                  .Kind = TEventKind::Start,
+                  .Reading = ReadingAt(On(2024, 12, 31, 21, 14, 3, 127), -5 * 3600 - 1800),
+                  .Elapsed = std::nullopt,
+                  .Clock = NoAnswer},
+                 "r,2,Start,2024-12-31,21:14:03.127,2025-01-01,02:44:03.127,-05:30,,unknown,,,,,,,,"
+                 ",mouse"},
         TLineRow{"MidnightAndTheLastMillisecond",
                  {.Run = "r",
                   .Measurement = 1,
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .Elapsed = EncodeTime(23, 59, 59, 999),
                   .Clock = Kernel(false, 0, 0)},
                  "r,1,Stop,2024-02-29,00:00:00.000,2024-02-29,00:00:00.000,+00:00,23:59:59.999,yes,"
-                 "0.000,,,,,,,"},
+                 "0.000,,,,,,,,mouse"},
         TLineRow{"StopAfterTheClockWasSetForward",
                  {.Run = "r",
                   .Measurement = 1,
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .Clock = Kernel(false, 11'250, 0),
                   .ClockStepMs = 5000.0},
                  "r,1,Stop,2024-01-05,10:00:11.688,2024-01-05,10:00:11.688,+00:00,00:00:11.688,yes,"
-                 "11.250,,5000.000,,,,,"},
+                 "11.250,,5000.000,,,,,,mouse"},
         TLineRow{"StopAfterTheClockWasSetBackToTheMicrosecond",
                  {.Run = "r",
                   .Measurement = 1,
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .Clock = Kernel(false, 11'250, 0),
                   .ClockStepMs = -800.25},
                  "r,1,Stop,2024-01-05,10:00:01.000,2024-01-05,10:00:01.000,+00:00,00:00:01.000,yes,"
-                 "11.250,,-800.250,,,,,"},
+                 "11.250,,-800.250,,,,,,mouse"},
         TLineRow{"TheTimeSourceAndTheAgeOfItsAccount",
                  {.Run = "r",
                   .Measurement = 1,
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         .RootDispersionS = 0.0000126}},
                   .TimeServiceAgeS = 12.34},
                  "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,"
-                 "chrony,ntp.example.org (192.0.2.1),12.3,4.365,0.013"},
+                 "chrony,ntp.example.org (192.0.2.1),12.3,4.365,0.013,mouse"},
         TLineRow{"AnAccountWithoutTheRootFiguresLeavesThemEmpty",
                  {.Run = "r",
                   .Measurement = 1,
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  .RootDispersionS = 0.25}},
                   .TimeServiceAgeS = 1},
                  "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,"
-                 "systemd-timesyncd,192.0.2.1,1.0,,250.000"},
+                 "systemd-timesyncd,192.0.2.1,1.0,,250.000,mouse"},
         TLineRow{"AServiceThatDoesNotAnswerIsSaid",
                  {.Run = "r",
                   .Measurement = 1,
@@ -160,18 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
                   .TimeService = TTimeService{.Names = "ntpd", .NotAnswering = {"ntpd"}},
                   .TimeServiceAgeS = 0.04},
                  "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,"
-                 "ntpd (not answering),,0.0,,"},
-        TLineRow{
-            "NoServiceSeenNoAccountToAge",
-            {.Run = "r",
-             .Measurement = 1,
-             .Kind = TEventKind::Start,
-             .Reading = ReadingAt(On(2024, 1, 5, 10, 0, 0, 0), 0),
-             .Elapsed = std::nullopt,
-             .Clock = Kernel(false, 11'250, 0),
-             .TimeService = TTimeService{.Names = "", .Hidden = true},
-             .TimeServiceAgeS = 3},
-            "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,,,,,"},
+                 "ntpd (not answering),,0.0,,,mouse"},
+        TLineRow{"NoServiceSeenNoAccountToAge",
+                 {.Run = "r",
+                  .Measurement = 1,
+                  .Kind = TEventKind::Start,
+                  .Reading = ReadingAt(On(2024, 1, 5, 10, 0, 0, 0), 0),
+                  .Elapsed = std::nullopt,
+                  .Clock = Kernel(false, 11'250, 0),
+                  .TimeService = TTimeService{.Names = "", .Hidden = true},
+                  .TimeServiceAgeS = 3},
+                 "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,,,"
+                 ",,,mouse"},
         // The kernel's clock read 23:59:59.250 a second time, inside the inserted second.
         TLineRow{"InsideALeapSecondTheSecondIs60",
                  {.Run = "r",
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .Elapsed = std::nullopt,
                   .Clock = Kernel(false, 11'250, 0)},
                  "r,1,Start,2017-01-01,00:59:60.250,2016-12-31,23:59:60.250,+01:00,,yes,11.250,,,"
-                 ",,,,"},
+                 ",,,,,mouse"},
         TLineRow{"InsideALeapSecondAZoneOfSecondsKeepsItsLocalTime",
                  {.Run = "r",
                   .Measurement = 1,
@@ -196,7 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                   .Elapsed = std::nullopt,
                   .Clock = Kernel(false, 11'250, 0)},
                  "r,1,Start,2017-01-01,00:19:50.250,2016-12-31,23:59:60.250,+00:19,,yes,11.250,,,"
-                 ",,,,"},
+                 ",,,,,mouse"},
+        TLineRow{"AReadingKeyNamesItself",
+                 {.Run = "r",
+                  .Measurement = 4,
+                  .Kind = TEventKind::Stop,
+                  .Reading = ReadingAt(On(2024, 1, 5, 10, 0, 5, 250), 0),
+                  .Elapsed = EncodeTime(0, 0, 5, 250),
+                  .Clock = Kernel(false, 340'000, 0),
+                  .Device = "Ctrl+Num 5"},
+                 "r,4,Stop,2024-01-05,10:00:05.250,2024-01-05,10:00:05.250,+00:00,00:00:05.250,yes,"
+                 "340.000,,,,,,,,Ctrl+Num 5"},
         TLineRow{"RunIdWithCommaIsQuoted",
                  {.Run = "a,b",
                   .Measurement = 1,
@@ -205,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .Elapsed = std::nullopt,
                   .Clock = Kernel(false, 50'001, 7)},
                  "\"a,b\",1,Start,2024-01-05,01:02:03.004,2024-01-05,01:02:03.004,+00:00,,yes,50."
-                 "001,0.007,,,,,,"}),
+                 "001,0.007,,,,,,,mouse"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TClockColumnsRow {
@@ -263,7 +273,7 @@ TEST(EventLogLine, IgnoresTheLocale) {
                                          .Clock = Kernel(false, 1'500, 0)});
   LocaleFormats = Saved;
   EXPECT_EQ(Line, "r,1,Stop,2024-01-05,15:04:05.006,2024-01-05,13:04:05.006,+02:00,01:02:03.004,"
-                  "yes,1.500,,,,,,,");
+                  "yes,1.500,,,,,,,,mouse");
 }
 
 struct TFieldRow {

@@ -520,6 +520,40 @@ TEST(Observation, TheServicesRootFiguresInTheLogAreTheClocksError) {
   EXPECT_NEAR(ClockStandardErrorMs(Figures).value(), 4.1 + 1.3, 1e-9);
 }
 
+// A row names its device; one without it (an earlier header, or empty) is the mouse's, and the
+// report's recording names every device that took the observation's readings.
+TEST(Observation, EachReadingKeepsItsDeviceAndTheReportNamesThemAll) {
+  TCsvRow Start(EventLogColumns().size()), Stop(EventLogColumns().size());
+  const auto Set = [](TCsvRow& Row, const std::string& Column, const std::string& Value) {
+    const std::vector<std::string>& Columns = EventLogColumns();
+    Row[std::size_t(std::find(Columns.begin(), Columns.end(), Column) - Columns.begin())] = Value;
+  };
+  for (TCsvRow* Row : {&Start, &Stop}) {
+    Set(*Row, "run", "a1");
+    Set(*Row, "measurement", "1");
+    Set(*Row, "UTC date", "2026-03-14");
+  }
+  Set(Start, "reading", "Start");
+  Set(Start, "UTC time", "21:40:44.873");
+  Set(Stop, "reading", "Stop");
+  Set(Stop, "UTC time", "21:40:50.437");
+  Set(Stop, "device", "Ctrl+Num 5");
+  const std::optional<TLoggedReading> ByMouse = ReadingOfRow(EventLogColumns(), Start);
+  const std::optional<TLoggedReading> ByKey = ReadingOfRow(EventLogColumns(), Stop);
+  ASSERT_TRUE(ByMouse && ByKey);
+  EXPECT_EQ(ByMouse->Device, "mouse") << "an empty device";
+  EXPECT_EQ(ByKey->Device, "Ctrl+Num 5");
+  const TCsvRow Earlier{"run", "measurement", "reading", "UTC date", "UTC time"};
+  EXPECT_EQ(ReadingOfRow(Earlier, {"a1", "1", "Stop", "2026-03-14", "21:40:50.437"})->Device,
+            "mouse")
+      << "a header before the devices";
+
+  const std::vector<TLoggedReading> Readings{*ByMouse, *ByKey, *ByKey};
+  EXPECT_EQ(BuildObservation(Readings, {0, 1}, {}).Device, "mouse and Ctrl+Num 5");
+  EXPECT_EQ(BuildObservation(Readings, {1, 2}, {}).Device, "Ctrl+Num 5");
+  EXPECT_EQ(BuildObservation(Readings, {}, {}).Device, "mouse");
+}
+
 struct TAngleRow {
   const char* Name;
   const char* Text;
