@@ -289,14 +289,20 @@ void TReactionform::StartSeries(TReactionKind Kind) {
   }
 }
 
-// With reading keys armed, each of them answers too.
+// With reading keys armed, each of them answers too: named where the names leave the line short
+// enough to fit its width.
 std::string TReactionform::InstructionText(const char* Event) const {
+  constexpr std::size_t FittingLength = 85;
   std::string Keys;
   for (const TShortCut& Key : Form1 ? Form1->ArmedReadingKeys() : std::vector<TShortCut>{})
     Keys += (Keys.empty() ? "" : " or ") + ShortCutText(Key);
   if (Keys.empty())
     return std::string("Hold the mouse button down; let go when ") + Event + ".";
-  return "Press " + Keys + ", or let go of the mouse button, when " + Event + ".";
+  const std::string Named =
+      "Press " + Keys + ", or let go of the mouse button, when " + Event + ".";
+  return Named.size() <= FittingLength
+             ? Named
+             : std::string("Press the key or let go of the mouse button when ") + Event + ".";
 }
 
 void TReactionform::ArmNextChange(int SinceLastChangeMs) {

@@ -7,6 +7,7 @@
 #include "tests/support/EventLoopTimers.h"
 #include "tests/support/FakeSteadyClock.h"
 #include "toolkit/Clipbrd.h"
+#include "toolkit/InputEvent.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Resources.h"
 #include "toolkit/win32/ControlId.h"
@@ -101,6 +102,39 @@ TEST_F(WinControls, SpeedButtonClicksOnALeftReleaseOverItselfAndNeverTakesTheFoc
   SendMessageW(Button, WM_RBUTTONDOWN, MK_RBUTTON, At(10, 10));
   SendMessageW(Button, WM_RBUTTONUP, 0, At(10, 10));
   EXPECT_EQ(Form.Clicks, 1) << "the right button does not click";
+}
+
+// Wine gives the mouse no pointer messages, so no release carries the pointer input's
+// performance-counter stamp: the release's reading is the clock on receipt, for a release the
+// system sends and for one that follows a pointer message the system knows nothing of.
+TEST_F(WinControls, AReleaseWithoutAPointerStampIsReadOnReceipt) {
+  TSpeedButton& Button = *TestMain->SpeedButton1;
+  std::vector<std::chrono::microseconds> Ages;
+  Button.SetOnClick([&Ages](TObject*) { Ages.push_back(InputEventAge()); });
+  const HWND Window = WindowOf(Button);
+  SendMessageW(Window, WM_POINTERUP, MAKEWPARAM(77, POINTER_MESSAGE_FLAG_FIRSTBUTTON), 0);
+  SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+  SendMessageW(Window, WM_LBUTTONUP, 0, At(10, 10));
+  ASSERT_EQ(Ages.size(), 1u);
+
+  RECT Place;
+  GetWindowRect(Window, &Place);
+  const auto Mouse = [](DWORD Flags, LONG X, LONG Y) {
+    INPUT Input{};
+    Input.type = INPUT_MOUSE;
+    Input.mi.dx = X * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    Input.mi.dy = Y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    Input.mi.dwFlags = Flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    return Input;
+  };
+  const LONG X = (Place.left + Place.right) / 2, Y = (Place.top + Place.bottom) / 2;
+  INPUT Click[] = {Mouse(0, X, Y), Mouse(MOUSEEVENTF_LEFTDOWN, X, Y),
+                   Mouse(MOUSEEVENTF_LEFTUP, X, Y)};
+  SetForegroundWindow(WindowOf(*TestMain));
+  ASSERT_EQ(SendInput(3, Click, sizeof(INPUT)), 3u);
+  ASSERT_TRUE(RunUntil([&Ages] { return Ages.size() == 2; })) << "the system's click";
+  for (const std::chrono::microseconds Age : Ages)
+    EXPECT_EQ(Age.count(), 0) << "read on receipt";
 }
 
 // The class has no CS_DBLCLKS: the second press of a double click arrives as a press.

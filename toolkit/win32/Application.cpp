@@ -6,6 +6,7 @@
 #include "toolkit/EventLoop.h"
 #include "toolkit/backend/ApplicationPeer.h"
 #include "toolkit/win32/FormPeer.h"
+#include "toolkit/win32/PointerStamp.h"
 #include "toolkit/win32/ProgramTitle.h"
 #include "toolkit/win32/SystemNotice.h"
 
@@ -118,6 +119,7 @@ class TWin32ApplicationPeer : public TApplicationPeer {
 public:
   TWin32ApplicationPeer() {
     BecomeDpiAware();
+    EnablePointerStamps();
     const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&Controls);

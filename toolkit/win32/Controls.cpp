@@ -2,10 +2,12 @@
 #include "toolkit/Forms.h"
 #include "toolkit/win32/ControlId.h"
 #include "toolkit/win32/Peers.h"
+#include "toolkit/win32/PointerStamp.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -93,8 +95,13 @@ UINT DpiOf(const TControl& Control) {
 
 namespace {
 
+// A left-button release is handled at the instant its pointer message stamped, where it has one.
 LRESULT Deliver(TWin32ControlPeer& Peer, UINT Message, WPARAM WParam, LPARAM LParam) {
   WatchPointerForHints(Peer.Window(), Message, WParam, LParam);
+  NotePointerMessage(Message, WParam);
+  std::optional<TInputStampScope> Release;
+  if (Message == WM_LBUTTONUP)
+    Release.emplace(TakeReleaseStamp());
   LRESULT Result = 0;
   if (!Application)
     return Peer.WindowProc(Message, WParam, LParam);

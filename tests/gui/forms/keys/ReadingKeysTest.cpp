@@ -309,6 +309,7 @@ TEST_F(ReadingKeys, TheTrainerTakesTheKeyAndKeepsTheSeriesForIt) {
         EXPECT_EQ(Reactionform->Label1->Caption(),
                   "Press F9, or let go of the mouse button, when the star disappears or "
                   "reappears.");
+        EXPECT_LE(WidgetOf(*Reactionform->Label1).sizeHint().width(), 464);
         std::int64_t Change = 10'000;
         for (std::size_t Trial = 0; Trial < Answers.size(); ++Trial) {
           At(Change);
@@ -363,6 +364,26 @@ TEST_F(ReadingKeys, TheTrainerTakesTheKeyAndKeepsTheSeriesForIt) {
                             "Unexpected F9 Left Out=0\n"
                             "Unexpected F9 Measured=2024-01-05 12:03 UTC\n"))
       << Text.toStdString();
+}
+
+// Keys with long names are not named in the instruction, which then still fits its line.
+TEST_F(ReadingKeys, TheTrainersInstructionFitsItsLineWhateverTheKeys) {
+  WriteSettings("[Reading Keys]\nStart=Ctrl+Alt+Num 5\nStop=Ctrl+Alt+Num 6\n");
+  Create();
+  EXPECT_TRUE(Inside(
+      Reactionform, [] { Form1->ReactionTime1->Click(); },
+      [] {
+        ClickOn(Reactionform->BitBtn1);
+        EXPECT_EQ(Reactionform->Label1->Caption(), "Press the key or let go of the mouse button "
+                                                   "when the star disappears or reappears.");
+        EXPECT_LE(WidgetOf(*Reactionform->Label1).sizeHint().width(), 464);
+        ClickOn(Reactionform->BitBtn2);
+        EXPECT_EQ(Reactionform->Label1->Caption(), "Press the key or let go of the mouse button "
+                                                   "when the marker's edge reaches the line.");
+        EXPECT_LE(WidgetOf(*Reactionform->Label1).sizeHint().width(), 464);
+        ASSERT_TRUE(PressStandInKey({.Key = TKey::Num6, .Ctrl = true, .Alt = true}));
+      },
+      [] { ClickOn(Reactionform->BitBtn4); }));
 }
 
 // ----- the personal equation of each reading's kind and device ---------------------------------
