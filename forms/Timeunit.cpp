@@ -369,6 +369,12 @@ void TForm1::SpokenResults1Click(TObject*) {
   ShowSoundState();
 }
 
+// The profile for reports, entered before the night as well as from a report; modeless, as the
+// report window is.
+void TForm1::Observer1Click(TObject*) {
+  Observerform->Show();
+}
+
 TimeValue TForm1::Shown(const TTimeReading& Reading) const {
   return UniversalTime1->Checked() ? Reading.Universal : Reading.Local;
 }

@@ -182,7 +182,11 @@ const TFormDescription<TForm1>& TForm1::Description() {
                         {.Field = &TForm1::SpokenResults1,
                          .Name = "SpokenResults1",
                          .Caption = SpokenResultsCaption,
-                         .OnClick = &TForm1::SpokenResults1Click}}},
+                         .OnClick = &TForm1::SpokenResults1Click},
+                        {.Field = &TForm1::Observer1,
+                         .Name = "Observer1",
+                         .Caption = "Observer...",
+                         .OnClick = &TForm1::Observer1Click}}},
       }};
   return Form1Description;
 }

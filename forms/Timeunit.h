@@ -61,6 +61,7 @@ public:
   TMenuItem* ReadingTones1 = nullptr;  // "Reading Tones"
   TMenuItem* SecondBeeps1 = nullptr;   // "Second Beeps"
   TMenuItem* SpokenResults1 = nullptr; // "Spoken Results"
+  TMenuItem* Observer1 = nullptr;      // "Observer..."
 
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -90,6 +91,7 @@ public:
   void ReadingTones1Click(TObject* Sender);
   void SecondBeeps1Click(TObject* Sender);
   void SpokenResults1Click(TObject* Sender);
+  void Observer1Click(TObject* Sender);
 
   // The form description (Timeunit.dfm.cpp).
   static const TFormDescription<TForm1>& Description();

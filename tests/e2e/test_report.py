@@ -1,7 +1,7 @@
-"""The report's windows on the real desktop: the Observer window opened from the report names a
-box that is wrong in the error box and keeps what was typed, while Start and Stop still take
-their clicks; at night the report window, its open list of outcomes and the Observer window keep
-the night rule."""
+"""The report's windows on the real desktop: the Observer window opened from the menu before any
+reading keeps the profile through the close; opened from the report it names a box that is wrong
+in the error box and keeps what was typed, while Start and Stop still take their clicks; at night
+the report window, its open list of outcomes and the Observer window keep the night rule."""
 
 import harness
 from e2e_case import START_BUTTON, STOP_BUTTON, SessionTestCase, result_line
@@ -53,6 +53,19 @@ class ReportWindowsTest(SessionTestCase):
 
     def clipboard(self):
         return self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+
+    def test_the_profile_given_from_the_menu_before_any_reading_is_kept_through_the_close(self):
+        program, window = self.start_program()
+        window.activate()
+        choose_from_menu(self.session, program, window, "b")
+        observer = program.wait_window(OBSERVER_WINDOW)
+        self.type(observer, OBSERVER_NAME_BOX, "Zoë Okafor")
+        observer.click(*OBSERVER_OK_BUTTON)
+        harness.wait_until(lambda: not self.session.find_windows(OBSERVER_WINDOW, pid=program.pid),
+                           message="the Observer window closed by OK")
+        window.close_by_keyboard()
+        self.assertEqual(program.wait_exit(), 0, program.output())
+        self.assertIn("[Observer]\nName=Zoë Okafor\n", self.read_settings_bytes().decode("utf-8"))
 
     def test_a_wrong_box_is_named_what_was_typed_stays_and_start_still_clicks(self):
         program, window = self.start_program()

@@ -22,7 +22,8 @@ MENU = (("About", "a"), ("Instructions", "i"), ("Stay on Top", "s"), None,
         ("Universal Time (UTC)", "u"), ("Copy Results", "c"), ("Event Log...", "e"),
         ("Clock Status...", "l"), ("Reaction Time...", "r"), ("Reading Keys...", "d"),
         ("Night Colours", "n"), ("Reading Tones (no sound)", "g"),
-        ("Second Beeps (no sound)", "o"), ("Spoken Results (no sound)", "p"))
+        ("Second Beeps (no sound)", "o"), ("Spoken Results (no sound)", "p"),
+        ("Observer...", "b"))
 # Greyed, and so chosen by no key: the session has no sound server.
 GREYED = {("Reading Tones (no sound)", "g"), ("Second Beeps (no sound)", "o"),
           ("Spoken Results (no sound)", "p")}
@@ -138,6 +139,7 @@ class NightColoursTest(WineTestCase):
             ("Reaction Time...", "r", opens("Reaction Time")),
             ("Reading Keys...", "d", opens("Reading Keys")),
             ("Night Colours", "n", day_colours),
+            ("Observer...", "b", opens("Observer")),
         )
         self.assertEqual([row[:2] for row in rows],
                          [entry for entry in MENU if entry and entry not in GREYED])

@@ -164,7 +164,7 @@ TEST_P(MenuOver, ARightClickOpensTheMenuAtThePointer) {
             QStringList({"&About", "&Instructions", "&Stay on Top", "-", "&Universal Time (UTC)",
                          "&Copy Results\tCtrl+C", "&Event Log...", "C&lock Status...",
                          "&Reaction Time...", "Rea&ding Keys...", "&Night Colours",
-                         "Readin&g Tones", "Sec&ond Beeps", "S&poken Results"}));
+                         "Readin&g Tones", "Sec&ond Beeps", "S&poken Results", "O&bserver..."}));
 }
 
 TEST_P(MenuOver, ALeftClickNeverOpensIt) {

@@ -126,7 +126,7 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   TFakeInstants Clock({Morning, 0});
   Create();
   const std::vector<TMenuItem*>& Items = Form1->PopupMenu1->Items();
-  ASSERT_EQ(Items.size(), 14u);
+  ASSERT_EQ(Items.size(), 15u);
   EXPECT_EQ(Items[2], Form1->Topset);
   EXPECT_EQ(Items[3], Form1->N1);
   EXPECT_EQ(Form1->N1->Caption(), "-");
@@ -158,6 +158,8 @@ TEST_F(Observer, MenuEntriesFollowTheFirstThreeAfterASeparator) {
   EXPECT_EQ(Items[13], Form1->SpokenResults1);
   EXPECT_EQ(Form1->SpokenResults1->Caption(), "Spoken Results");
   EXPECT_FALSE(Form1->SpokenResults1->Checked()) << "off by default";
+  EXPECT_EQ(Items[14], Form1->Observer1);
+  EXPECT_EQ(Form1->Observer1->Caption(), "Observer...");
   EXPECT_EQ(Line(Form1->Label4), "Time:");
 }
 
