@@ -72,10 +72,10 @@ class SessionTestCase(unittest.TestCase):
         return program, program.wait_window(MAIN_WINDOW)
 
     def start_sound_server(self):
-        """Starts the session's own sound server (tools/xsession/sound.py); skips where none can
-        start here, failing under CI=true."""
+        """Starts the session's own sound server (tools/xsession/sound.py) and returns its process;
+        skips where none can start here, failing under CI=true."""
         try:
-            sound.start_server(self.session)
+            return sound.start_server(self.session)
         except harness.HarnessError as error:
             skip_or_fail_in_ci(self, str(error))
 

@@ -3,10 +3,11 @@ PulseAudio driver hands to a private PulseAudio of the test's with a null sink, 
 recorded with the UTC instant of every sample. With the server answering, the sound's entries are
 drawn as the entries beside them are, by day and at night, with Reading Tones chosen each reading
 is heard once at the pitch of its kind, and the second beeps are heard on their seconds; with no
-server the entries are greyed and their captions say so. Wine's speech engine speaks nothing (its
-voice takes no text), so Spoken Results, once chosen, is greyed as "(no speech)". Wine keeps a
-menu's items in the program's process, so the entries are read off the menu's pixels: each
-caption's ink and width against those of "Night Colours"."""
+server, or one gone while the beeps play, the entries are greyed and their captions say so, and
+readings go on. Wine's speech engine speaks nothing (its voice takes no text), so Spoken Results,
+once chosen, is greyed as "(no speech)". Wine keeps a menu's items in the program's process, so
+the entries are read off the menu's pixels: each caption's ink and width against those of "Night
+Colours"."""
 
 import time
 
@@ -159,6 +160,23 @@ class SoundTest(WineTestCase):
         self.probe.close(window.hwnd)
         self.assertEqual(program.wait_exit(), 0, program.output())
         self.assertIn(b"Spoken Results=1\n", self.read_settings())
+
+    def test_a_server_gone_while_the_beeps_play_greys_the_entries_and_readings_go_on(self):
+        server = self.start_sound_server()
+        recording = sound.Recording(self.session)
+        self.write_settings("[Sound]\nSecond Beeps=1\nReading Tones=1\n")
+        program, window = self.start_program()
+        harness.wait_until(lambda: sound.sounds_in(recording.samples()), message="a beep")
+        server.kill()
+        server.wait()
+        harness.wait_until(lambda: self.unlike_enabled(window, greyed=SOUND_ENTRIES) == "",
+                           message="the sound's entries greyed, their captions longer")
+        window.click(START_BUTTON)
+        harness.wait_until(lambda: window.result_line("Start"), message="the Start's reading")
+        self.probe.close(window.hwnd)
+        self.assertEqual(program.wait_exit(), 0, program.output())
+        # The file as written here, with its line ends, kept.
+        self.assertIn(b"Second Beeps=1\r\n", self.read_settings(), "the choices are kept")
 
     def test_with_no_sound_server_the_entries_are_greyed_and_say_so(self):
         _, window = self.start_program()

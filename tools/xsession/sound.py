@@ -24,11 +24,11 @@ CAUGHT_UP_US = 20000
 
 
 def start_server(session):
-    """Starts the session's PulseAudio with its null sink and waits until it answers; raises
-    harness.HarnessError saying why where none can start here."""
+    """Starts the session's PulseAudio with its null sink and waits until it answers; returns its
+    process. Raises harness.HarnessError saying why where none can start here."""
     if not os.path.exists(PULSEAUDIO):
         raise harness.HarnessError("pulseaudio is not installed")
-    session.start_service("pulseaudio", [
+    server = session.start_service("pulseaudio", [
         PULSEAUDIO, "--daemonize=no", "-n", "--system=no", "--exit-idle-time=-1",
         "--load=module-native-protocol-unix", f"--load=module-null-sink sink_name={SINK}",
         "--log-target=stderr"])
@@ -39,6 +39,7 @@ def start_server(session):
             message="the sound server to answer")
     except harness.HarnessError as error:
         raise harness.HarnessError(f"no private PulseAudio starts here: {error}") from error
+    return server
 
 
 def record(session):
