@@ -5,7 +5,7 @@
 # the live clock's phase after each second and the event log's durability under kill -9; then a
 # third: the Event Log window on logs of 50 MB to 5 GB, a Stop's delay while it reads against the
 # same delay with it closed, and its memory; then the reaction-time trainer's reported times
-# against XTest releases at known delays.
+# against XTest releases at known delays; last, the delay from a reading to its tone's onset.
 # Between the first and the second: the reading against the release with every core busy (stress-ng).
 #   bench/run.sh [--idle-seconds N] [--clicks N] [--startup-runs N]   (defaults 60, 200, 15)
 #   VARNETTO_BENCH_RECORD="--phase-seconds 60 --stops 1000" bench/run.sh   (the record's defaults)
@@ -51,6 +51,7 @@ export PYTHONPATH="$PWD/tools/xsession" PYTHONDONTWRITEBYTECODE=1
   --click-probe "$build/bench/window/varnetto_bench_click" \
   ${VARNETTO_BENCH_EVENTLOG:-}
 # shellcheck disable=SC2086
-exec /usr/bin/python3 bench/trainer/measure_trainer.py \
+/usr/bin/python3 bench/trainer/measure_trainer.py \
   --program "$build/app/varnetto" \
   ${VARNETTO_BENCH_TRAINER:-}
+exec /usr/bin/python3 bench/sound/measure_tone.py --program "$build/app/varnetto"
