@@ -355,7 +355,8 @@ void TForm1::ReadingTones1Click(TObject*) {
   FSoundChanged = true;
 }
 
-// The beeps start with the first second the stream can reach and stop at once.
+// The beeps start with the first second the stream can reach; switched off, a beep sounding
+// plays to its end and no other follows.
 void TForm1::SecondBeeps1Click(TObject*) {
   SecondBeeps1->SetChecked(!SecondBeeps1->Checked());
   FSoundChanged = true;
