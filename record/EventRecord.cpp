@@ -39,16 +39,18 @@ std::string SecondsAsMillisecondsField(const std::optional<double>& Seconds) {
   return Text;
 }
 
-// Where no service was seen there is no account to be old.
+// Where no service was seen there is no account to be old. A service that says itself it is not
+// synchronised vouches for no figures, whatever it still gives.
 std::vector<std::string> TimeServiceFields(const TEventRecord& Record) {
   if (!Record.TimeService || TimeServiceField(*Record.TimeService).empty())
     return {"", "", "", "", ""};
   char Age[32];
   std::snprintf(Age, sizeof Age, "%.1f", Record.TimeServiceAgeS < 0 ? 0.0 : Record.TimeServiceAgeS);
   const std::optional<TTimeSourceAccount>& Account = Record.TimeService->Account;
+  const bool Vouched = Account && Account->Leap != "not synchronised";
   return {TimeServiceField(*Record.TimeService), TimeSourceField(*Record.TimeService), Age,
-          SecondsAsMillisecondsField(Account ? Account->RootDelayS : std::nullopt),
-          SecondsAsMillisecondsField(Account ? Account->RootDispersionS : std::nullopt)};
+          SecondsAsMillisecondsField(Vouched ? Account->RootDelayS : std::nullopt),
+          SecondsAsMillisecondsField(Vouched ? Account->RootDispersionS : std::nullopt)};
 }
 
 } // namespace

@@ -51,8 +51,9 @@ struct TEventRecord {
 // the clock was not set between its Start and it), time service ("chrony", "ntpd (not
 // answering)"), time source ("192.0.2.1"), time source age s (how old the service's account
 // was, 12.5), time source root delay ms and time source root dispersion ms (the account's figures
-// to the microsecond, 4.365; empty where the service gave none); the five empty before the first
-// look at the service and where none was seen; device ("mouse", or the reading key's name: "F9").
+// to the microsecond, 4.365; empty where the service gave none or said itself not synchronised);
+// the five empty before the first look at the service and where none was seen; device ("mouse",
+// or the reading key's name: "F9").
 std::string EventLogLine(const TEventRecord& Record);
 
 // A field as RFC 4180 writes it: in double quotes, with each quote doubled, when it holds a

@@ -18,7 +18,7 @@ std::optional<std::string> Column(const std::vector<std::string>& Header,
   return Row[std::size_t(At - Header.begin())];
 }
 
-std::optional<double> Milliseconds(const std::optional<std::string>& Text) {
+std::optional<double> NonNegative(const std::optional<std::string>& Text) {
   if (!Text || Text->empty())
     return std::nullopt;
   char* End = nullptr;
@@ -77,12 +77,15 @@ std::optional<TLoggedReading> ReadingOfRow(const std::vector<std::string>& Heade
   TLoggedReading Reading;
   Reading.Key = {*Run, int(Count), *Kind == "Start" ? TEventKind::Start : TEventKind::Stop, *Utc,
                  IsLeapSecondTime(*Time)};
-  Reading.Synchronised = Column(Header, Row, "clock synchronised").value_or("unknown");
-  Reading.Clock.KernelMaximumMs = Milliseconds(Column(Header, Row, "clock maximum error ms"));
-  Reading.Clock.KernelEstimatedMs = Milliseconds(Column(Header, Row, "clock estimated error ms"));
-  Reading.Clock.RootDelayMs = Milliseconds(Column(Header, Row, "time source root delay ms"));
+  // "unknown", or a row of a log that knew nothing of the clock: no state.
+  if (const auto State = Column(Header, Row, "clock synchronised"); State == "yes" || State == "no")
+    Reading.Clock.KernelSynchronised = State == "yes";
+  Reading.Clock.KernelMaximumMs = NonNegative(Column(Header, Row, "clock maximum error ms"));
+  Reading.Clock.KernelEstimatedMs = NonNegative(Column(Header, Row, "clock estimated error ms"));
+  Reading.Clock.RootDelayMs = NonNegative(Column(Header, Row, "time source root delay ms"));
   Reading.Clock.RootDispersionMs =
-      Milliseconds(Column(Header, Row, "time source root dispersion ms"));
+      NonNegative(Column(Header, Row, "time source root dispersion ms"));
+  Reading.Clock.ServiceAgeS = NonNegative(Column(Header, Row, "time source age s"));
   Reading.Service = Column(Header, Row, "time service").value_or("");
   Reading.Source = Column(Header, Row, "time source").value_or("");
   if (const auto Step = Column(Header, Row, "clock step ms"); Step && !Step->empty()) {
@@ -93,8 +96,6 @@ std::optional<TLoggedReading> ReadingOfRow(const std::vector<std::string>& Heade
   }
   if (const auto Device = Column(Header, Row, "device"); Device && !Device->empty())
     Reading.Device = *Device;
-  if (Reading.Synchronised == "unknown")
-    Reading.Clock = {};
   return Reading;
 }
 
@@ -202,8 +203,8 @@ std::string TimeSourceText(const std::vector<TLoggedReading>& Readings,
       Service = Reading.Service;
     if (Source.empty())
       Source = Reading.Source;
-    NotSynchronised += Reading.Synchronised == "no";
-    Unknown += Reading.Synchronised != "yes" && Reading.Synchronised != "no";
+    NotSynchronised += Reading.Clock.KernelSynchronised == false;
+    Unknown += !Reading.Clock.KernelSynchronised;
     Largest = std::max(Largest, Reading.Clock.KernelMaximumMs.value_or(0));
   }
   std::string Text = Service;

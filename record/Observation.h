@@ -13,8 +13,7 @@
 // One reading of the log, as the report needs it.
 struct TLoggedReading {
   TReadingKey Key;
-  std::string Synchronised; // the log's "clock synchronised": "yes", "no" or "unknown"
-  TClockErrorFigures Clock; // the clock's figures at the reading
+  TClockErrorFigures Clock; // the clock's state and figures at the reading
   std::string Service;      // the time service and its source, where the log names them
   std::string Source;
   std::optional<double> ClockStepMs; // a Stop's step since its Start, where one was recorded

@@ -107,9 +107,13 @@ void WriteEvents(TReportWriter& Out, const TObservation& Observation) {
     }
     const std::string Equation =
         Event.Equation ? HundredthsText(RoundedHundredths(Event.Equation->MeanMs)) : "-";
+    // Without the clock's error the figure would state a time of unknown error as a close one.
+    const std::string Uncertainty =
+        Event.Uncertainty.ClockMs ? HundredthsText(HundredthsUp(CombinedMs(Event.Uncertainty)))
+                                  : "";
     Out.Line("  " + Padded(Code, 7) +
              Padded(HundredthsTimeText(Event.Corrected(), Observation.LeapSecondAt), 15) +
-             Padded(Equation, 7) + HundredthsText(HundredthsUp(CombinedMs(Event.Uncertainty))));
+             Padded(Equation, 7) + Uncertainty);
   }
 }
 
@@ -123,10 +127,10 @@ void WriteDuration(TReportWriter& Out, const TObservation& Observation) {
   const TUtcMs Start = Pair.Disappearance->Corrected();
   const TUtcMs End = Pair.Reappearance->Corrected();
   const bool Stepped = Observation.ClockStepMs.has_value();
-  const double Plus =
+  const std::optional<double> Plus =
       DurationCombinedMs(Pair.Disappearance->Uncertainty, Pair.Reappearance->Uncertainty, Stepped);
   Out.Line("  Duration : " + HundredthsText(RoundedHundredths(double(End - Start))) + " +/- " +
-           HundredthsText(HundredthsUp(Plus)) + " s");
+           (Plus ? HundredthsText(HundredthsUp(*Plus)) : "") + " s");
   // The mean of the two instants to a tenth: their sum rounded to two tenths, halved.
   Out.Line("  Mid-event : " +
            TimeText(RoundedToStep(Start + End, 200) / 2, 100, Observation.LeapSecondAt));
@@ -483,7 +487,7 @@ std::string ObservationReportText(const TObserverProfile& Observer, const TRepor
         return IsTimedEvent(Event.Code) && !Event.Uncertainty.ClockMs;
       });
   if (ClockUnknown)
-    Out.Line("  The clock's error at the readings is not known: Unc. leaves it out.");
+    Out.Line("  The clock's error is not known at the readings whose Unc. is left empty.");
   Out.Line();
   WriteDuration(Out, Observation);
   WriteReactionTimeAnswer(Out, Observation);

@@ -1,12 +1,22 @@
 #include "record/Uncertainty.h"
 
+#include "time/ClockWatch.h"
+
 #include <cmath>
 
+static_assert(ServiceAccountLongestAgeS == 2 * TimeServiceLongestRescan.count());
+
 std::optional<double> ClockStandardErrorMs(const TClockErrorFigures& Figures) {
-  if (Figures.RootDelayMs && Figures.RootDispersionMs)
-    return *Figures.RootDelayMs / 2 + *Figures.RootDispersionMs;
-  if (Figures.KernelEstimatedMs && *Figures.KernelEstimatedMs > 0)
-    return *Figures.KernelEstimatedMs;
+  if (!Figures.KernelSynchronised)
+    return std::nullopt;
+  if (*Figures.KernelSynchronised) {
+    if (Figures.RootDelayMs && Figures.RootDispersionMs && Figures.ServiceAgeS &&
+        *Figures.ServiceAgeS <= ServiceAccountLongestAgeS)
+      return *Figures.RootDelayMs / 2 + *Figures.RootDispersionMs +
+             DispersionGrowthMsPerS * *Figures.ServiceAgeS;
+    if (Figures.KernelEstimatedMs && *Figures.KernelEstimatedMs > 0)
+      return *Figures.KernelEstimatedMs;
+  }
   if (Figures.KernelMaximumMs)
     return *Figures.KernelMaximumMs / std::sqrt(3.0);
   return std::nullopt;
@@ -27,8 +37,10 @@ double CombinedMs(const TTimeUncertainty& Parts) {
   return std::sqrt(SumOfSquares(Parts, true));
 }
 
-double DurationCombinedMs(const TTimeUncertainty& First, const TTimeUncertainty& Last,
-                          bool ClockStepped) {
+std::optional<double> DurationCombinedMs(const TTimeUncertainty& First,
+                                         const TTimeUncertainty& Last, bool ClockStepped) {
+  if (ClockStepped && (!First.ClockMs || !Last.ClockMs))
+    return std::nullopt;
   return std::sqrt(SumOfSquares(First, ClockStepped) + SumOfSquares(Last, ClockStepped));
 }
 

@@ -3,15 +3,31 @@
 // milliseconds, combined in quadrature. A part that is not known is said so, never taken as 0.
 #include <optional>
 
-// What the clock's error at a reading is known from, best first: the time service's own figures
-// (half its root delay plus its root dispersion), else the kernel's estimated error, else the
-// kernel's maximum error as the bound of an even spread (divided by the square root of 3).
+// What the log recorded of the clock at a reading, for the clock's error there. The time
+// service's own figures (half its root delay plus its root dispersion) come first, but only where
+// the kernel says at the reading that the clock is synchronised and the service's account was
+// fresh enough to vouch for it: a service that keeps no clock (chronyd -x) or whose account is
+// old says nothing of the clock read. Else the kernel's estimated error, while synchronised; else
+// its maximum error as the bound of an even spread (divided by the square root of 3), which is
+// all an unsynchronised clock has. A kernel state that was not known gives no figure at all.
 struct TClockErrorFigures {
-  std::optional<double> RootDelayMs;
-  std::optional<double> RootDispersionMs;
-  std::optional<double> KernelEstimatedMs; // none, or 0 (no service gave one): not an estimate
-  std::optional<double> KernelMaximumMs;
+  std::optional<bool> KernelSynchronised = std::nullopt; // none: its state was not known
+  // None, or 0 (no service gave one): not an estimate.
+  std::optional<double> KernelEstimatedMs = std::nullopt;
+  std::optional<double> KernelMaximumMs = std::nullopt;
+  // The service's figures as the log holds them (those it vouched for), and how old its account
+  // was at the reading.
+  std::optional<double> RootDelayMs = std::nullopt;
+  std::optional<double> RootDispersionMs = std::nullopt;
+  std::optional<double> ServiceAgeS = std::nullopt;
 };
+
+// The oldest account of the service that still vouches for the clock: twice the longest pause
+// between the program's looks at the service, so an older one means the looks stopped.
+inline constexpr double ServiceAccountLongestAgeS = 128;
+// How fast the service's dispersion grows after its account was taken: the 15 ppm that NTP allows
+// a clock to drift off its last correction.
+inline constexpr double DispersionGrowthMsPerS = 0.015;
 
 // The clock's standard error, or none when nothing is known of it.
 std::optional<double> ClockStandardErrorMs(const TClockErrorFigures& Figures);
@@ -34,9 +50,10 @@ struct TTimeUncertainty {
 double CombinedMs(const TTimeUncertainty& Parts);
 
 // A duration's: both ends' spreads, input chains and roundings; the clock's error cancels within
-// a duration, unless the clock was stepped between its ends, when both ends' clock errors count.
-double DurationCombinedMs(const TTimeUncertainty& First, const TTimeUncertainty& Last,
-                          bool ClockStepped);
+// a duration, unless the clock was stepped between its ends, when both ends' clock errors count
+// (none when either is not known).
+std::optional<double> DurationCombinedMs(const TTimeUncertainty& First,
+                                         const TTimeUncertainty& Last, bool ClockStepped);
 
 // A standard deviation as the report states it: hundredths of a second, rounded up, so that an
 // uncertainty is never stated smaller than it is.

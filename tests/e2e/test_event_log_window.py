@@ -69,16 +69,21 @@ def utc_text(ms):
 
 def uncertainty_text(reading, spread_ms):
     """The uncertainty as the window states it, from the log's own figures of the reading: the
-    series' spread, the clock's error (the service's, else the kernel's estimate, else its bound
-    as an even spread), 2 ms of input chain and 3 of rounding, rounded up to hundredths."""
+    series' spread, the clock's error (while the kernel says it is synchronised, the service's
+    figures from an account at most 128 s old, grown by 15 ppm of its age, else the kernel's
+    estimate; else its bound as an even spread), 2 ms of input chain and 3 of rounding, rounded
+    up to hundredths."""
     field = dict(zip(LOG_COLUMNS, reading))
     number = (lambda name: float(field[name]) if field.get(name) else None)
     delay, dispersion = number("time source root delay ms"), number("time source root dispersion ms")
     estimated, maximum = number("clock estimated error ms"), number("clock maximum error ms")
-    clock = (delay / 2 + dispersion if delay is not None and dispersion is not None
-             else estimated if estimated else maximum / math.sqrt(3) if maximum is not None
-             else None)
-    if field["clock synchronised"] == "unknown":
+    age = number("time source age s")
+    synchronised = field["clock synchronised"] == "yes"
+    vouched = synchronised and None not in (delay, dispersion, age) and age <= 128
+    clock = (delay / 2 + dispersion + 0.015 * age if vouched
+             else estimated if synchronised and estimated
+             else maximum / math.sqrt(3) if maximum is not None else None)
+    if field["clock synchronised"] not in ("yes", "no"):
         clock = None
     total = math.sqrt(spread_ms ** 2 + (clock or 0) ** 2 + 2 ** 2 + 3 ** 2)
     hundredths = math.ceil(total / 10 - 1e-9)

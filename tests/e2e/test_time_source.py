@@ -4,7 +4,8 @@ the machine's clock), each with its own port, sockets, pid and drift files in th
 The program finds chronyd in the process list and asks it through chronyc; a chronyc ahead of the
 real one on the program's PATH names the client's socket. Clock Status shows the client's source
 and stratum, the event log's lines name the service and the source with its root delay and
-dispersion, and the report's clock error is made of those figures."""
+dispersion; the kernel says its clock is not synchronised (chronyd -x disciplines nothing), so
+the report takes its clock error from the kernel's bound, not from the service's figures."""
 
 import csv
 import math
@@ -137,26 +138,27 @@ class TimeSourceTest(SessionTestCase):
         self.assertEqual(record["time source"], "127.0.0.1")
         self.assertLess(float(record["time source age s"]), 30)
 
-        # chronyd -x disciplines nothing, so the kernel's bound is its largest: a report made of it
-        # would state seconds where the service's own figures state milliseconds.
+        # chronyd -x disciplines nothing: its figures are those of a clock it does not keep. The
+        # kernel says the clock read is not synchronised, so the report states the kernel's bound
+        # (as an even spread) and says the clock was not synchronised.
         window.click(*STOP_BUTTON)
         harness.wait_until(lambda: result_line(program, "Stop"), message="the Stop line")
         records = harness.wait_until(
             lambda: (lambda found: found if len(found) == 2 else None)(self.log_records()),
             message="the Stop in the log")
-        self.assertEqual(records[0]["clock synchronised"], "no")
         expected = {}
         for code, row in zip("DR", records):
-            delay = float(row["time source root delay ms"])
-            dispersion = float(row["time source root dispersion ms"])
-            self.assertGreaterEqual(delay, 0)
-            self.assertGreaterEqual(dispersion, 0)
-            clock = delay / 2 + dispersion
+            self.assertEqual(row["clock synchronised"], "no")
+            self.assertGreaterEqual(float(row["time source root delay ms"]), 0)
+            self.assertGreaterEqual(float(row["time source root dispersion ms"]), 0)
+            clock = float(row["clock maximum error ms"]) / math.sqrt(3)
             combined = math.sqrt(INPUT_CHAIN_MS ** 2 + ROUNDING_MS ** 2 + clock ** 2)
             expected[code] = f"{math.ceil(combined / 10 - 1e-9) / 100:.2f}"
         report = self.copied_report(program, window)
         for code, uncertainty in expected.items():
             self.assertRegex(report, rf"\n  {code} +\d\d:\d\d:\d\d\.\d\d +- +{uncertainty}\n")
+        self.assertRegex(report, r"\n  Time source: chrony, 127\.0\.0\.1; not synchronised at "
+                                 r"2 of 2 readings \(maximum error [\d.]+ m?s\)\n")
 
     def copied_report(self, program, window):
         """The report of the log's second reading, as Copy puts it on the clipboard."""

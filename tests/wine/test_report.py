@@ -72,12 +72,15 @@ class ReportTest(ReportCase):
         self.assertIn("  ASTEROID:", lines, "an empty field stays in the text, empty")
         self.assertIn("  Name: Zoë Okafor", lines)
         self.assertIn("  EVENT REPORTED: POSITIVE", lines)
-        # The readings in UTC to the hundredth, no personal equation measured.
-        self.assertTrue(any(re.fullmatch(r"  D +20:14:03\.13 +- +\d+\.\d\d", line)
+        # The readings in UTC to the hundredth, no personal equation measured. Windows keeps no
+        # error bound a program can read, so the clock's error is not known and Unc. stays empty,
+        # never a figure that leaves it out; within the duration the clock's error cancels.
+        self.assertTrue(any(re.fullmatch(r"  D +20:14:03\.13 +-", line) for line in lines), text)
+        self.assertTrue(any(re.fullmatch(r"  R +20:14:09\.38 +-", line) for line in lines), text)
+        self.assertIn("  The clock's error is not known at the readings whose Unc. is left empty.",
+                      lines)
+        self.assertTrue(any(re.fullmatch(r"  Duration : 6\.25 \+/- \d+\.\d\d s", line)
                             for line in lines), text)
-        self.assertTrue(any(re.fullmatch(r"  R +20:14:09\.38 +- +\d+\.\d\d", line)
-                            for line in lines), text)
-        self.assertTrue(any(line.startswith("  Duration : 6.25 +/- ") for line in lines), text)
         self.assertIn("  Was your reaction time applied to the above timings? no", lines)
         memo = next(child for child in self.probe.children(report["hwnd"])
                     if child["class"] == "Edit" and child["title"].startswith("ASTEROIDAL"))

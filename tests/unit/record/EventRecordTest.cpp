@@ -150,6 +150,24 @@ INSTANTIATE_TEST_SUITE_P(
                   .TimeServiceAgeS = 1},
                  "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,"
                  "systemd-timesyncd,192.0.2.1,1.0,,250.000,mouse"},
+        // w32tm still gives its root figures with leap indicator 3: they vouch for nothing.
+        TLineRow{
+            "AServiceNotSynchronisedGivesNoFigures",
+            {.Run = "r",
+             .Measurement = 1,
+             .Kind = TEventKind::Start,
+             .Reading = ReadingAt(On(2024, 1, 5, 10, 0, 0, 0), 0),
+             .Elapsed = std::nullopt,
+             .Clock = Kernel(false, 11'250, 0),
+             .TimeService = TTimeService{.Names = "Windows Time",
+                                         .Account = TTimeSourceAccount{.Service = "Windows Time",
+                                                                       .Source = "time.windows.com",
+                                                                       .RootDelayS = 0.031,
+                                                                       .RootDispersionS = 10,
+                                                                       .Leap = "not synchronised"}},
+             .TimeServiceAgeS = 2},
+            "r,1,Start,2024-01-05,10:00:00.000,2024-01-05,10:00:00.000,+00:00,,yes,11.250,,,"
+            "Windows Time,time.windows.com,2.0,,,mouse"},
         TLineRow{"AServiceThatDoesNotAnswerIsSaid",
                  {.Run = "r",
                   .Measurement = 1,

@@ -148,12 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {{0, TEventCode::D, TReactionKind::Unexpected, EnteredEquation},
                     {1, TEventCode::R, TReactionKind::Unexpected, EnteredEquation}}},
-        // Not synchronised, and the equation carries the disappearance back over midnight.
+        // Not synchronised, and the equation carries the disappearance back over midnight. The
+        // log names chrony with its figures, as chronyd -x gives them disciplining nothing: the
+        // kernel's bound is the clock's error.
         TReportRow{"unsynchronised_clock",
-                   "observations.csv",
-                   9,
-                   {{9, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
-                    {10, TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries}}},
+                   "unsynchronised.csv",
+                   0,
+                   {{0, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
+                    {1, TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries}}},
+        // The kernel's state not known (as on Windows), the service's figures beside it: no
+        // figure for the clock, so no Unc.; the duration's +/- holds without it.
+        TReportRow{"clock_not_known",
+                   "unsynchronised.csv",
+                   2,
+                   {{2, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
+                    {3, TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries}}},
         // No label at all: a Start is a D, a Stop an R, and nothing applied.
         TReportRow{"stepped_unlabelled", "stepped.csv", 0, {}},
         // A D read inside the leap second that ended 2016, its equation carrying it back out
@@ -359,7 +368,7 @@ struct TClockRow {
 
 class ClockError : public testing::TestWithParam<TClockRow> {};
 
-TEST_P(ClockError, TheBestFigureKnownIsTaken) {
+TEST_P(ClockError, TheBestFigureTheClocksStateVouchesFor) {
   const std::optional<double> Error = ClockStandardErrorMs(GetParam().Figures);
   ASSERT_EQ(Error.has_value(), GetParam().Expected.has_value());
   if (Error) {
@@ -367,18 +376,65 @@ TEST_P(ClockError, TheBestFigureKnownIsTaken) {
   }
 }
 
+// The service's figures: 4 ms of root delay and 1.5 of dispersion, in an account 10 s old.
+constexpr TClockErrorFigures Served{.KernelSynchronised = true,
+                                    .KernelEstimatedMs = 2.0,
+                                    .KernelMaximumMs = 30.0,
+                                    .RootDelayMs = 4.0,
+                                    .RootDispersionMs = 1.5,
+                                    .ServiceAgeS = 10};
+
+constexpr TClockErrorFigures With(TClockErrorFigures Figures, std::optional<bool> Synchronised) {
+  Figures.KernelSynchronised = Synchronised;
+  return Figures;
+}
+
+constexpr TClockErrorFigures AgedBy(TClockErrorFigures Figures, std::optional<double> AgeS) {
+  Figures.ServiceAgeS = AgeS;
+  return Figures;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Figures, ClockError,
-    testing::Values(TClockRow{"ServiceFirst", {4.0, 1.5, 2.0, 30.0}, 3.5},
-                    TClockRow{"HalfADelayIsNotEnough", {4.0, std::nullopt, 2.0, 30.0}, 2.0},
-                    TClockRow{"KernelEstimate", {std::nullopt, std::nullopt, 2.0, 30.0}, 2.0},
-                    TClockRow{"ZeroEstimateIsNoEstimate",
-                              {std::nullopt, std::nullopt, 0.0, 30.0},
-                              30.0 / std::sqrt(3.0)},
-                    TClockRow{"MaximumAsAnEvenSpread",
-                              {std::nullopt, std::nullopt, std::nullopt, 3.0},
-                              std::sqrt(3.0)},
-                    TClockRow{"NothingKnown", {}, std::nullopt}),
+    testing::Values(
+        // Half the delay and the dispersion, grown by 15 ppm over the account's 10 s.
+        TClockRow{"SynchronisedWithServiceFigures", Served, 2.0 + 1.5 + 0.15},
+        TClockRow{"AFreshAccountHasNotGrown", AgedBy(Served, 0), 3.5},
+        TClockRow{"AnAccountAsOldAsItMayBe", AgedBy(Served, ServiceAccountLongestAgeS),
+                  3.5 + 0.015 * ServiceAccountLongestAgeS},
+        // Older than the looks at the service allow, or of no known age: the kernel's estimate.
+        TClockRow{"StaleAccount", AgedBy(Served, ServiceAccountLongestAgeS + 0.1), 2.0},
+        TClockRow{"AccountOfNoKnownAge", AgedBy(Served, std::nullopt), 2.0},
+        // A service that keeps no clock (chronyd -x) has its figures; the kernel's clock is
+        // unsynchronised, and only its bound counts, as an even spread.
+        TClockRow{"UnsynchronisedWithServiceFigures", With(Served, false), 30.0 / std::sqrt(3.0)},
+        TClockRow{"UnsynchronisedWithAnEstimate",
+                  {.KernelSynchronised = false,
+                   .KernelEstimatedMs = 16'000.0,
+                   .KernelMaximumMs = 16'000.0},
+                  16'000 / std::sqrt(3.0)},
+        TClockRow{"NoService",
+                  {.KernelSynchronised = true, .KernelEstimatedMs = 2.0, .KernelMaximumMs = 30.0},
+                  2.0},
+        TClockRow{"HalfADelayIsNotEnough",
+                  {.KernelSynchronised = true,
+                   .KernelEstimatedMs = 2.0,
+                   .KernelMaximumMs = 30.0,
+                   .RootDelayMs = 4.0,
+                   .ServiceAgeS = 10},
+                  2.0},
+        TClockRow{"ZeroEstimateIsNoEstimate",
+                  {.KernelSynchronised = true, .KernelEstimatedMs = 0.0, .KernelMaximumMs = 30.0},
+                  30.0 / std::sqrt(3.0)},
+        TClockRow{"MaximumAsAnEvenSpread",
+                  {.KernelSynchronised = true, .KernelMaximumMs = 3.0},
+                  std::sqrt(3.0)},
+        // No bound: not known, never a small figure.
+        TClockRow{"UnsynchronisedWithoutABound",
+                  {.KernelSynchronised = false, .KernelEstimatedMs = 2.0},
+                  std::nullopt},
+        TClockRow{"KernelStateNotKnown", With(Served, std::nullopt), std::nullopt},
+        TClockRow{"NothingKnown", {}, std::nullopt}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Uncertainty, PartsInQuadratureRoundedUpToHundredths) {
@@ -394,8 +450,14 @@ TEST(Uncertainty, TheClockCancelsWithinADurationUnlessItWasStepped) {
   const TTimeUncertainty First{30.0, 40.0, 2.0, 3.0};
   const TTimeUncertainty Last{20.0, 40.0, 2.0, 3.0};
   const double Steady = std::sqrt(900.0 + 400 + 2 * (4 + 9));
-  EXPECT_NEAR(DurationCombinedMs(First, Last, false), Steady, 1e-9);
-  EXPECT_NEAR(DurationCombinedMs(First, Last, true), std::sqrt(Steady * Steady + 2 * 1600.0), 1e-9);
+  EXPECT_NEAR(DurationCombinedMs(First, Last, false).value(), Steady, 1e-9);
+  EXPECT_NEAR(DurationCombinedMs(First, Last, true).value(),
+              std::sqrt(Steady * Steady + 2 * 1600.0), 1e-9);
+  // A clock of unknown error cancels as well; stepped, it leaves the duration's error unknown.
+  TTimeUncertainty Unknown = Last;
+  Unknown.ClockMs = std::nullopt;
+  EXPECT_NEAR(DurationCombinedMs(First, Unknown, false).value(), Steady, 1e-9);
+  EXPECT_FALSE(DurationCombinedMs(First, Unknown, true));
 }
 
 struct TChoiceRow {
@@ -487,14 +549,15 @@ TEST(Observation, ARowOfAnEarlierHeaderIsReadByItsColumnNames) {
   ASSERT_TRUE(Reading);
   EXPECT_EQ(Reading->Key,
             (TReadingKey{"a1", 3, TEventKind::Stop, At("2026-03-14", "21:40:44.873")}));
-  EXPECT_EQ(Reading->Synchronised, "unknown");
+  EXPECT_FALSE(Reading->Clock.KernelSynchronised);
   EXPECT_FALSE(ReadingOfRow(Header, {"21:40:44.873", "a1", "Lap", "2026-03-14", "3"}));
   EXPECT_FALSE(ReadingOfRow(Header, {"25:40:44.873", "a1", "Stop", "2026-03-14", "3"}));
   EXPECT_FALSE(ReadingOfRow(Header, {"21:40:44.873", "a1", "Stop", "2026-03-14"}));
 }
 
 // What the log writes of the time service's figures is what the report's clock error is made of:
-// half the root delay plus the root dispersion, before the kernel's bound.
+// half the root delay plus the root dispersion, grown over the account's age, before the kernel's
+// bound; while the kernel says its clock is synchronised, and its bound alone when it says not.
 TEST(Observation, TheServicesRootFiguresInTheLogAreTheClocksError) {
   const TimeValue At = EncodeDate(2026, 3, 14) + EncodeTime(21, 40, 44, 873);
   TEventRecord Record{.Run = "a1",
@@ -514,10 +577,16 @@ TEST(Observation, TheServicesRootFiguresInTheLogAreTheClocksError) {
                                                                   .Source = "192.0.2.1",
                                                                   .RootDelayS = 0.0082,
                                                                   .RootDispersionS = 0.0013}};
+  Record.TimeServiceAgeS = 20;
   const TClockErrorFigures Figures = ClockOf();
+  EXPECT_EQ(Figures.KernelSynchronised, true);
   EXPECT_EQ(Figures.RootDelayMs, 8.2);
   EXPECT_EQ(Figures.RootDispersionMs, 1.3);
-  EXPECT_NEAR(ClockStandardErrorMs(Figures).value(), 4.1 + 1.3, 1e-9);
+  EXPECT_EQ(Figures.ServiceAgeS, 20);
+  EXPECT_NEAR(ClockStandardErrorMs(Figures).value(), 4.1 + 1.3 + 0.3, 1e-9);
+  Record.Clock = UnsynchronisedClock();
+  EXPECT_EQ(ClockOf().KernelSynchronised, false);
+  EXPECT_NEAR(ClockStandardErrorMs(ClockOf()).value(), 16'000 / std::sqrt(3.0), 1e-6);
 }
 
 // A row names its device; one without it (an earlier header, or empty) is the mouse's, and the

@@ -15,7 +15,7 @@ TLoggedReading Reading(TEventKind Kind, const char* Date, const char* Time) {
   TLoggedReading Reading;
   Reading.Key = {"a1", 1, Kind, IsoInstantMs(Date, Time).value()};
   Reading.Key.InLeapSecond = IsLeapSecondTime(Time);
-  Reading.Synchronised = "yes";
+  Reading.Clock.KernelSynchronised = true;
   Reading.Clock.KernelMaximumMs = 12.0;
   Reading.Clock.KernelEstimatedMs = 1.2;
   return Reading;
@@ -59,7 +59,6 @@ TLoggedReading SteppedBack() {
 
 TLoggedReading ClockUnknown() {
   TLoggedReading Start = Reading(TEventKind::Start, "2026-03-14", "21:40:44.873");
-  Start.Synchronised = "unknown";
   Start.Clock = {};
   return Start;
 }
