@@ -172,10 +172,12 @@ class TimeSourceTest(SessionTestCase):
         log_window.click(*SECOND_ROW)
         log_window.click(*REPORT_BUTTON)
         program.wait_window("^Observation Report$").click(*REPORT_COPY_BUTTON)
-        return harness.wait_until(
+        text = harness.wait_until(
             lambda: (lambda text: text if text.startswith("ASTEROIDAL OCCULTATION") else None)(
                 self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)),
             message="the report on the clipboard")
+        self.session.screenshot(os.path.join(self.session.artifacts, "report-chrony.png"))
+        return text
 
 
 if __name__ == "__main__":
