@@ -8,12 +8,13 @@ VARNETTO_TEST_PACKAGES="clang clang-format libclang-rt-14-dev xvfb xauth openbox
   gir1.2-atspi-2.0 python3-pyatspi imagemagick desktop-file-utils appstream lintian dpkg-dev
   file procps util-linux libxcb1-dev libxtst-dev weston qt6-wayland debootstrap fonts-noto-core
   fonts-noto-cjk xclip python3-xlib chrony systemd pulseaudio pulseaudio-utils
-  speech-dispatcher speech-dispatcher-espeak-ng"
+  speech-dispatcher speech-dispatcher-espeak-ng gdb"
 # chrony: the time-source test runs two private chronyd (neither touches the clock); systemd:
 # busctl, through which the program asks systemd-timesyncd, asks the test's stand-in for it.
 # pulseaudio, pulseaudio-utils: the sound tests run a private PulseAudio and record it;
 # speech-dispatcher with its espeak-ng module: the spoken results' test runs a private one that
 # speaks into it.
+# gdb: a desktop test whose program did not end or show its window reports every thread's stack.
 # The Windows cross build (scripts/windows.sh) and its tests under Wine: GoogleTest's sources,
 # the installer's tools, a display for the installed program; the end-to-end suite and the
 # benchmarks under Wine also openbox, the host's Python, ImageMagick for the failure screenshots

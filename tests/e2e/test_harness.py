@@ -72,6 +72,25 @@ class HarnessTest(SessionTestCase):
         if not os.environ.get("VARNETTO_E2E_KEEP"):
             self.assertFalse(os.path.exists(other.root))
 
+    def test_keys_typed_in_the_session_change_no_keyboard_mapping(self):
+        # A change while openbox binds its keys again lets an Alt+F4 through to the program.
+        from Xlib import X, display  # pylint: disable=import-outside-toplevel
+
+        client = display.Display(self.session.display)
+        try:
+            client.sync()
+            self.session.key("shift")
+            self.session.key("alt+F4")
+            client.sync()
+            changes = []
+            while client.pending_events():
+                event = client.next_event()
+                if event.type == X.MappingNotify:
+                    changes.append(event.request)
+            self.assertEqual(changes, [], "MappingNotify requests (0 modifiers, 1 keyboard)")
+        finally:
+            client.close()
+
 
 if __name__ == "__main__":
     unittest.main()

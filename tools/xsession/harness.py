@@ -139,6 +139,7 @@ class Session:
                 os.makedirs(folder, mode=0o700)
             self.env = self._base_environment(tz, lang)
             self._start_x(screen)
+            self._take_the_typing_keyboard()
             self._start_dbus()
             if window_manager:
                 self._start_openbox()
@@ -207,6 +208,18 @@ class Session:
             number = self._read_line(xvfb, "Xvfb", pipe)
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
+
+    def _take_the_typing_keyboard(self):
+        """Types one key before any client but ours is there, so that no later key changes the
+        keyboard mapping.
+
+        The X server gives the core keyboard the keymap of the device that typed last, and tells
+        every client that the mapping changed. xdotool types on the XTEST device, so the first
+        key it types changes the mapping: openbox then lets go of its key bindings while it binds
+        them again, and an Alt+F4 typed meanwhile goes to the program as plain keys (seen under
+        load: a program that was never asked to close).
+        """
+        self.key("shift")
 
     def _start_dbus(self):
         dbus = self._spawn_service(
@@ -491,7 +504,8 @@ class Program:
             raise HarnessError(f"{error}\n{self.diagnosis()}") from None
 
     def diagnosis(self):
-        """Where the program's threads wait, and the named windows of the display."""
+        """Where the program's threads wait (their backtraces too), the active window and the
+        named windows of the display."""
         lines = [f"{name}: {'running' if process.poll() is None else process.returncode}"
                  for name, process, _ in self.session._services]  # pylint: disable=protected-access
         lines.append(f"process {self.pid}, code {self.process.poll()}:")
@@ -502,9 +516,24 @@ class Program:
                     lines.append(f"  thread {task} {comm.read().strip()}: {wchan.read()}")
             except OSError:
                 pass
+        if self.running():
+            lines.append(self._stacks())
+        active = self.session.run(["xdotool", "getactivewindow"], check=False).strip()
+        lines.append(f"active window: {active}")
         tree = self.session.run(["xwininfo", "-root", "-tree"], check=False)
         lines += [line for line in tree.splitlines() if '"' in line]
         return "\n".join(lines)
+
+    def _stacks(self):
+        """Every thread's backtrace, by gdb, or why there is none."""
+        try:
+            result = subprocess.run(
+                ["gdb", "-p", str(self.pid), "-batch", "-nx", "-ex", "thread apply all bt 30"],
+                capture_output=True, text=True, timeout=DEFAULT_TIMEOUT, check=False)
+        except (OSError, subprocess.TimeoutExpired) as error:
+            return f"no backtrace: {error}"
+        return "\n".join(line for line in result.stdout.splitlines()
+                         if line.startswith(("Thread ", "#")))
 
     def signal(self, number):
         self.process.send_signal(number)
@@ -513,8 +542,9 @@ class Program:
         """Waits for the program to end; returns its exit code (negative: killed by signal)."""
         try:
             return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired as error:
-            raise HarnessError(f"the program did not end within {timeout:.0f} s") from error
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"the program did not end within {timeout:.0f} s\n"
+                               f"{self.diagnosis()}") from None
 
     def kill(self):
         if self.running():
