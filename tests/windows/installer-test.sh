@@ -34,8 +34,20 @@ sleep 4
 wait "$warmup" || true
 xvfb-run -a -e "$work/xvfb.log" "$run" "$installed/varnetto.exe" >"$work/program.log" 2>&1 &
 program=$!
-# Wine may run the program on from a process of its own, so it is found by its Windows path.
-running() { pgrep -f 'Programs.Varnetto.varnetto\.exe'; }
+# Wine may run the program on from a process of its own, so it is found by its Windows path, and
+# by this test's prefix in its environment: other Wine prefixes on the machine (other test runs)
+# may run the same installed program at the same time.
+# Prints their ids; fails when there is none.
+running() {
+  own=
+  for pid in $(pgrep -f 'Programs.Varnetto.varnetto\.exe'); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+      grep -qxF "WINEPREFIX=$VARNETTO_WINE_PREFIX"; then
+      own="$own $pid"
+    fi
+  done
+  [ -n "$own" ] && echo "${own# }"
+}
 sleep 8
 if ! running >/dev/null; then
   cat "$work/xvfb.log" "$work/program.log" >&2
