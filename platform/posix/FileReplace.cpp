@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <ctime>
 #include <random>
 
 const char* const TextLineEnd = "\n";
@@ -45,18 +45,24 @@ bool IsTemporaryOf(std::string_view Entry, const std::string& Name) {
          Entry.substr(1 + Name.size(), TemporaryInfix.size()) == TemporaryInfix;
 }
 
+std::chrono::nanoseconds WrittenAt(const struct stat& Info) {
+  return std::chrono::seconds(Info.st_mtim.tv_sec) + std::chrono::nanoseconds(Info.st_mtim.tv_nsec);
+}
+
 // Removes the leftovers of replacements of Name in Folder that ended before their rename.
 void RemoveStaleTemporaries(const std::string& Folder, const std::string& Name) {
   DIR* Listing = opendir(Folder.c_str());
   if (!Listing)
     return;
-  const std::time_t StaleBefore = std::time(nullptr) - StaleAge.count();
+  // To the nanosecond, as the file times are kept: in whole seconds a file a little older than
+  // StaleAge would stay or go by where in its second the clock stands.
+  const auto StaleBefore = std::chrono::system_clock::now().time_since_epoch() - StaleAge;
   while (const dirent* Entry = readdir(Listing)) {
     if (!IsTemporaryOf(Entry->d_name, Name))
       continue;
     struct stat Info {};
     if (fstatat(dirfd(Listing), Entry->d_name, &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(Info.st_mode) && Info.st_mtime < StaleBefore)
+        S_ISREG(Info.st_mode) && WrittenAt(Info) < StaleBefore)
       unlinkat(dirfd(Listing), Entry->d_name, 0);
   }
   closedir(Listing);

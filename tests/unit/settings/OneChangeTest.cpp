@@ -1,6 +1,7 @@
 // One change of the settings file: several keys in one replacement or none, serialised between
 // processes by a lock outside the configuration folder, the file's mode and owner kept, and the
 // leftovers of killed writers cleared without touching a write in flight or a user's own files.
+#include "platform/FileReplace.h"
 #include "platform/WriteLock.h"
 #include "settings/PrivateProfile.h"
 #include "tests/support/FakeSteadyClock.h"
@@ -127,13 +128,15 @@ TEST_F(OneChangeTest, NewFileGetsTheUsualModeLessTheUmask) {
 // What a write finds beside the file, and what it leaves there.
 struct TLeftover {
   const char* Name;
-  std::chrono::seconds Age;
+  std::chrono::milliseconds Age;
   bool Kept;
 };
 
 TEST_F(OneChangeTest, OnlyTheProgramsOwnStaleTemporaryFilesAreRemoved) {
   const TLeftover Leftovers[] = {
-      {".Kelsbrook.INI.varnetto-Ab3xYz", 11s, false},   // a killed write's, stale
+      {".Kelsbrook.INI.varnetto-Ab3xYz", 11s, false},             // a killed write's, stale
+      {".Kelsbrook.INI.varnetto-Just10", StaleAge + 10ms, false}, // stale a moment ago
+      {".Kelsbrook.INI.varnetto-Under9", StaleAge - 1s, true},
       {".Kelsbrook.INI.varnetto-Old999", 3600s, false}, // older still
       {".Kelsbrook.INI.varnetto-Young1", 5s, true},     // another copy's write in flight
       {".Kelsbrook.INI.varnetto-Now123", 0s, true},
