@@ -146,14 +146,17 @@ class Probe:
         """Waits for a shown top-level window with this exact title; returns its dict.
 
         With active, waits also until the window manager has framed it and made it the active
-        window: a dialog's first click given before openbox has done so is lost (Wine routes it
-        to the disabled main window), in some ten runs of twelve on a loaded machine."""
+        window, and returns the window as it is then: a dialog's first click given before openbox
+        has done so is lost (Wine routes it to the disabled main window), in some ten runs of
+        twelve on a loaded machine; and until openbox has framed it, Wine may give its place as
+        its client's place in the frame (seen as -3, -22 for a dialog centred at 543, 488)."""
         found = harness.wait_until(lambda: next(iter(self.windows(title, pid=pid)), None),
                                    timeout, message=f"a Win32 window titled {title!r}")
-        if active:
-            harness.wait_until(lambda: self.session.active_window_titled(title), timeout,
-                               message=f"the window manager activating {title!r}")
-        return found
+        if not active:
+            return found
+        harness.wait_until(lambda: self.session.active_window_titled(title), timeout,
+                           message=f"the window manager activating {title!r}")
+        return self.window(found["hwnd"])
 
     def children(self, hwnd):
         return self.ask("children", hwnd)["children"]
