@@ -146,17 +146,24 @@ class Probe:
         """Waits for a shown top-level window with this exact title; returns its dict.
 
         With active, waits also until the window manager has framed it and made it the active
-        window, and returns the window as it is then: a dialog's first click given before openbox
-        has done so is lost (Wine routes it to the disabled main window), in some ten runs of
-        twelve on a loaded machine; and until openbox has framed it, Wine may give its place as
-        its client's place in the frame (seen as -3, -22 for a dialog centred at 543, 488)."""
+        window, and until Wine has its client area where X has it; returns the window as it is
+        then. A dialog's first click given before openbox has done so is lost (Wine routes it to
+        the disabled main window), in some ten runs of twelve on a loaded machine; and until Wine
+        has taken the frame's place from openbox, its place may be a passing one (seen as -3, -22
+        for a dialog centred at 543, 488)."""
         found = harness.wait_until(lambda: next(iter(self.windows(title, pid=pid)), None),
                                    timeout, message=f"a Win32 window titled {title!r}")
         if not active:
             return found
-        harness.wait_until(lambda: self.session.active_window_titled(title), timeout,
-                           message=f"the window manager activating {title!r}")
-        return self.window(found["hwnd"])
+        framed = harness.Window(self.session, harness.wait_until(
+            lambda: self.session.active_window_titled(title), timeout,
+            message=f"the window manager activating {title!r}"))
+
+        def placed_as_x_has_it():
+            shown = self.window(found["hwnd"])
+            return shown if tuple(shown["client"][:2]) == framed.client_geometry()[:2] else None
+        return harness.wait_until(placed_as_x_has_it, timeout,
+                                  message=f"Wine to place {title!r} where openbox framed it")
 
     def children(self, hwnd):
         return self.ask("children", hwnd)["children"]
@@ -273,13 +280,15 @@ class WineSession(harness.Session):
         return self.start(WINE, [path, *args], env=env)
 
     def active_window_titled(self, title):
-        """Whether the X window that the window manager has made active is a framed one with
-        this exact title."""
+        """The X window that the window manager has made active, when it is a framed one with
+        this exact title; else None."""
         ids = self.find_windows(f"^{re.escape(title)}$")
         active = re.search(r"0x[0-9a-f]+", self.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"],
                                                     check=False))
-        return bool(active) and int(active.group(0), 16) in ids and \
-            harness.Window(self, int(active.group(0), 16)).property("_NET_FRAME_EXTENTS") is not None
+        window = int(active.group(0), 16) if active else None
+        framed = window in ids and \
+            harness.Window(self, window).property("_NET_FRAME_EXTENTS") is not None
+        return window if framed else None
 
     @property
     def user_folder(self):
