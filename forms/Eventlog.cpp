@@ -1,6 +1,7 @@
 #include "forms/Eventlog.h"
 
 #include "base/Exception.h"
+#include "forms/Equation.h"
 #include "forms/Reaction.h"
 #include "forms/Report.h"
 #include "record/EventLogArchive.h"
@@ -10,6 +11,7 @@
 #include "record/ReadingColumns.h"
 #include "settings/EventLogSettings.h"
 #include "time/ClockStep.h"
+#include "time/Reading.h"
 #include "time/TimeValue.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
@@ -377,30 +379,51 @@ std::optional<TPersonalEquation> TEventlogform::EquationNow(TReactionKind Kind,
   return ChooseEquation(TrainerSeries(Device), Kind, Device);
 }
 
-// Each selected reading gets its label changed, with the personal equation of its kind and device
-// as it stands now, appended to the labels file: the log itself is never rewritten.
-void TEventlogform::Relabel(const std::function<void(TEventLabel&)>& Change) {
+// The readings among the selected lines; none, once said so, when more are selected than are
+// labelled at once.
+std::optional<std::vector<TLoggedReading>> TEventlogform::SelectedReadings() const {
   const TIndexRanges Selected = ListView1->SelectedRanges();
   if (Selected.Size() > LabelMostRows) {
     MessageDlg(*Eventlogform,
                "Select at most " + std::to_string(LabelMostRows) + " lines to label at once.",
                mtInformation, mbOK, mbOK);
-    return;
+    return std::nullopt;
   }
+  std::vector<TLoggedReading> Readings;
   for (const TIndexRange& Range : Selected.Ranges())
     for (int Index = Range.First; Index < Range.End(); ++Index) {
       const TLogRow Row = LogRow(std::uint64_t(Index));
-      const std::optional<TLoggedReading> Reading =
-          Row.Broken ? std::nullopt : ReadingOfRow(EventLogColumns(), Row.Fields);
-      if (!Reading)
+      if (Row.Broken)
         continue;
-      TEventLabel Label = LabelOf(*Reading);
-      Change(Label);
-      Label.Equation =
-          IsTimedEvent(Label.Code) ? EquationNow(Label.Kind, Reading->Device) : std::nullopt;
-      FLabels.insert_or_assign(Reading->Key, Label);
-      ProgramLabelsLog().Append(LabelLine(Reading->Key, Label));
+      if (const std::optional<TLoggedReading> Reading = ReadingOfRow(EventLogColumns(), Row.Fields))
+        Readings.push_back(*Reading);
     }
+  return Readings;
+}
+
+// Appended to the labels file: the log itself is never rewritten.
+void TEventlogform::KeepLabel(const TReadingKey& Key, const TEventLabel& Label) {
+  FLabels.insert_or_assign(Key, Label);
+  ProgramLabelsLog().Append(LabelLine(Key, Label));
+}
+
+// Each selected reading gets its label changed, with the personal equation of its kind as it
+// stands now; one the observer entered stays while the kind does.
+void TEventlogform::Relabel(const std::function<void(TEventLabel&)>& Change) {
+  const std::optional<std::vector<TLoggedReading>> Readings = SelectedReadings();
+  if (!Readings)
+    return;
+  for (const TLoggedReading& Reading : *Readings) {
+    const TEventLabel Before = LabelOf(Reading);
+    TEventLabel Label = Before;
+    Change(Label);
+    const bool KeepsEntered =
+        Before.Equation && Before.Equation->Entered && Before.Kind == Label.Kind;
+    Label.Equation = !IsTimedEvent(Label.Code) ? std::nullopt
+                     : KeepsEntered            ? Before.Equation
+                                               : EquationNow(Label.Kind, Reading.Device);
+    KeepLabel(Reading.Key, Label);
+  }
   ShowColumns();
 }
 
@@ -418,6 +441,51 @@ void TEventlogform::KindClick(TObject* Sender) {
   const TReactionKind Kind =
       Sender == Expected1 ? TReactionKind::Expected : TReactionKind::Unexpected;
   Relabel([Kind](TEventLabel& Label) { Label.Kind = Kind; });
+}
+
+// The timed events among the selected readings, by their labels: an S or an E takes no personal
+// equation.
+void TEventlogform::EquationClick(TObject*) {
+  const std::optional<std::vector<TLoggedReading>> Selected = SelectedReadings();
+  if (!Selected)
+    return;
+  std::vector<TLoggedReading> Timed;
+  std::string Codes;
+  for (const TLoggedReading& Reading : *Selected) {
+    const TEventCode Code = LabelOf(Reading).Code;
+    if (!IsTimedEvent(Code))
+      continue;
+    Timed.push_back(Reading);
+    if (Codes.size() < 40)
+      Codes += std::string(Codes.empty() ? "" : ", ") + EventCodeLetter(Code);
+    else if (!Codes.ends_with("..."))
+      Codes += ", ...";
+  }
+  if (Timed.empty()) {
+    MessageDlg(*Eventlogform,
+               Selected->empty() ? "Select the readings to give a personal equation of your own."
+                                 : "A personal equation applies to timed events (D, R, B, F, I, "
+                                   "J, O): the readings selected are S or E.",
+               mtInformation, mbOK, mbOK);
+    return;
+  }
+  Equationform->Ask(std::move(Timed), Codes);
+}
+
+// The moment of entering, in UTC as the trainer dates its series, goes with the equation.
+void TEventlogform::EnterEquation(const std::vector<TLoggedReading>& Readings,
+                                  const TEquationEntry& Entry) {
+  const std::string Entered =
+      FormatTimeValue("yyyy\"-\"mm\"-\"dd hh\":\"nn\" UTC\"", CurrentReading().Universal);
+  for (const TLoggedReading& Reading : Readings) {
+    TEventLabel Label = LabelOf(Reading);
+    if (!IsTimedEvent(Label.Code))
+      continue;
+    Label.Equation = TPersonalEquation{Entry.MeanMs, Entry.SpreadMs, 0,   Entered,
+                                       Label.Kind,   Reading.Device, true};
+    KeepLabel(Reading.Key, Label);
+  }
+  ShowColumns();
 }
 
 // The observation of the first selected reading: the readings of its measurement, or from an S
@@ -452,14 +520,9 @@ void TEventlogform::BitBtn4Click(TObject*) {
     }
   }
   const std::vector<std::size_t> Members = ObservationReadings(Readings, ChosenAt, FLabels);
-  for (const std::size_t Member : Members) {
-    const TReadingKey& Key = Readings[Member].Key;
-    if (FLabels.count(Key))
-      continue;
-    const TEventLabel Label = LabelOf(Readings[Member]);
-    FLabels.insert_or_assign(Key, Label);
-    ProgramLabelsLog().Append(LabelLine(Key, Label));
-  }
+  for (const std::size_t Member : Members)
+    if (!FLabels.count(Readings[Member].Key))
+      KeepLabel(Readings[Member].Key, LabelOf(Readings[Member]));
   ShowColumns();
   Reportform->ShowReport(BuildObservation(Readings, Members, FLabels));
 }

@@ -147,7 +147,12 @@ const TFormDescription<TEventlogform>& TEventlogform::Description() {
                         {.Field = &TEventlogform::Expected1,
                          .Name = "Expected1",
                          .Caption = "Expected event",
-                         .OnClick = &TEventlogform::KindClick}}},
+                         .OnClick = &TEventlogform::KindClick},
+                        {.Field = &TEventlogform::N3, .Name = "N3", .Caption = "-"},
+                        {.Field = &TEventlogform::Equation1,
+                         .Name = "Equation1",
+                         .Caption = "Personal Equation...",
+                         .OnClick = &TEventlogform::EquationClick}}},
       }};
   return EventlogformDescription;
 }

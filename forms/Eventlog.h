@@ -59,8 +59,10 @@ public:
   TMenuItem* LabelO1 = nullptr;
   TMenuItem* Unexpected1 = nullptr;
   TMenuItem* Expected1 = nullptr;
-  TLabel* Label2 = nullptr; // the sign that the earlier lines are still being read
-  TTimer* Timer1 = nullptr; // looks after the reading and the saving while they go on
+  TMenuItem* N3 = nullptr;        // the separator before the personal equation
+  TMenuItem* Equation1 = nullptr; // "Personal Equation...": one of the observer's own
+  TLabel* Label2 = nullptr;       // the sign that the earlier lines are still being read
+  TTimer* Timer1 = nullptr;       // looks after the reading and the saving while they go on
 
   // Copy asks first for more rows than this, and refuses more than CopyMostRows (the clipboard
   // holds its text whole): Save As writes a log of any size.
@@ -83,8 +85,13 @@ public:
   void CheckBox1Click(TObject* Sender);
   void CheckBox2Click(TObject* Sender);
   void BitBtn4Click(TObject* Sender);
-  void LabelClick(TObject* Sender); // a code's entry: the selected readings get its code
-  void KindClick(TObject* Sender);  // a kind's entry: they are events of that kind
+  void LabelClick(TObject* Sender);    // a code's entry: the selected readings get its code
+  void KindClick(TObject* Sender);     // a kind's entry: they are events of that kind
+  void EquationClick(TObject* Sender); // asks for a personal equation for the timed ones
+
+  // The personal equation the observer entered (forms/Equation.h) goes to the labels of Readings,
+  // each of its label's kind and its own device, entered now.
+  void EnterEquation(const std::vector<TLoggedReading>& Readings, const TEquationEntry& Entry);
 
   // Relabelling asks for fewer selected readings than this at once.
   static constexpr long long LabelMostRows = 1000;
@@ -121,7 +128,9 @@ private:
   void FitReadingColumns();
   TCsvRow ShownRow(const TLogRow& Row) const;
   TCsvRow ShownHeader() const;
+  std::optional<std::vector<TLoggedReading>> SelectedReadings() const;
   void Relabel(const std::function<void(TEventLabel&)>& Change);
+  void KeepLabel(const TReadingKey& Key, const TEventLabel& Label);
   TEventLabel LabelOf(const TLoggedReading& Reading) const;
   std::optional<TPersonalEquation> EquationNow(TReactionKind Kind, const std::string& Device) const;
 

@@ -1,6 +1,7 @@
 #include "forms/ProgramForms.h"
 
 #include "forms/Clockstatus.h"
+#include "forms/Equation.h"
 #include "forms/Eventlog.h"
 #include "forms/Observer.h"
 #include "forms/Reaction.h"
@@ -21,4 +22,5 @@ void CreateProgramForms() {
   Application->CreateForm(Reportform);
   Application->CreateForm(Readingkeysform);
   Application->CreateForm(Observerform);
+  Application->CreateForm(Equationform);
 }

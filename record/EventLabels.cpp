@@ -2,6 +2,7 @@
 
 #include "record/EventLogTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -141,6 +142,87 @@ std::map<TReadingKey, TEventLabel> ParseLabels(std::string_view Text) {
     if (const auto Label = ReadLabel(Row))
       Labels.insert_or_assign(Label->first, Label->second);
   return Labels;
+}
+
+namespace {
+
+// Milliseconds of a number of seconds as the observer types it; none when it is no such number,
+// or has more than three decimals (TooFine).
+std::optional<long long> TypedMilliseconds(std::string_view Text, bool& TooFine) {
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+    Text.remove_prefix(1);
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+    Text.remove_suffix(1);
+  if (!Text.empty() && Text.back() == 's') {
+    Text.remove_suffix(1);
+    while (!Text.empty() && Text.back() == ' ')
+      Text.remove_suffix(1);
+  }
+  const bool Negative = !Text.empty() && Text.front() == '-';
+  if (!Text.empty() && (Text.front() == '-' || Text.front() == '+'))
+    Text.remove_prefix(1);
+  const std::size_t Point = Text.find_first_of(".,");
+  const std::string_view Whole = Text.substr(0, Point);
+  const std::string_view Fraction =
+      Point == std::string_view::npos ? std::string_view() : Text.substr(Point + 1);
+  const auto Digits = [](std::string_view Part) {
+    return std::all_of(Part.begin(), Part.end(), [](char C) { return C >= '0' && C <= '9'; });
+  };
+  if ((Whole.empty() && Fraction.empty()) || Whole.size() > 6 || !Digits(Whole) ||
+      !Digits(Fraction))
+    return std::nullopt;
+  if (Fraction.size() > 3) {
+    TooFine = true;
+    return std::nullopt;
+  }
+  long long Ms = 0;
+  for (const char C : Whole)
+    Ms = Ms * 10 + (C - '0');
+  Ms *= 1000;
+  long long Scale = 100;
+  for (const char C : Fraction) {
+    Ms += (C - '0') * Scale;
+    Scale /= 10;
+  }
+  return Negative ? -Ms : Ms;
+}
+
+// The figure of one field, or the message about it. Name is how the message calls it, Example
+// what it suggests to type.
+std::variant<long long, std::string> TypedField(std::string_view Text, const std::string& Name,
+                                                const std::string& Example) {
+  bool TooFine = false;
+  const std::optional<long long> Ms = TypedMilliseconds(Text, TooFine);
+  if (Ms)
+    return *Ms;
+  if (TooFine)
+    return "Give the " + Name + " to the millisecond at most: three decimals, as " + Example + ".";
+  if (Text.find_first_not_of(" \t") == std::string_view::npos)
+    return "Enter the " + Name + " in seconds, for example " + Example + ".";
+  return "\"" + std::string(Text) + "\" is no number of seconds. Enter the " + Name +
+         " in seconds, for example " + Example + ".";
+}
+
+} // namespace
+
+std::variant<TEquationEntry, std::string> ReadEquationEntry(std::string_view Value,
+                                                            std::string_view Spread) {
+  const std::variant<long long, std::string> Mean = TypedField(Value, "personal equation", "0.350");
+  if (const std::string* Message = std::get_if<std::string>(&Mean))
+    return *Message;
+  const std::variant<long long, std::string> Deviation =
+      TypedField(Spread, "spread (the standard deviation of your reaction times)", "0.050");
+  if (const std::string* Message = std::get_if<std::string>(&Deviation))
+    return *Message;
+  const long long MeanMs = std::get<long long>(Mean);
+  const long long SpreadMs = std::get<long long>(Deviation);
+  if (MeanMs < -LapseAfterMs || MeanMs > LapseAfterMs)
+    return std::string("A personal equation lies between -1.500 and 1.500 s: a reaction later than "
+                       "1.5 s is a lapse, not a reaction time.");
+  if (SpreadMs <= 0 || SpreadMs > DeviationLimitMs)
+    return std::string("The spread lies above 0 and at most 2.121 s: no one reacts the same "
+                       "every time.");
+  return TEquationEntry{double(MeanMs), double(SpreadMs)};
 }
 
 std::optional<TPersonalEquation> ChooseEquation(const std::vector<TPersonalEquation>& Measured,

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 struct TReadingKey {
@@ -48,6 +49,22 @@ std::string LabelLine(const TReadingKey& Key, const TEventLabel& Label);
 // The labels of a labels file's text, the last line of a reading winning; lines that do not
 // read as labels (a hand edit, a torn line) are passed over.
 std::map<TReadingKey, TEventLabel> ParseLabels(std::string_view Text);
+
+// A personal equation the observer enters by hand, in milliseconds.
+struct TEquationEntry {
+  double MeanMs = 0;
+  double SpreadMs = 0;
+
+  bool operator==(const TEquationEntry&) const = default;
+};
+
+// The entry of the texts the observer typed, each a number of seconds to the millisecond at most
+// ("0.35", "-0.021", ".3", "0,35" with a comma for the point; blanks around it and an "s" after it
+// allowed): the equation between -1.5 and 1.5 s (a reaction later than that is a lapse, as the
+// trainer takes it), the spread above 0 and up to the largest a series can have. Else the
+// message that says what is wrong and what to type.
+std::variant<TEquationEntry, std::string> ReadEquationEntry(std::string_view Value,
+                                                            std::string_view Spread);
 
 // The personal equation for an event of Kind read with Device: the newest of that kind and
 // device among Measured (the completed series, by their measured date and time), or none.

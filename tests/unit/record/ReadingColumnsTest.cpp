@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -225,5 +226,79 @@ TEST(ReadingColumns, AReadingNotLabelledTakesTheSeriesALabelWouldTakeNow) {
   const std::map<TReadingKey, TEventLabel> Labels{{Start.Key, D}};
   EXPECT_EQ(ReadingLabel(Start, Labels, Now), D);
 }
+
+struct TEntryRow {
+  const char* Name;
+  const char* Value;
+  const char* Spread;
+  std::optional<TEquationEntry> Entry; // none: refused with Message
+  const char* Message = "";
+};
+
+class EquationEntryTable : public testing::TestWithParam<TEntryRow> {};
+
+TEST_P(EquationEntryTable, TakenOrSaidWhatIsWrong) {
+  const std::variant<TEquationEntry, std::string> Read =
+      ReadEquationEntry(GetParam().Value, GetParam().Spread);
+  if (GetParam().Entry) {
+    ASSERT_TRUE(std::holds_alternative<TEquationEntry>(Read)) << std::get<std::string>(Read);
+    EXPECT_EQ(std::get<TEquationEntry>(Read), *GetParam().Entry);
+  } else {
+    ASSERT_TRUE(std::holds_alternative<std::string>(Read));
+    EXPECT_EQ(std::get<std::string>(Read), GetParam().Message);
+  }
+}
+
+constexpr const char* EnterValue = "Enter the personal equation in seconds, for example 0.350.";
+constexpr const char* OutOfRange =
+    "A personal equation lies between -1.500 and 1.500 s: a reaction "
+    "later than 1.5 s is a lapse, not a reaction time.";
+constexpr const char* SpreadRange =
+    "The spread lies above 0 and at most 2.121 s: no one reacts the same every time.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EquationEntryTable,
+    testing::Values(
+        TEntryRow{"Typical", "0.35", "0.05", TEquationEntry{350, 50}},
+        TEntryRow{"Milliseconds", "0.352", "0.041", TEquationEntry{352, 41}},
+        TEntryRow{"NegativeForAnExpectedEvent", "-0.021", "0.03", TEquationEntry{-21, 30}},
+        TEntryRow{"PlusSign", "+0.3", "0.05", TEquationEntry{300, 50}},
+        TEntryRow{"NoLeadingZero", ".3", ".05", TEquationEntry{300, 50}},
+        TEntryRow{"CommaForThePoint", "0,35", "0,05", TEquationEntry{350, 50}},
+        TEntryRow{"BlanksAndAUnit", "  0.35 s ", "0.05s", TEquationEntry{350, 50}},
+        TEntryRow{"WholeSeconds", "1", "1", TEquationEntry{1000, 1000}},
+        TEntryRow{"TheLargestEquation", "-1.5", "2.121", TEquationEntry{-1500, 2121}},
+        TEntryRow{"EmptyValue", "", "0.05", std::nullopt, EnterValue},
+        TEntryRow{"BlankValue", "   ", "0.05", std::nullopt, EnterValue},
+        TEntryRow{"EmptySpread", "0.35", "", std::nullopt,
+                  "Enter the spread (the standard deviation of your reaction times) in seconds, "
+                  "for example 0.050."},
+        TEntryRow{"Text", "fast", "0.05", std::nullopt,
+                  "\"fast\" is no number of seconds. Enter the personal equation in seconds, for "
+                  "example 0.350."},
+        TEntryRow{"Exponent", "3e-1", "0.05", std::nullopt,
+                  "\"3e-1\" is no number of seconds. Enter the personal equation in seconds, for "
+                  "example 0.350."},
+        TEntryRow{"TwoPoints", "0.3.5", "0.05", std::nullopt,
+                  "\"0.3.5\" is no number of seconds. Enter the personal equation in seconds, for "
+                  "example 0.350."},
+        TEntryRow{"SignAlone", "-", "0.05", std::nullopt,
+                  "\"-\" is no number of seconds. Enter the personal equation in seconds, for "
+                  "example 0.350."},
+        TEntryRow{"FinerThanAMillisecond", "0.3521", "0.05", std::nullopt,
+                  "Give the personal equation to the millisecond at most: three decimals, as "
+                  "0.350."},
+        TEntryRow{"SpreadFinerThanAMillisecond", "0.35", "0.0505", std::nullopt,
+                  "Give the spread (the standard deviation of your reaction times) to the "
+                  "millisecond at most: three decimals, as 0.050."},
+        TEntryRow{"PastALapse", "1.501", "0.05", std::nullopt, OutOfRange},
+        TEntryRow{"FarBeforeTheEvent", "-2", "0.05", std::nullopt, OutOfRange},
+        TEntryRow{"NoSpread", "0.35", "0", std::nullopt, SpreadRange},
+        TEntryRow{"NegativeSpread", "0.35", "-0.05", std::nullopt, SpreadRange},
+        TEntryRow{"SpreadNoSeriesCanHave", "0.35", "2.122", std::nullopt, SpreadRange},
+        TEntryRow{"AHugeNumber", "123456789", "0.05", std::nullopt,
+                  "\"123456789\" is no number of seconds. Enter the personal equation in seconds, "
+                  "for example 0.350."}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // newest last and in view, follows the readings of this copy at once and those of others when it
 // opens, copies tab-separated text, saves CSV, clears only when the user says yes (while Start and
 // Stop go on), switches the writer, and keeps its place, size and switch in the settings file.
+#include "forms/Equation.h"
 #include "forms/Eventlog.h"
 #include "forms/Observer.h"
 #include "forms/ProgramForms.h"
@@ -607,8 +608,10 @@ TEST_F(EventLogWindow, CopyGivesTheSelectedRowsOrAllAsTabSeparatedTextWithHeadin
                         [] {
                           QMenu& Menu = *qobject_cast<QMenu*>(QApplication::activePopupWidget());
                           // Copy, then the labels of the selected readings (a separator
-                          // before the nine codes and before the two kinds).
-                          EXPECT_EQ(Menu.actions().size(), 14);
+                          // before the nine codes, before the two kinds and before the
+                          // personal equation).
+                          EXPECT_EQ(Menu.actions().size(), 16);
+                          EXPECT_EQ(Menu.actions().value(15)->text(), "&Personal Equation...");
                           EXPECT_EQ(Menu.actions().value(0)->text(), "&Copy\tCtrl+C");
                           QTest::keyClick(&Menu, Qt::Key_C);
                         })
@@ -748,6 +751,103 @@ TEST_F(EventLogWindow, TheStoredSwitchShowsTheCorrectedTimesAtOnce) {
   EXPECT_TRUE(Eventlogform->CheckBox2->Checked());
   EXPECT_EQ(Listed()[0][0], "D");
   EXPECT_EQ(Listed()[0][2], "2024-01-05 12:00:00.000");
+}
+
+// The observer's own personal equation for the selected Stop: what is no equation is said and
+// the window stays with what was typed; an equation goes into the label, with no trials, the
+// moment it was entered, the label's kind and the reading's device, and the columns and the
+// report take it. A new code keeps it, a new kind takes the series of that kind instead.
+TEST_F(EventLogWindow, AnEquationEnteredByHandGoesToTheLabelTheColumnsAndTheReport) {
+  const std::vector<TCsvRow> Rows = {LogRow(1, "Start", "12:00:00.000"),
+                                     LogRow(1, "Stop", "12:00:01.250")};
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText(Rows)));
+  Create();
+  Open();
+  ClickOn(Eventlogform->CheckBox2);
+  Eventlogform->ListView1->SelectItem(1);
+  Eventlogform->Equation1->Click();
+  QWidget& Window = WidgetOf(*Equationform);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  EXPECT_EQ(Equationform->Label1->Caption(), "For the reading selected: R");
+  auto& Value = *qobject_cast<QLineEdit*>(&WidgetOf(*Equationform->Edit1));
+  auto& Spread = *qobject_cast<QLineEdit*>(&WidgetOf(*Equationform->Edit2));
+  EXPECT_EQ(Value.accessibleName(), "Personal equation (s)");
+
+  QTest::keyClicks(&Value, "0.3521");
+  QTest::keyClicks(&Spread, "0.05");
+  std::vector<std::string> Said;
+  ASSERT_TRUE(TScript()
+                  .When(Shows<QMessageBox>(),
+                        [&Said] {
+                          Said.push_back(Showing<QMessageBox>()->text().toStdString());
+                          Answer(*Showing<QMessageBox>(), QMessageBox::Ok);
+                        })
+                  .Run([&Value] { QTest::keyClick(&Value, Qt::Key_Return); }));
+  ASSERT_EQ(Said.size(), 1u);
+  EXPECT_EQ(Said[0], "Give the personal equation to the millisecond at most: three decimals, as "
+                     "0.350.");
+  EXPECT_TRUE(Window.isVisible()) << "the window stays with what was typed";
+  EXPECT_EQ(Value.text(), "0.3521");
+
+  Value.setText("");
+  QTest::keyClicks(&Value, "0,35");
+  QTest::mouseClick(&WidgetOf(*Equationform->BitBtn1), Qt::LeftButton);
+  EXPECT_FALSE(Window.isVisible());
+  ASSERT_TRUE(ProgramLabelsLog().WaitUntilSettled(5000ms));
+  const std::vector<TCsvRow> Labels =
+      ParseCsvText(ReadFile(QString::fromStdString(ProgramLabelsLog().Path())).toStdString());
+  ASSERT_EQ(Labels.size(), 2u);
+  EXPECT_EQ(TCsvRow(Labels[1].begin() + 2, Labels[1].end()),
+            (TCsvRow{"Stop", "2024-01-05", "12:00:01.250", "R", "unexpected", "350.000", "50.000",
+                     "", "2024-01-05 12:00 UTC", "unexpected", "mouse", "yes"}));
+  const std::vector<std::string> Shown = Eventlogform->ListView1->ItemTexts(1);
+  EXPECT_EQ(TCsvRow(Shown.begin(), Shown.begin() + 6),
+            (TCsvRow{"R", "unexpected", "2024-01-05 12:00:01.250", "0.350",
+                     "2024-01-05 12:00:00.900", "0.06 + clock"}));
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(0)[3], "") << "the Start has none";
+
+  QTest::mouseClick(&LogChild<QPushButton>("BitBtn4"), Qt::LeftButton); // Report...
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Reportform)));
+  std::string Text;
+  for (const std::string& Line : Reportform->Memo1->Lines())
+    Text += Line + "\n";
+  EXPECT_NE(Text.find("\n  R      12:00:00.90    0.35   0.06\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("    R: P.E. entered by the observer, unexpected events, mean 0.350 s, "
+                      "spread 0.050 s, entered 2024-01-05 12:00 UTC, mouse\n"),
+            std::string::npos)
+      << Text;
+
+  Eventlogform->ListView1->SelectItem(1);
+  Eventlogform->LabelB1->Click();
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(1)[0], "B");
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(1)[3], "0.350") << "a new code keeps it";
+  Eventlogform->Expected1->Click();
+  EXPECT_EQ(Eventlogform->ListView1->ItemTexts(1)[3], "")
+      << "a new kind takes that kind's series: none measured";
+}
+
+// Only timed events take an equation: a selection of an S alone is told so, none at all too.
+TEST_F(EventLogWindow, AnEquationIsAskedForTimedEventsAlone) {
+  WriteFile(LogPath(), QByteArray::fromStdString(LogText({LogRow(1, "Start", "12:00:00.000")})));
+  Create();
+  Open();
+  std::vector<std::string> Said;
+  const auto Answered = [&Said] {
+    Said.push_back(Showing<QMessageBox>()->text().toStdString());
+    Answer(*Showing<QMessageBox>(), QMessageBox::Ok);
+  };
+  Eventlogform->ListView1->SelectItem(-1);
+  ASSERT_TRUE(
+      TScript().When(Shows<QMessageBox>(), Answered).Run([] { Eventlogform->Equation1->Click(); }));
+  Eventlogform->ListView1->SelectItem(0);
+  Eventlogform->LabelS1->Click();
+  ASSERT_TRUE(
+      TScript().When(Shows<QMessageBox>(), Answered).Run([] { Eventlogform->Equation1->Click(); }));
+  ASSERT_EQ(Said.size(), 2u);
+  EXPECT_EQ(Said[0], "Select the readings to give a personal equation of your own.");
+  EXPECT_EQ(Said[1], "A personal equation applies to timed events (D, R, B, F, I, J, O): the "
+                     "readings selected are S or E.");
+  EXPECT_FALSE(WidgetOf(*Equationform).isVisible());
 }
 
 // ----- Save As... ---------------------------------------------------------------------------
