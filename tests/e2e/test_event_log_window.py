@@ -19,6 +19,8 @@ from test_menu_stay_on_top import ABOVE, above, choose_from_menu
 from test_observer import LOG_COLUMNS
 
 LOG_WINDOW = "^Event Log$"
+EQUATION_WINDOW = "^Personal Equation$"
+EQUATION_VALUE_BOX = (200, 47)  # the personal equation's box in its window
 # Client coordinates of the window's buttons, as it lays them out at its first size.
 COPY_BUTTON = (48, 259)
 SAVE_AS_BUTTON = (136, 259)
@@ -211,7 +213,7 @@ class EventLogWindowTest(SessionTestCase):
             [name for _, name in program.accessible_items(roles=("push button", "check box"))
              if name not in ("Start", "Stop")],
             ["Copy", "Save As...", "Clear", "Write the log to disk", "Report...",
-             "Corrected times, each its own P.E."])
+             "Corrected times"])
         self.assertEqual(int(log_window.property("WM_TRANSIENT_FOR").split("#")[1], 16),
                          window.id, "the window belongs to the main window")
 
@@ -510,6 +512,85 @@ class EventLogWindowTest(SessionTestCase):
         self.assertGreaterEqual(width, width_before)
         self.assertGreaterEqual(width, 40 + 40 + 76 + 156 + 56 + 156 + 92 + 80)
         self.session.screenshot(os.path.join(self.session.artifacts, "corrected-times.png"))
+
+    def enter_equation_for_the_stop(self, program, log_window, value, spread):
+        """The Stop's line chosen, "Personal Equation..." from the context menu, the figures typed
+        into its window and Return pressed; the window, and the program's windows before Return."""
+        log_window.click(*SECOND_ROW)
+        before = set(self.session.find_windows(".*", pid=program.pid))
+        log_window.click(*SECOND_ROW, button=3)
+        self.new_window(program, before, "the Event Log window's context menu")
+        self.session.key("p")  # Personal Equation...
+        dialog = program.wait_window(EQUATION_WINDOW)
+        dialog.activate()
+        self.session.run(["xdotool", "type", "--delay", "20", value])
+        self.session.key("Tab")
+        self.session.run(["xdotool", "type", "--delay", "20", spread])
+        before = set(self.session.find_windows(".*", pid=program.pid))
+        self.session.key("Return")
+        return dialog, before
+
+    def test_a_personal_equation_entered_by_hand_goes_to_the_label_and_the_columns(self):
+        """Start and Stop clicked; the Stop's personal equation typed into its window from the
+        context menu: a figure finer than a millisecond is refused in a box of its own, the
+        corrected one goes to labels.csv and to the corrected times, read back through Copy."""
+        program, window = self.start_program()
+        window.click(*START_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Start"), message="the Start line")
+        window.click(*STOP_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Stop"), message="the Stop line")
+        log_window = self.open_log_window(program, window)
+        self.wait_cells(program, 2)
+        log_window.click(*CORRECTED_TIMES)
+        harness.wait_until(lambda: "D" in self.cells(program), message="the readings' columns")
+
+        dialog, before = self.enter_equation_for_the_stop(program, log_window, "0.3521", "0.05")
+        box = self.new_window(program, before, "the refusal's box")
+        harness.wait_until(
+            lambda: any(name.startswith("Give the personal equation to the millisecond")
+                        for _, name in program.accessible_items(roles=("label",))),
+            message="the refusal said")
+        self.session.screenshot(os.path.join(self.session.artifacts, "equation-refused.png"))
+        box.activate()
+        self.session.key("Return")  # the box's OK
+        harness.wait_until(
+            lambda: box.id not in self.session.find_windows(".*", pid=program.pid),
+            message="the refusal answered")
+        self.assertEqual(dialog.info().get("map_state"), "IsViewable", "the window stays")
+        dialog.click(*EQUATION_VALUE_BOX)
+        self.session.key("ctrl+a")
+        self.session.run(["xdotool", "type", "--delay", "20", "0.35"])
+        self.session.key("Return")
+        harness.wait_until(lambda: dialog.info().get("map_state") != "IsViewable",
+                           message="the Personal Equation window closed")
+
+        labels = os.path.join(os.path.dirname(self.session.event_log_path), "labels.csv")
+        harness.wait_until(lambda: os.path.exists(labels) and ",yes" in open(labels).read(),
+                           message="the entered equation in labels.csv")
+        with open(labels, newline="", encoding="utf-8") as file:
+            rows = list(csv.reader(file))
+        self.assertEqual(rows[1][2], "Stop")
+        self.assertEqual(rows[1][5:10], ["R", "unexpected", "350.000", "50.000", ""])
+        self.assertRegex(rows[1][10], r"^\d{4}-\d\d-\d\d \d\d:\d\d UTC$")
+        self.assertEqual(rows[1][11:], ["unexpected", "mouse", "yes"])
+
+        log_window.activate()
+        log_window.click(*COPY_BUTTON)  # the Stop, as selected
+        text = harness.wait_until(
+            lambda: (lambda t: t if t.startswith("P.E. applied to R") else None)(
+                self.session.run(["xclip", "-selection", "clipboard", "-o"], check=False)),
+            message="the Stop's corrected time on the clipboard")
+        lines = text.split("\n")
+        self.assertEqual(lines[0], "P.E. applied to R: P.E. entered by the observer, unexpected "
+                                   f"events, mean 0.350 s, spread 0.050 s, entered {rows[1][10]}, "
+                                   "mouse")
+        with open(self.session.event_log_path, newline="", encoding="utf-8") as log:
+            stop = list(csv.reader(log))[2]
+        ms = utc_ms(stop[5], stop[6])
+        row = lines[3].split("\t")
+        self.assertEqual(row[:5], ["R", "unexpected", utc_text(ms), "0.350", utc_text(ms - 350)])
+        self.assertEqual(row[5], uncertainty_text(stop, 50))
+        self.session.screenshot(os.path.join(self.session.artifacts, "equation-entered.png"))
 
     def test_save_as_writes_the_lines_as_csv(self):
         self.write_log(EARLIER_RUN)

@@ -3,10 +3,11 @@ captured from the X server and held to the night rule (deep red on black, no gre
 0x30), the first frames with the option on at start, and the way back to the desktop's colours,
 kept through the close."""
 
+import os
 import time
 
 import harness
-from e2e_case import BARE_BACKGROUND, START_BUTTON, SessionTestCase
+from e2e_case import BARE_BACKGROUND, START_BUTTON, STOP_BUTTON, SessionTestCase, result_line
 from night_colours import capture, night_rule_broken
 from test_menu_stay_on_top import choose_from_menu
 from trainer_window import CLOSE_BUTTON, FIELD_CENTRE, TRAINER_WINDOW
@@ -16,6 +17,8 @@ NIGHT_AT_START = "[Form]\nLeft=100\nTop=100\nAlways on Top=1\n[Options]\nNight C
 # The program's windows as the menu opens them: access key, title.
 DIALOGS = (("a", "^About$"), ("i", "^Instructions$"))
 LOG_WINDOW = "^Event Log$"
+EQUATION_WINDOW = "^Personal Equation$"
+SECOND_ROW = (100, 45)  # the Event Log window's second line
 CLOCK_STATUS_WINDOW = "^Clock Status$"
 
 # How long the first frames are watched after a window is mapped.
@@ -81,6 +84,29 @@ class NightColoursTest(SessionTestCase):
         trainer.click(*CLOSE_BUTTON)
         harness.wait_until(lambda: not self.session.find_windows(TRAINER_WINDOW, pid=program.pid),
                            message="the trainer closed")
+
+    def test_the_corrected_times_and_the_personal_equation_window_at_night(self):
+        """The Event Log window with the corrected times switched on and the Personal Equation
+        window over it, with a figure typed, held to the night rule."""
+        self.write_settings(NIGHT_AT_START + "[Event Log]\nCorrected Times=1\n")
+        program, window = self.start_program()
+        window.click(*START_BUTTON)
+        window.click(*STOP_BUTTON)
+        harness.wait_until(lambda: result_line(program, "Stop"), message="the Stop line")
+        window.activate()
+        choose_from_menu(self.session, program, window, "e")
+        log_window = program.wait_window(LOG_WINDOW)
+        log_window.click(*SECOND_ROW)
+        before = self.program_windows(program)
+        log_window.click(*SECOND_ROW, button=3)
+        self.new_window(program, before, "the Event Log window's context menu")
+        self.session.key("p")  # Personal Equation...
+        dialog = program.wait_window(EQUATION_WINDOW)
+        dialog.activate()
+        self.session.run(["xdotool", "type", "--delay", "20", "0.35"])
+        self.assert_night(dialog.id, "the Personal Equation window")
+        self.assert_night(log_window.id, "the Event Log window with the corrected times")
+        self.session.screenshot(os.path.join(self.session.artifacts, "equation-night.png"))
 
     def test_the_first_frames_are_already_night_colours(self):
         """Captured again and again from the moment each window is mapped: no frame of the

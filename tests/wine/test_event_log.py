@@ -13,7 +13,8 @@ import os
 import harness
 import wine
 from test_observer import LOG_COLUMNS
-from wine_case import BARE_BACKGROUND, START_BUTTON, STOP_BUTTON, WineTestCase, wait_for
+from wine_case import (BARE_BACKGROUND, DIALOG_CLASS, START_BUTTON, STOP_BUTTON, WineTestCase,
+                       wait_for)
 
 LIST_CLASS = "SysListView32"
 START = datetime.datetime(2024, 1, 5, 20, 14, 3, 127000)  # UTC
@@ -115,7 +116,7 @@ class CorrectedTimesTest(LogWindowCase):
         self.listed(listing, 2)
         width = log_window["client"][2] - log_window["client"][0]
         switch = next(child for child in self.probe.children(log_window["hwnd"])
-                      if child["title"] == "Corrected times, each its own P.E.")
+                      if child["title"] == "Corrected times")
         self.probe.click_child(switch)
         shown = harness.wait_until(
             lambda: (lambda shown: shown if shown["columns"][0] == "code" else None)(
@@ -161,6 +162,59 @@ class CorrectedTimesTest(LogWindowCase):
                                 max(width, 40 + 40 + 76 + 156 + 56 + 156 + 92 + 80),
                                 "the window widened to show the readings' columns whole")
         self.session.screenshot(os.path.join(self.session.artifacts, "corrected-times.png"))
+
+
+    def test_a_personal_equation_typed_into_its_window_goes_to_the_stops_label(self):
+        """The Stop chosen, "Personal Equation..." from the menu key's menu, a value typed and the
+        spread left out: the box says what is missing and the window stays; with the spread, the
+        label and the corrected time take it."""
+        log_window, listing = self.open_event_log()
+        self.listed(listing, 2)
+        switch = next(child for child in self.probe.children(log_window["hwnd"])
+                      if child["title"] == "Corrected times")
+        self.probe.click_child(switch)
+        left, top, right, _ = self.probe.window(listing["hwnd"])["rect"]
+        self.probe.ask("click", (left + right) // 2, top + 28)  # the first row, under the heading
+        self.probe.key("end")
+        self.probe.key("apps")
+        menu = self.wait_menu()
+        self.probe.key("p")  # Personal Equation...
+        wine.wait_gone(self.probe, menu["hwnd"])
+        dialog = self.probe.wait_window("Personal Equation", active=True)
+        self.assertIn("For the reading selected: R", self.probe.texts(dialog["hwnd"]))
+        value, spread = [child for child in self.probe.children(dialog["hwnd"])
+                         if child["class"].lower() == "edit"]
+        self.probe.click_child(value)
+        self.probe.type("0.35")
+        self.probe.key("return")
+        box = harness.wait_until(
+            lambda: next((w for w in self.probe.windows() if w["class"] == DIALOG_CLASS
+                          and w["owner"] == dialog["hwnd"]), None),
+            message="the box that says what is missing, over the Personal Equation window")
+        self.assertIn("Enter the spread (the standard deviation of your reaction times) in "
+                      "seconds, for example 0.050.", self.probe.texts(box["hwnd"]))
+        self.probe.key("return")
+        wine.wait_gone(self.probe, box["hwnd"])
+        self.assertTrue(self.probe.window(dialog["hwnd"])["visible"], "the window stays")
+        self.probe.click_child(spread)
+        self.probe.type("0,05")
+        self.probe.key("return")
+        wine.wait_gone(self.probe, dialog["hwnd"])
+
+        rows = harness.wait_until(
+            lambda: (lambda rows: rows if rows[1][3] == "0.350" else None)(
+                self.probe.ask("list-view", listing["hwnd"])["rows"]),
+            message="the Stop's entered personal equation")
+        self.assertEqual(rows[1][:5], ["R", "unexpected", "2024-01-05 20:14:09.377", "0.350",
+                                       "2024-01-05 20:14:09.027"])
+        labels = os.path.join(os.path.dirname(self.session.event_log_path), "labels.csv")
+        harness.wait_until(lambda: os.path.exists(labels) and ",yes" in open(labels).read(),
+                           message="the entered equation in labels.csv")
+        with open(labels, newline="", encoding="utf-8") as file:
+            label = list(csv.reader(file))[1]
+        self.assertEqual(label[5:10], ["R", "unexpected", "350.000", "50.000", ""])
+        self.assertEqual(label[11:], ["unexpected", "mouse", "yes"])
+        self.session.screenshot(os.path.join(self.session.artifacts, "equation-entered.png"))
 
 
 class EventLogTest(LogWindowCase):

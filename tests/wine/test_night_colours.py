@@ -212,6 +212,39 @@ class NightColoursTest(WineTestCase):
                                    message="the Event Log window enabled again")
                 self.assertEqual(self.archived_logs(), [], "No keeps the log as it is")
 
+    def test_the_corrected_times_and_the_personal_equation_window_at_night(self):
+        """The Event Log window with the corrected times switched on, and the Personal Equation
+        window for the Stop with a figure typed into it, red on black."""
+        self.write_settings("[Options]\nNight Colours=1\n[Event Log]\nCorrected Times=1\n")
+        _, window = self.start_program()
+        window.click(START_BUTTON)
+        window.click(STOP_BUTTON)
+        harness.wait_until(lambda: window.result_line("Stop"), message="the Stop line")
+        menu = self.open_menu(window)
+        self.probe.key("e")
+        wine.wait_gone(self.probe, menu["hwnd"])
+        log = self.probe.wait_window("Event Log")
+        listing = next(child for child in self.probe.children(log["hwnd"])
+                       if child["class"] == "SysListView32")
+        left, top, right, _ = listing["rect"]
+        harness.wait_until(lambda: len(self.probe.ask("list-view", listing["hwnd"])["rows"]) == 2,
+                           message="the two readings listed")
+        self.probe.ask("click", (left + right) // 2, top + 28)
+        self.probe.key("end")
+        self.probe.key("apps")
+        menu = self.wait_menu()
+        self.probe.key("p")
+        wine.wait_gone(self.probe, menu["hwnd"])
+        dialog = self.probe.wait_window("Personal Equation", active=True)
+        value = next(child for child in self.probe.children(dialog["hwnd"])
+                     if child["class"].lower() == "edit")
+        self.probe.click_child(value)
+        self.probe.type("0.35")
+        self.wait_night(self.probe.window(dialog["hwnd"])["client"], "the Personal Equation window")
+        self.wait_night(self.probe.window(log["hwnd"])["client"],
+                        "the Event Log window with the corrected times")
+        self.session.screenshot(os.path.join(self.session.artifacts, "equation-night.png"))
+
     def archived_logs(self):
         folder, log = os.path.split(self.session.event_log_path)
         return [name for name in os.listdir(folder) if name != log] if os.path.isdir(folder) else []

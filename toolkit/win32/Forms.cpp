@@ -308,9 +308,12 @@ LRESULT TWin32FormPeer::WindowProc(UINT Message, WPARAM WParam, LPARAM LParam) {
     break;
   case WM_COMMAND:
     // What the dialog keys send (Enter: IDOK, Esc: IDCANCEL): no form has a default or cancel
-    // button; Esc closes a window that asks for it.
+    // button; Esc closes a window that asks for it, and Enter, which the dialog keys take before
+    // the window or an edit box sees it, reaches OnKeyDown.
     if (LParam == 0 && LOWORD(WParam) == IDCANCEL)
       FForm.EscapePressed();
+    if (LParam == 0 && LOWORD(WParam) == IDOK && FForm.OnKeyDown())
+      FForm.KeyPressed(TShortCut{TKey::Enter});
     if (LParam == 0 && (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL))
       return 0;
     break;

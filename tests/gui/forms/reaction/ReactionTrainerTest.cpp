@@ -581,6 +581,10 @@ TEST_F(Trainer, TheEventLogWindowSaysWhenNoResultIsKnown) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
   EXPECT_EQ(Caption(Eventlogform->Label1),
             "Personal equation: not measured yet (Reaction Time... in the main window's menu)");
+  const QWidget& Line = WidgetOf(*Eventlogform->Label1);
+  EXPECT_LE(Line.geometry().right(), WidgetOf(*Eventlogform).width() - 8)
+      << "the longest line stands whole in the window at its first size";
+  EXPECT_LT(WidgetOf(*Eventlogform->CheckBox2).geometry().right(), Line.geometry().left());
   ClickOn(Eventlogform->CheckBox2);
   const std::vector<std::string> Texts = Eventlogform->ListView1->ItemTexts(0);
   EXPECT_EQ(Texts[3], "") << "no P.E. applied";
