@@ -119,9 +119,10 @@ class CorrectedTimesTest(LogWindowCase):
                       if child["title"] == "Corrected times")
         self.probe.click_child(switch)
         shown = harness.wait_until(
-            lambda: (lambda shown: shown if shown["columns"][0] == "code" else None)(
+            lambda: (lambda shown: shown if len(shown["columns"]) == 7 + len(LOG_COLUMNS)
+                     and shown["columns"][0] == "code" else None)(
                 self.probe.ask("list-view", listing["hwnd"])),
-            message="the readings' columns in front")
+            message="the readings' columns in front")  # read whole: they come one by one
         self.assertEqual(shown["columns"][:7], ["code", "kind", "UTC", "P.E. s", "corrected UTC",
                                                 "uncertainty s", "clock step s"])
         self.assertEqual(shown["columns"][7:], LOG_COLUMNS)
