@@ -811,7 +811,9 @@ TEST_F(EventLogWindow, AnEquationEnteredByHandGoesToTheLabelTheColumnsAndTheRepo
   std::string Text;
   for (const std::string& Line : Reportform->Memo1->Lines())
     Text += Line + "\n";
-  EXPECT_NE(Text.find("\n  R      12:00:00.90    0.35   0.06\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("\n  R      12:00:00.90    0.35\n"), std::string::npos)
+      << "the clock's error is not known: Unc. empty\n"
+      << Text;
   EXPECT_NE(Text.find("    R: P.E. entered by the observer, unexpected events, mean 0.350 s, "
                       "spread 0.050 s, entered 2024-01-05 12:00 UTC, mouse\n"),
             std::string::npos)
