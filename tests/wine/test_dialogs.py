@@ -46,21 +46,18 @@ class DialogTest(WineTestCase):
                                  centred(window.state()["rect"], dialog["rect"]))
                 first_place = dialog["rect"]
                 self.close_with_ok(dialog)
-                self.probe.ask("place", window.hwnd, 100, 80)
-                harness.wait_until(lambda: window.position() == (100, 80),
-                                   message="the main window moved")
+                self.probe.place(window.hwnd, 100, 80)
                 again = self.open_dialog(window, key, title)
                 self.assertEqual(again["rect"], first_place)
                 self.close_with_ok(again)
-                self.probe.ask("place", window.hwnd, 500, 400)
+                self.probe.place(window.hwnd, 500, 400)
         self.close_and_wait(program, window)
 
     def test_a_main_window_past_the_screens_corner_puts_the_dialog_at_0_0(self):
         # Moved there once it shows: a stored place that puts the title bar off the screen would
         # be brought onto it.
         _, window = self.start_program()
-        self.probe.ask("place", window.hwnd, -250, -200)
-        harness.wait_until(lambda: window.position() == (-250, -200), message="the window moved")
+        self.probe.place(window.hwnd, -250, -200)
         for title, key in DIALOGS:
             with self.subTest(title):
                 dialog = self.open_dialog(window, key, title)

@@ -165,6 +165,21 @@ class Probe:
         return harness.wait_until(placed_as_x_has_it, timeout,
                                   message=f"Wine to place {title!r} where openbox framed it")
 
+    def place(self, hwnd, left, top):
+        """Moves a top-level window's outer top-left corner to left, top (SetWindowPos) and waits
+        until X has its client area where Wine has it: Wine takes the new place at once and asks
+        openbox to move the frame, and a click aimed at the new place before openbox has done so
+        goes to whatever X still shows there (seen as a right click that opened no menu)."""
+        self.ask("place", hwnd, left, top)
+
+        def placed():
+            shown = self.window(hwnd)
+            return tuple(shown["rect"][:2]) == (left, top) and any(
+                harness.Window(self.session, window).client_geometry()[:2] ==
+                tuple(shown["client"][:2])
+                for window in self.session.find_windows(f"^{re.escape(shown['title'])}$"))
+        harness.wait_until(placed, message=f"window {hwnd} at {left}, {top}, on X too")
+
     def children(self, hwnd):
         return self.ask("children", hwnd)["children"]
 
