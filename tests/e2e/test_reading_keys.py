@@ -82,6 +82,26 @@ class ReadingKeysTest(SessionTestCase):
         harness.wait_until(lambda: result_line(program, "Stop"),
                            message="the next press a Stop: the held key took one reading")
         self.assertNotEqual(result_line(program, "Stop"), stop)
+        # Held down while the X server repeats it itself (its delay and rate made short here): each
+        # repeat comes as a release and a press with one time stamp. Still one Start, and the next
+        # press is its Stop.
+        self.session.run(["xset", "r", "rate", "50", "50"])
+        taken = len(harness.wait_until(lambda: (lambda r: r if len(r) == 4 else None)(
+            self.log_records()), message="the four readings so far in the log"))
+        self.session.run(["xdotool", "keydown", "F9", "sleep", "0.5", "keyup", "F9"])
+        self.assertFalse(self.key_reaches(xev, "F9"))
+
+        def logged_up_to_the_last_shown():
+            records = self.log_records()
+            shown = result_line(program, "Stop") or result_line(program, "Start")
+            last = records[-1] if records else None
+            return records if last and shown == f"{last['reading']} time = {last['local time']}" \
+                else None
+
+        records = harness.wait_until(logged_up_to_the_last_shown,
+                                     message="the last reading shown in the log")
+        self.assertEqual([record["reading"] for record in records[taken:]], ["Start", "Stop"],
+                         "the held key took one reading however long the server repeated it")
         # Switched off in the Reading Keys window: Backspace, then Esc closes it.
         choose_from_menu(self.session, program, window, "d")
         harness.wait_until(lambda: self.session.find_windows("^Reading Keys$"),

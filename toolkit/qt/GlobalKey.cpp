@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -150,8 +151,9 @@ public:
     Ungrab();
   }
 
-  // With detectable auto-repeat (which Qt asks for) a held key sends presses and one release at
-  // the end: a press while the key is down is a repeat.
+  // A held key repeats: for each repeat the X server sends a release and a press with one time
+  // stamp (or, with detectable auto-repeat, a press alone while the key is down). Neither is a
+  // new press, and no hand lets a key go and presses it again within the same millisecond.
   bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
     if (Type != "xcb_generic_event_t")
       return false;
@@ -167,11 +169,13 @@ public:
       return false; // the same key with other modifiers: another reading key's
     if (Kind == XCB_KEY_RELEASE) {
       FDown = false;
+      FReleasedAt = Key->time;
       return true;
     }
-    if (FDown)
-      return true;
+    const bool Repeat = FDown || (FReleasedAt && *FReleasedAt == Key->time);
     FDown = true;
+    if (Repeat)
+      return true;
     const TInputStampScope Press(ServerEventInstant(Key->time));
     FOwner.Pressed();
     return true;
@@ -191,6 +195,7 @@ private:
   std::uint16_t FModifiers = 0;
   std::vector<std::uint16_t> FLockMasks;
   bool FDown = false;
+  std::optional<xcb_timestamp_t> FReleasedAt; // the server time of the key's last release
 };
 
 } // namespace
