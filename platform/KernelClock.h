@@ -26,6 +26,9 @@ struct TKernelClockState {
   std::string Problem;               // why the kernel did not answer, when it did not
   TKernelLeap Leap = TKernelLeap::None;
   bool LeapDone = false; // a leap second has just passed (TIME_WAIT), its announcement still held
+  // Where the system keeps no state of its clock (Windows): whether a time service is adjusting
+  // it, as the system says; none where it did not say or keeps a state of its own.
+  std::optional<bool> Disciplined = std::nullopt;
 
   bool operator==(const TKernelClockState&) const = default;
 };

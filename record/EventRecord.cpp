@@ -1,5 +1,7 @@
 #include "record/EventRecord.h"
 
+#include "record/Uncertainty.h"
+
 #include "time/ClockAssessment.h"
 #include "time/ClockStep.h"
 #include "time/LeapSecond.h"
@@ -8,6 +10,20 @@
 #include <cstdio>
 
 #include <cstdint>
+
+// The service must say it is synchronised to a source of its own, give the figures it vouches
+// with, and have been asked recently; the system must say that a service is adjusting its clock,
+// so that the clock read is the one the service keeps. A source that is the configured server
+// stands in for an account the service refused, and vouches for nothing.
+bool TimeServiceVouches(const TEventRecord& Record) {
+  if (Record.Clock.Known || Record.Clock.Disciplined != true || !Record.TimeService ||
+      !Record.TimeService->Account || Record.TimeServiceAgeS > ServiceAccountLongestAgeS)
+    return false;
+  const TTimeSourceAccount& Account = *Record.TimeService->Account;
+  return !Account.Leap.empty() && Account.Leap != "not synchronised" && !Account.Source.empty() &&
+         !Account.Source.ends_with(ConfiguredServerNote) && Account.RootDelayS &&
+         Account.RootDispersionS;
+}
 
 namespace {
 
@@ -22,10 +38,12 @@ std::string MillisecondsField(std::int64_t Microseconds) {
 }
 
 // A figure the kernel does not know stays empty; so does an estimate of 0, which only says that
-// no service gave one.
-std::vector<std::string> ClockFields(const TKernelClockState& Clock) {
+// no service gave one. Where the system keeps no state of its clock, the time service's word
+// stands in for the state alone, with no kernel figures.
+std::vector<std::string> ClockFields(const TEventRecord& Record) {
+  const TKernelClockState& Clock = Record.Clock;
   if (ClockQuality(Clock) == TClockQuality::Unknown)
-    return {"unknown", "", ""};
+    return {TimeServiceVouches(Record) ? "yes" : "unknown", "", ""};
   return {Clock.Unsynchronised ? "no" : "yes", MillisecondsField(Clock.MaximumErrorUs),
           Clock.EstimatedErrorUs > 0 ? MillisecondsField(Clock.EstimatedErrorUs) : ""};
 }
@@ -125,7 +143,7 @@ std::string EventLogLine(const TEventRecord& Record) {
                                   TimeField(Reading, Reading.Universal, false),
                                   UtcOffsetText(Reading.UtcOffsetSeconds),
                                   Record.Elapsed ? FormatTimeValue(IsoTime, *Record.Elapsed) : ""};
-  for (std::string& Field : ClockFields(Record.Clock))
+  for (std::string& Field : ClockFields(Record))
     Fields.push_back(std::move(Field));
   Fields.push_back(Record.ClockStepMs ? ClockStepField(*Record.ClockStepMs) : "");
   for (std::string& Field : TimeServiceFields(Record))

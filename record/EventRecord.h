@@ -42,18 +42,24 @@ struct TEventRecord {
   std::string Device = MouseDevice; // what took the reading
 };
 
+// Whether the time service's account vouches for the clock at the reading where the system keeps
+// no state of its own (Windows): then "clock synchronised" says "yes", with no kernel figures,
+// and the service's root figures give the clock's error.
+bool TimeServiceVouches(const TEventRecord& Record);
+
 // One record, without the line ending: run, measurement, reading ("Start" or "Stop"), local date
 // (2024-01-05), local time (13:05:09.007), UTC date, UTC time, UTC offset (+01:00, -05:30,
 // +00:00), elapsed (00:00:05.250, empty for a Start), clock synchronised ("yes", "no" or
-// "unknown"), clock maximum error ms and clock estimated error ms (11.250: milliseconds to the
-// microsecond; empty when not known, and the estimated error also when the kernel holds none),
-// clock step ms (a Stop's wall-clock elapsed minus its monotonic elapsed, 5000.000; empty when
-// the clock was not set between its Start and it), time service ("chrony", "ntpd (not
-// answering)"), time source ("192.0.2.1"), time source age s (how old the service's account
-// was, 12.5), time source root delay ms and time source root dispersion ms (the account's figures
-// to the microsecond, 4.365; empty where the service gave none or said itself not synchronised);
-// the five empty before the first look at the service and where none was seen; device ("mouse",
-// or the reading key's name: "F9").
+// "unknown"; where the system keeps no state, "yes" as TimeServiceVouches says), clock maximum
+// error ms and clock estimated error ms (11.250: milliseconds to the microsecond; empty when not
+// known, and the estimated error also when the kernel holds none), clock step ms (a Stop's
+// wall-clock elapsed minus its monotonic elapsed, 5000.000; empty when the clock was not set
+// between its Start and it), time service ("chrony", "ntpd (not answering)"), time source
+// ("192.0.2.1"), time source age s (how old the service's account was, 12.5), time source root
+// delay ms and time source root dispersion ms (the account's figures to the microsecond, 4.365;
+// empty where the service gave none or said itself not synchronised); the five empty before the
+// first look at the service and where none was seen; device ("mouse", or the reading key's name:
+// "F9").
 std::string EventLogLine(const TEventRecord& Record);
 
 // A field as RFC 4180 writes it: in double quotes, with each quote doubled, when it holds a

@@ -195,8 +195,8 @@ TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
 std::string TimeSourceText(const std::vector<TLoggedReading>& Readings,
                            const std::vector<std::size_t>& Chosen) {
   std::string Service, Source;
-  int NotSynchronised = 0, Unknown = 0;
-  double Largest = 0;
+  int NotSynchronised = 0, Unknown = 0, ServiceVouched = 0;
+  double Largest = 0, LargestServed = 0;
   for (const std::size_t I : Chosen) {
     const TLoggedReading& Reading = Readings.at(I);
     if (Service.empty())
@@ -206,6 +206,11 @@ std::string TimeSourceText(const std::vector<TLoggedReading>& Readings,
     NotSynchronised += Reading.Clock.KernelSynchronised == false;
     Unknown += !Reading.Clock.KernelSynchronised;
     Largest = std::max(Largest, Reading.Clock.KernelMaximumMs.value_or(0));
+    // Synchronised without a kernel bound: the service's account vouched for it.
+    if (Reading.Clock.KernelSynchronised == true && !Reading.Clock.KernelMaximumMs) {
+      ++ServiceVouched;
+      LargestServed = std::max(LargestServed, ClockStandardErrorMs(Reading.Clock).value_or(0));
+    }
   }
   std::string Text = Service;
   if (!Source.empty())
@@ -219,5 +224,9 @@ std::string TimeSourceText(const std::vector<TLoggedReading>& Readings,
     return Text + "not synchronised" + Count + " (maximum error " + Bound + ")";
   if (Unknown)
     return Text + "computer clock, state unknown" + Count;
+  if (ServiceVouched)
+    return Text + "computer clock synchronised as the service says, error up to " +
+           ErrorBoundText(std::llround(LargestServed * 1000)) +
+           " (its root delay / 2 + root dispersion)";
   return Text + "computer clock synchronised, maximum error " + Bound;
 }

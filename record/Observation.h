@@ -54,6 +54,7 @@ TObservation BuildObservation(const std::vector<TLoggedReading>& Readings,
                               const std::map<TReadingKey, TEventLabel>& Labels);
 
 // The clock at the readings, for the report's time source: "chrony, 192.0.2.1; synchronised,
-// maximum error 12 ms" or "not synchronised at 1 of 2 readings (maximum error 16 s)".
+// maximum error 12 ms" or "not synchronised at 1 of 2 readings (maximum error 16 s)"; where the
+// service's account vouched for the clock, its figures stand for the bound.
 std::string TimeSourceText(const std::vector<TLoggedReading>& Readings,
                            const std::vector<std::size_t>& Chosen);

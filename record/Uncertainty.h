@@ -5,13 +5,16 @@
 
 // What the log recorded of the clock at a reading, for the clock's error there. The time
 // service's own figures (half its root delay plus its root dispersion) come first, but only where
-// the kernel says at the reading that the clock is synchronised and the service's account was
-// fresh enough to vouch for it: a service that keeps no clock (chronyd -x) or whose account is
-// old says nothing of the clock read. Else the kernel's estimated error, while synchronised; else
-// its maximum error as the bound of an even spread (divided by the square root of 3), which is
-// all an unsynchronised clock has. A kernel state that was not known gives no figure at all.
+// the log says the clock was synchronised at the reading (the kernel, or where the system keeps no
+// state, the service's account with the system's word that it adjusts the clock) and the
+// service's account was fresh enough to vouch for it: a service that keeps no clock (chronyd -x) or
+// whose account is old says nothing of the clock read. Else the kernel's estimated error, while
+// synchronised; else its maximum error as the bound of an even spread (divided by the square root
+// of 3), which is all an unsynchronised clock has. A kernel state that was not known gives no
+// figure at all.
 struct TClockErrorFigures {
-  std::optional<bool> KernelSynchronised = std::nullopt; // none: its state was not known
+  // The log's "clock synchronised"; none: its state was not known.
+  std::optional<bool> KernelSynchronised = std::nullopt;
   // None, or 0 (no service gave one): not an estimate.
   std::optional<double> KernelEstimatedMs = std::nullopt;
   std::optional<double> KernelMaximumMs = std::nullopt;

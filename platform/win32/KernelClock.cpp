@@ -37,6 +37,7 @@ TKernelClockState ClockStateOf(const TTimeAdjustment& Adjustment) {
     State.Problem = "the time adjustment could not be read: " + SystemErrorText(Adjustment.Error);
     return State;
   }
+  State.Disciplined = !Adjustment.Disabled;
   // Short enough for the Clock Status window's line; the figures add nothing an observer uses.
   State.Problem = Adjustment.Disabled ? "no error bound; clock not adjusted"
                                       : "no error bound; a service adjusts the clock";

@@ -1,12 +1,16 @@
 // The lines of the event log: the header, one record per reading in ISO 8601 whatever the locale,
 // and RFC 4180 quoting both ways.
 #include "record/EventRecord.h"
+#include "record/Observation.h"
+#include "record/Uncertainty.h"
 #include "tests/support/KernelClockStates.h"
 #include "time/LocaleFormats.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +278,109 @@ INSTANTIATE_TEST_SUITE_P(
         TClockColumnsRow{"NegativeBoundIsUnknown", Kernel(false, -5, 3), {"unknown", "", ""}},
         TClockColumnsRow{
             "MicrosecondsKeptToTheDigit", Kernel(false, 50'001, 7), {"yes", "50.001", "0.007"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A clock whose system keeps no state of it, as Windows's: whether a service adjusts it is all
+// the system says (none: it did not say).
+TKernelClockState StatelessClock(std::optional<bool> Disciplined) {
+  TKernelClockState State;
+  State.Problem = "no error bound";
+  State.Disciplined = Disciplined;
+  return State;
+}
+
+// w32tm's account of a service synchronised to a server, as WindowsTimeAccount reads it.
+TTimeSourceAccount W32tmAccount(std::string Leap = "none",
+                                std::string Source = "time.windows.com") {
+  return {.Service = "Windows Time",
+          .Source = std::move(Source),
+          .Stratum = 3,
+          .RootDelayS = 0.03125,
+          .RootDispersionS = 0.0105,
+          .Leap = std::move(Leap)};
+}
+
+TTimeSourceAccount WithoutRootFigures(TTimeSourceAccount Account) {
+  Account.RootDelayS = std::nullopt;
+  return Account;
+}
+
+struct TVouchRow {
+  const char* Name;
+  TKernelClockState Clock;
+  std::optional<TTimeSourceAccount> Account; // none: no service seen
+  double AgeS;
+  const char* Synchronised; // the log's "clock synchronised"
+  std::optional<double> ClockErrorMs;
+};
+
+class ServiceVouchesTable : public testing::TestWithParam<TVouchRow> {};
+
+// Where the system keeps no state of its clock, the reading's line says "yes" only where the
+// service's account vouches for the clock it adjusts, and the report then takes the service's
+// figures for the clock's error (half the root delay, the dispersion and its growth over the
+// account's age); anything less leaves the state unknown and the error not known.
+TEST_P(ServiceVouchesTable, DecidesTheStateAndTheClockError) {
+  const TVouchRow& Row = GetParam();
+  const TEventRecord Record{.Run = "r",
+                            .Measurement = 1,
+                            .Kind = TEventKind::Start,
+                            .Reading = ReadingAt(On(2027, 1, 3, 12, 0, 0, 0), 0),
+                            .Elapsed = std::nullopt,
+                            .Clock = Row.Clock,
+                            .TimeService =
+                                Row.Account ? std::optional<TTimeService>(TTimeService{
+                                                  .Names = "Windows Time", .Account = *Row.Account})
+                                            : std::nullopt,
+                            .TimeServiceAgeS = Row.AgeS};
+  const auto Fields = SplitCsvRecord(EventLogLine(Record));
+  ASSERT_TRUE(Fields);
+  EXPECT_EQ(Fields->at(9), Row.Synchronised);
+  const std::optional<TLoggedReading> Reading = ReadingOfRow(EventLogColumns(), *Fields);
+  ASSERT_TRUE(Reading);
+  const std::optional<double> ClockMs = ClockStandardErrorMs(Reading->Clock);
+  ASSERT_EQ(ClockMs.has_value(), Row.ClockErrorMs.has_value());
+  if (ClockMs) {
+    EXPECT_NEAR(*ClockMs, *Row.ClockErrorMs, 1e-6);
+  }
+}
+
+// 15.625 ms of half the root delay, 10.5 ms of dispersion, 15 ppm of the account's age.
+constexpr double Vouched(double AgeS) {
+  return 15.625 + 10.5 + 0.015 * AgeS;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsCases, ServiceVouchesTable,
+    testing::Values(
+        TVouchRow{"SynchronisedAndAdjusting", StatelessClock(true), W32tmAccount(), 2, "yes",
+                  Vouched(2)},
+        TVouchRow{"ALeapSecondAnnouncedStillVouches", StatelessClock(true),
+                  W32tmAccount("second to be inserted"), 2, "yes", Vouched(2)},
+        TVouchRow{"AnAccountAsOldAsItMayBe", StatelessClock(true), W32tmAccount(),
+                  ServiceAccountLongestAgeS, "yes", Vouched(ServiceAccountLongestAgeS)},
+        TVouchRow{"AStaleAccount", StatelessClock(true), W32tmAccount(),
+                  ServiceAccountLongestAgeS + 0.1, "unknown", std::nullopt},
+        // The service says it is synchronised, but nothing adjusts the clock that was read.
+        TVouchRow{"TheClockNotAdjusted", StatelessClock(false), W32tmAccount(), 2, "unknown",
+                  std::nullopt},
+        TVouchRow{"TheAdjustmentNotRead", StatelessClock(std::nullopt), W32tmAccount(), 2,
+                  "unknown", std::nullopt},
+        TVouchRow{"TheServiceNotSynchronised", StatelessClock(true),
+                  W32tmAccount("not synchronised", ""), 2, "unknown", std::nullopt},
+        TVouchRow{"TheCmosClockIsNoSource", StatelessClock(true), W32tmAccount("none", ""), 2,
+                  "unknown", std::nullopt},
+        // w32tm refused: the configured server stands in for an account.
+        TVouchRow{"OnlyTheConfiguredServer", StatelessClock(true),
+                  W32tmAccount("", std::string("time.windows.com") + ConfiguredServerNote), 2,
+                  "unknown", std::nullopt},
+        TVouchRow{"NoRootFigures", StatelessClock(true), WithoutRootFigures(W32tmAccount()), 2,
+                  "unknown", std::nullopt},
+        // Wine: no Windows Time service.
+        TVouchRow{"NoServiceSeen", StatelessClock(true), std::nullopt, 0, "unknown", std::nullopt},
+        // A kernel that keeps its own state says it, whatever the service's account.
+        TVouchRow{"TheKernelsOwnStateComesFirst", Kernel(true, 16'000'000, 0), W32tmAccount(), 2,
+                  "no", 16'000 / std::sqrt(3.0)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The user's separators and patterns never reach the file.

@@ -163,6 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    {{2, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
                     {3, TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries}}},
+        // Windows, its time service vouching for the clock it adjusts: the service's figures are
+        // the clock's error, and the time source says so.
+        TReportRow{"windows_service_vouches",
+                   "windows.csv",
+                   0,
+                   {{0, TEventCode::D, TReactionKind::Unexpected, UnexpectedSeries},
+                    {1, TEventCode::R, TReactionKind::Unexpected, UnexpectedSeries}}},
         // No label at all: a Start is a D, a Stop an R, and nothing applied.
         TReportRow{"stepped_unlabelled", "stepped.csv", 0, {}},
         // A D read inside the leap second that ended 2016, its equation carrying it back out
