@@ -301,7 +301,7 @@ std::size_t ColumnIndex(const std::string& Name) {
 constexpr std::size_t LabelColumnIndex = 3;
 constexpr int LabelColumnWidths[] = {40, 80};
 // The readings' columns, each wide enough for its heading and its widest text
-// ("2024-01-05 23:59:59.788", "0.05 + clock") in the window's font.
+// ("2024-01-05 23:59:59.788", "uncertainty s") in the window's font.
 constexpr int ReadingColumnWidths[] = {40, 76, 156, 56, 156, 92, 80};
 // How far from the chosen reading the lines of its observation are looked for, either way.
 constexpr int ReportSpanRows = 2000;

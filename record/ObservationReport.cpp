@@ -107,13 +107,9 @@ void WriteEvents(TReportWriter& Out, const TObservation& Observation) {
     }
     const std::string Equation =
         Event.Equation ? HundredthsText(RoundedHundredths(Event.Equation->MeanMs)) : "-";
-    // Without the clock's error the figure would state a time of unknown error as a close one.
-    const std::string Uncertainty =
-        Event.Uncertainty.ClockMs ? HundredthsText(HundredthsUp(CombinedMs(Event.Uncertainty)))
-                                  : "";
     Out.Line("  " + Padded(Code, 7) +
              Padded(HundredthsTimeText(Event.Corrected(), Observation.LeapSecondAt), 15) +
-             Padded(Equation, 7) + Uncertainty);
+             Padded(Equation, 7) + UncertaintyText(Event.Uncertainty));
   }
 }
 
@@ -366,6 +362,10 @@ std::string HundredthsText(long long Hundredths) {
   return (Hundredths < 0 ? "-" : "") + std::to_string(std::llabs(Hundredths) / 100) + "." + Digits;
 }
 
+std::string UncertaintyText(const TTimeUncertainty& Parts) {
+  return Parts.ClockMs ? HundredthsText(HundredthsUp(CombinedMs(Parts))) : "";
+}
+
 std::string MillisecondsText(double Ms) {
   const long long Whole = std::llround(Ms);
   const std::string Digits = std::to_string(std::llabs(Whole) % 1000 + 1000).substr(1);
@@ -487,7 +487,7 @@ std::string ObservationReportText(const TObserverProfile& Observer, const TRepor
         return IsTimedEvent(Event.Code) && !Event.Uncertainty.ClockMs;
       });
   if (ClockUnknown)
-    Out.Line("  The clock's error is not known at the readings whose Unc. is left empty.");
+    Out.Line(std::string("  ") + ClockNotKnownNote);
   Out.Line();
   WriteDuration(Out, Observation);
   WriteReactionTimeAnswer(Out, Observation);

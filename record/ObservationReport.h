@@ -102,6 +102,14 @@ std::string WholeSecondTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecond
 std::string HundredthsText(long long Hundredths);
 std::string MillisecondsText(double Ms);
 
+// A timed event's uncertainty as the report and the Event Log window state it: in hundredths,
+// rounded up; empty where the clock's error is not known, since a figure without it would state a
+// time of unknown error as a close one.
+std::string UncertaintyText(const TTimeUncertainty& Parts);
+// What the report says under its events where one's uncertainty was left empty.
+inline constexpr const char* ClockNotKnownNote =
+    "The clock's error is not known at the readings whose Unc. is left empty.";
+
 // What was applied to the events: each personal equation once, with the codes of the events it
 // was applied to ("D, R"), in the order the events come; and an equation in words, "own P.E.,
 // unexpected events, mean 0.312 s, spread 0.041 s, 12 trials, measured 2026-03-14 20:15:03,

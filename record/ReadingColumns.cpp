@@ -8,13 +8,6 @@ std::string DateTimeText(TUtcMs Instant, std::optional<TUtcMs> LeapSecondAt) {
   return ScaleText(IsoDateTime, Instant, LeapSecondAt).value_or("");
 }
 
-std::string UncertaintyText(const TReportEvent& Event) {
-  if (!IsTimedEvent(Event.Code))
-    return "";
-  return HundredthsText(HundredthsUp(CombinedMs(Event.Uncertainty))) +
-         (Event.Uncertainty.ClockMs ? "" : " + clock");
-}
-
 std::string StepText(const std::optional<double>& StepMs) {
   if (!StepMs)
     return "";
@@ -39,7 +32,7 @@ TCsvRow ReadingColumnTexts(const TLoggedReading& Reading, const TEventLabel& Lab
           DateTimeText(Event.Reading, LeapSecondAt),
           Event.Equation ? MillisecondsText(Event.Equation->MeanMs) : "",
           DateTimeText(Event.Corrected(), LeapSecondAt),
-          UncertaintyText(Event),
+          IsTimedEvent(Event.Code) ? UncertaintyText(Event.Uncertainty) : "",
           StepText(Reading.ClockStepMs)};
 }
 
@@ -53,7 +46,7 @@ std::vector<std::string> AppliedLines(const std::vector<TReportEvent>& Events) {
                   "error at the reading, the input chain (" +
                   MillisecondsText(InputChainMs) + " s) and the rounding to 0.01 s (" +
                   MillisecondsText(ReportRoundingMs) +
-                  " s) in quadrature, rounded up to 0.01 s; \"+ clock\": the clock's error is "
-                  "not known");
+                  " s) in quadrature, rounded up to 0.01 s; left empty where the clock's error "
+                  "is not known");
   return Lines;
 }

@@ -15,8 +15,8 @@ const std::vector<std::string>& ReadingColumns();
 // and the corrected one (the reading less the label's personal equation) to the millisecond,
 // with ISO's separators whatever the locale, so that a correction across midnight carries the
 // date; the personal equation applied, in seconds to the millisecond; the uncertainty in
-// hundredths of a second, rounded up as the report states it, "+ clock" after it where the
-// clock's error is not known; a Stop's clock step, in seconds. S and E have no personal equation
+// hundredths of a second as the report states it (UncertaintyText: empty where the clock's error
+// is not known); a Stop's clock step, in seconds. S and E have no personal equation
 // and no uncertainty, as in the report.
 TCsvRow ReadingColumnTexts(const TLoggedReading& Reading, const TEventLabel& Label);
 

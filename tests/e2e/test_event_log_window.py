@@ -74,7 +74,7 @@ def uncertainty_text(reading, spread_ms):
     series' spread, the clock's error (while the kernel says it is synchronised, the service's
     figures from an account at most 128 s old, grown by 15 ppm of its age, else the kernel's
     estimate; else its bound as an even spread), 2 ms of input chain and 3 of rounding, rounded
-    up to hundredths."""
+    up to hundredths; empty where the clock's error is not known, as in the report."""
     field = dict(zip(LOG_COLUMNS, reading))
     number = (lambda name: float(field[name]) if field.get(name) else None)
     delay, dispersion = number("time source root delay ms"), number("time source root dispersion ms")
@@ -89,7 +89,7 @@ def uncertainty_text(reading, spread_ms):
         clock = None
     total = math.sqrt(spread_ms ** 2 + (clock or 0) ** 2 + 2 ** 2 + 3 ** 2)
     hundredths = math.ceil(total / 10 - 1e-9)
-    return f"{hundredths // 100}.{hundredths % 100:02}" + ("" if clock is not None else " + clock")
+    return f"{hundredths // 100}.{hundredths % 100:02}" if clock is not None else ""
 
 
 # A long log, made by the test in its own home: the window opens it at once and reads the rest in

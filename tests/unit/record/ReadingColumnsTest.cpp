@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TReactionKind::Unexpected,
                     &Series,
                     {"D", "unexpected", "2026-03-14 21:40:44.873", "0.312",
-                     "2026-03-14 21:40:44.561", "0.05 + clock", ""}},
+                     "2026-03-14 21:40:44.561", "", ""}},
         // S and E: no equation even where the label kept one, and no uncertainty, as the report.
         TColumnsRow{"StartOfObservation",
                     Reading(TEventKind::Start, "2026-03-14", "21:40:44.873"),

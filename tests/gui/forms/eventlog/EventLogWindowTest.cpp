@@ -689,7 +689,7 @@ TEST_F(EventLogWindow, ALabelIsAppendedBesideTheLogAndTheReportTakesItsCodesAndK
 
 // Switched on in a window the observer had made narrow, the readings' columns come in front,
 // the window widens until they stand in view whole, and no heading or text of them is cut: the
-// widest a reading gives (a date and time, "unexpected", "0.05 + clock", a step of an hour). The
+// widest a reading gives (a date and time, "unexpected", "0.05", a step of an hour). The
 // switch is kept for the next run.
 TEST_F(EventLogWindow, TheCorrectedTimesStandInViewUncutAndTheSwitchIsKept) {
   WriteFile(SettingsPath(), "[Form]\nLeft=10\nTop=10\nAlways on Top=0\n"
@@ -717,13 +717,9 @@ TEST_F(EventLogWindow, TheCorrectedTimesStandInViewUncutAndTheSwitchIsKept) {
   const QFontMetrics HeaderFont(Header.font());
   const QFontMetrics CellFont(Table().font());
   const int Margin = 2 * Header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &Header);
-  const std::vector<std::string> Widest = {"D",
-                                           "unexpected",
-                                           "2024-01-05 23:59:59.988",
-                                           "-0.021",
-                                           "2024-01-05 23:59:59.988",
-                                           "0.05 + clock",
-                                           "-3600.000"};
+  const std::vector<std::string> Widest = {
+      "D",    "unexpected", "2024-01-05 23:59:59.988", "-0.021", "2024-01-05 23:59:59.988",
+      "0.05", "-3600.000"};
   for (int Column = 0; Column < int(ReadingColumns().size()); ++Column) {
     const std::string& Name = ReadingColumns()[std::size_t(Column)];
     EXPECT_LE(Header.sectionViewportPosition(Column) + Header.sectionSize(Column),
@@ -803,7 +799,8 @@ TEST_F(EventLogWindow, AnEquationEnteredByHandGoesToTheLabelTheColumnsAndTheRepo
   const std::vector<std::string> Shown = Eventlogform->ListView1->ItemTexts(1);
   EXPECT_EQ(TCsvRow(Shown.begin(), Shown.begin() + 6),
             (TCsvRow{"R", "unexpected", "2024-01-05 12:00:01.250", "0.350",
-                     "2024-01-05 12:00:00.900", "0.06 + clock"}));
+                     "2024-01-05 12:00:00.900", ""}))
+      << "the clock's error is not known: no uncertainty, as in the report";
   EXPECT_EQ(Eventlogform->ListView1->ItemTexts(0)[3], "") << "the Start has none";
 
   QTest::mouseClick(&LogChild<QPushButton>("BitBtn4"), Qt::LeftButton); // Report...

@@ -541,14 +541,14 @@ TEST_F(Trainer, TheEventLogWindowCorrectsEachReadingByItsOwnKindsResultOnRequest
                    Texts.begin() + std::ptrdiff_t(std::min(End, Texts.size())));
   };
   EXPECT_EQ(Cells(0, 0, 7), (TCsvRow{"D", "unexpected", "2024-01-05 00:00:00.100", "0.312",
-                                     "2024-01-04 23:59:59.788", "0.05 + clock", ""}));
+                                     "2024-01-04 23:59:59.788", "", ""}));
   EXPECT_EQ(Cells(0, 7, SIZE_MAX), LogRow(1, "Start", "00:00:00.100"))
       << "the log's columns follow";
 
   List.SelectItem(1);
   Eventlogform->Expected1->Click();
   EXPECT_EQ(Cells(1, 0, 7), (TCsvRow{"R", "expected", "2024-01-05 00:00:05.250", "-0.021",
-                                     "2024-01-05 00:00:05.271", "0.04 + clock", ""}));
+                                     "2024-01-05 00:00:05.271", "", ""}));
 
   List.SelectItem(-1);
   Eventlogform->BitBtn1->Click(); // Copy: what was applied, then the columns as shown
@@ -564,7 +564,7 @@ TEST_F(Trainer, TheEventLogWindowCorrectsEachReadingByItsOwnKindsResultOnRequest
             std::string::npos)
       << Copied;
   EXPECT_NE(Copied.find("\nD\tunexpected\t2024-01-05 00:00:00.100\t0.312\t2024-01-04 "
-                        "23:59:59.788\t0.05 + clock\t\t5d0c9e2a71b4\t"),
+                        "23:59:59.788\t\t\t5d0c9e2a71b4\t"),
             std::string::npos)
       << Copied;
 
@@ -589,7 +589,7 @@ TEST_F(Trainer, TheEventLogWindowSaysWhenNoResultIsKnown) {
   const std::vector<std::string> Texts = Eventlogform->ListView1->ItemTexts(0);
   EXPECT_EQ(Texts[3], "") << "no P.E. applied";
   EXPECT_EQ(Texts[4], "2024-01-05 12:00:05.250") << "the corrected time is the reading";
-  EXPECT_EQ(Texts[5], "0.01 + clock");
+  EXPECT_EQ(Texts[5], "") << "the clock's error is not known: no uncertainty stated";
 }
 
 TEST_F(Trainer, ASeriesJustFinishedReachesTheOpenEventLogWindow) {
