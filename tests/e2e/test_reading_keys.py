@@ -88,18 +88,17 @@ class ReadingKeysTest(SessionTestCase):
         self.session.run(["xset", "r", "rate", "50", "50"])
         taken = len(harness.wait_until(lambda: (lambda r: r if len(r) == 4 else None)(
             self.log_records()), message="the four readings so far in the log"))
+        stop = result_line(program, "Stop")
         self.session.run(["xdotool", "keydown", "F9", "sleep", "0.5", "keyup", "F9"])
         self.assertFalse(self.key_reaches(xev, "F9"))
 
-        def logged_up_to_the_last_shown():
+        def logged_up_to_a_new_stop():
+            shown = result_line(program, "Stop")
             records = self.log_records()
-            shown = result_line(program, "Stop") or result_line(program, "Start")
-            last = records[-1] if records else None
-            return records if last and shown == f"{last['reading']} time = {last['local time']}" \
-                else None
+            return records if shown not in (None, stop) and \
+                shown == f"Stop time = {records[-1]['local time']}" else None
 
-        records = harness.wait_until(logged_up_to_the_last_shown,
-                                     message="the last reading shown in the log")
+        records = harness.wait_until(logged_up_to_a_new_stop, message="a new Stop in the log")
         self.assertEqual([record["reading"] for record in records[taken:]], ["Start", "Stop"],
                          "the held key took one reading however long the server repeated it")
         # Switched off in the Reading Keys window: Backspace, then Esc closes it.
