@@ -93,9 +93,11 @@ TObserverProfile TObserverform::EnteredProfile() const {
   return P;
 }
 
+// A profile OK leaves as it was read is not written: an untouched file stays as it was.
 void TObserverform::BitBtn1Click(TObject*) {
-  FProfile = EnteredProfile();
-  FProfileToWrite = true;
+  const TObserverProfile Entered = EnteredProfile();
+  FProfileToWrite = FProfileToWrite || !(Entered == FProfile);
+  FProfile = Entered;
   if (Reportform)
     Reportform->ShowProfile(FProfile);
   Observerform->Close();

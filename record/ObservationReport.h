@@ -64,6 +64,8 @@ struct TObserverProfile {
   std::string NearestCity, Longitude, Latitude, Altitude, Datum = "WGS84";
   std::string Stations; // "single", "double" or "multiple"
   std::string TelescopeType, Aperture, Magnification, FocalLength, Mount, MotorDrive;
+
+  bool operator==(const TObserverProfile&) const = default;
 };
 
 enum class TEventOutcome { Positive, Negative, Uncertain };

@@ -237,6 +237,9 @@ TEST_F(ReportWindow, AnUntouchedProfileLeavesTheSettingsFileItsFourLines) {
   OpenReport();
   OpenObserver();
   Click(Observer(), "BitBtn2");
+  OpenObserver();
+  Click(Observer(), "BitBtn1"); // OK with nothing changed
+  EXPECT_FALSE(Observer().isVisible());
   Form1->Close();
   EXPECT_EQ(SettingsText().indexOf("[Observer]"), -1) << SettingsText().toStdString();
 }
