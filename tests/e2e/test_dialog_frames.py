@@ -1,7 +1,7 @@
 """The frames the window manager gives the program's windows of fixed size: the Personal Equation
-window (shown beside the Event Log, not modal) and the Reading Keys window are dialogs of the main
-window that ask for a close function only and cannot be resized or maximized, like the About box;
-the Event Log window beside them keeps its sizing frame and its maximize."""
+and Observer windows (not modal) and the Reading Keys window are dialogs of the main window that
+ask for a close function only and cannot be resized or maximized, like the About box; the Event
+Log window beside them keeps its sizing frame and its maximize."""
 
 import harness
 from e2e_case import START_BUTTON, STOP_BUTTON, SessionTestCase, result_line
@@ -74,6 +74,16 @@ class DialogFramesTest(SessionTestCase):
         self.session.key("Escape")
         harness.wait_until(lambda: not self.session.find_windows("^Reading Keys$"),
                            message="the Reading Keys window closed")
+
+        window.activate()
+        choose_from_menu(self.session, program, window, "b")
+        observer = program.wait_window("^Observer$")
+        with self.subTest(window="Observer"):
+            self.assert_dialog_frame(observer, window)
+            self.assertNotIn("_NET_WM_STATE_MODAL", observer.states(), "not a modal one")
+        observer.close_by_keyboard()
+        harness.wait_until(lambda: not self.session.find_windows("^Observer$", pid=program.pid),
+                           message="the Observer window closed")
 
         window.activate()
         choose_from_menu(self.session, program, window, "e")
