@@ -4,6 +4,7 @@
 #include "forms/Equation.h"
 #include "forms/Reaction.h"
 #include "forms/Report.h"
+#include "forms/Timeunit.h"
 #include "record/EventLogArchive.h"
 #include "record/EventRecord.h"
 #include "record/Observation.h"
@@ -15,6 +16,7 @@
 #include "time/TimeValue.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/FormDescription.h"
+#include "toolkit/ShortCut.h"
 
 #include <algorithm>
 #include <climits>
@@ -308,18 +310,43 @@ constexpr int ReportSpanRows = 2000;
 
 } // namespace
 
-// The line says what a reading labelled now takes; with no series, where to measure one.
+namespace {
+
+// What took the readings labelled now: the mouse, and each reading key armed.
+std::vector<std::string> ReadingDevices() {
+  std::vector<std::string> Devices{MouseDevice};
+  if (Form1)
+    for (const TShortCut& Key : Form1->ArmedReadingKeys())
+      Devices.push_back(ShortCutText(Key));
+  return Devices;
+}
+
+// The device's series of each kind, as "unexpected 0.034 s, expected -0.505 s"; "" for none.
+std::string DeviceEquationText(const std::string& Device) {
+  std::string Text;
+  for (const auto& [Kind, Name] : {std::pair{TReactionKind::Unexpected, "unexpected "},
+                                   std::pair{TReactionKind::Expected, "expected "}})
+    if (const std::optional<TReactionResult> Result = TrainerResult(Kind, Device))
+      Text += (Text.empty() ? "" : ", ") + std::string(Name) + ReactionText(Result->MeanMs);
+  return Text;
+}
+
+} // namespace
+
+// The line says what a reading labelled now takes, for each device that takes readings (named
+// once a key is armed); with no series, where to measure one.
 void TEventlogform::ReactionResultsChanged() {
-  const std::optional<TReactionResult> Unexpected = TrainerResult(TReactionKind::Unexpected);
-  const std::optional<TReactionResult> Expected = TrainerResult(TReactionKind::Expected);
-  std::string Caption = "Personal equation: ";
-  if (Unexpected)
-    Caption += "unexpected " + ReactionText(Unexpected->MeanMs);
-  if (Expected)
-    Caption += std::string(Unexpected ? ", " : "") + "expected " + ReactionText(Expected->MeanMs);
-  if (!Unexpected && !Expected)
-    Caption += "not measured yet (Reaction Time... in the main window's menu)";
-  Label1->SetCaption(Caption);
+  const std::vector<std::string> Devices = ReadingDevices();
+  const bool Named = Devices.size() > 1;
+  std::string Equations;
+  for (const std::string& Device : Devices)
+    if (const std::string Text = DeviceEquationText(Device); !Text.empty())
+      Equations += (Equations.empty() ? "" : "; ") + (Named ? Device + ": " : "") + Text;
+  if (Equations.empty())
+    Label1->SetCaption("Personal equation: not measured yet (Reaction Time... in the main "
+                       "window's menu)");
+  else // the short form leaves the devices' names room in the line
+    Label1->SetCaption((Named ? "P.E. " : "Personal equation: ") + Equations);
   ShowColumns();
 }
 

@@ -366,6 +366,44 @@ TEST_F(ReadingKeys, TheTrainerTakesTheKeyAndKeepsTheSeriesForIt) {
       << Text.toStdString();
 }
 
+// The Event Log window's line names the series of each device that takes readings: the key's
+// alone when only the key has one, each with its device's name, and it stands whole in the
+// window. With the mouse alone it names no device (the trainer's tests).
+TEST_F(ReadingKeys, TheEventLogWindowsLineNamesEachDevicesSeries) {
+  struct TCase {
+    const char* Name;
+    QByteArray Settings;
+    const char* Line;
+  };
+  const QByteArray KeySeries = "Unexpected F9 Mean=28\nUnexpected F9 Median=27\n"
+                               "Unexpected F9 Deviation=12\nUnexpected F9 Count=14\n"
+                               "Unexpected F9 Left Out=0\n"
+                               "Unexpected F9 Measured=2024-01-05 10:00 UTC\n";
+  const QByteArray KeyExpected = "Expected F9 Mean=-480\nExpected F9 Median=-470\n"
+                                 "Expected F9 Deviation=30\nExpected F9 Count=10\n"
+                                 "Expected F9 Left Out=0\n"
+                                 "Expected F9 Measured=2024-01-05 10:30 UTC\n";
+  const QByteArray Keys = "[Reading Keys]\nStart=F9\nStop=F10\n";
+  const std::vector<TCase> Cases{
+      {"OnlyTheKeysSeries", Keys + "[Reaction Time]\n" + KeySeries, "P.E. F9: unexpected 0.028 s"},
+      {"BothDevicesBothKinds", Keys + MouseSeries + KeySeries + KeyExpected,
+       "P.E. mouse: unexpected 0.312 s, expected -0.021 s; F9: unexpected 0.028 s, expected "
+       "-0.480 s"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    WriteSettings(Case.Settings);
+    Create();
+    Form1->EventLog1->Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*Eventlogform)));
+    EXPECT_EQ(Eventlogform->Label1->Caption(), Case.Line);
+    EXPECT_LE(WidgetOf(*Eventlogform->Label1).geometry().right(),
+              WidgetOf(*Eventlogform).width() - 8)
+        << "the line stands whole in the window at its first size";
+    EXPECT_TRUE(RunUntilTerminated(App, [] { WidgetOf(*Form1).close(); }));
+  }
+}
+
 // Keys with long names are not named in the instruction, which then still fits its line.
 TEST_F(ReadingKeys, TheTrainersInstructionFitsItsLineWhateverTheKeys) {
   WriteSettings("[Reading Keys]\nStart=Ctrl+Alt+Num 5\nStop=Ctrl+Alt+Num 6\n");
