@@ -22,6 +22,9 @@ public:
   // what the stream holds ahead of it and the output's delay after that. None when the service
   // cannot tell.
   virtual std::optional<std::chrono::microseconds> Latency() = 0;
+  // Whether the service still holds the stream; asked while nothing plays, so that a service
+  // gone in the quiet is noticed before the next tone is lost to it.
+  virtual bool Connected() = 0;
 };
 
 // nullptr when there is no service or it refuses the stream.

@@ -21,51 +21,76 @@ struct TShared : TServiceLink {
   bool Beeps = false;
 };
 
+// A service that went away, or never answered, is asked again this long after; a quiet stream is
+// checked as often.
+constexpr std::chrono::milliseconds RetryDelay{2000};
+
 // The worker writes block after block while anything sounds or the beeps are on, each block's
 // instant taken from the service's report just before it is written, and drains the stream when
 // nothing is left, so that the last block is heard to its end. The write waits while the
-// service's buffer is full, which paces the loop.
-void RunWorker(const std::shared_ptr<TShared>& Shared, const TSoundConnect& Connect,
-               const TWallClock& Clock) {
-  NameThisThread("varnetto-sound");
-  std::unique_ptr<TSoundDevice> Device = Connect();
-  std::unique_lock Lock(Shared->Mutex);
-  Shared->SetState(Device ? TSoundState::Ready : TSoundState::Unavailable);
+// service's buffer is full, which paces the loop. In the quiet it asks the device every
+// RetryDelay whether the service is still there. Returns, Lock held, when the output ends or the
+// device fails.
+void PlayOn(TShared& Shared, TSoundDevice& Device, const TWallClock& Clock,
+            std::unique_lock<std::mutex>& Lock) {
   TSoundMix Mix;
   bool Undrained = false;
-  while (Device && !Shared->Ending) {
-    for (const TTone& Tone : Shared->Waiting)
+  while (!Shared.Ending) {
+    for (const TTone& Tone : Shared.Waiting)
       Mix.Add(Tone);
-    Shared->Waiting.clear();
-    Mix.SetBeeps(Shared->Beeps);
+    Shared.Waiting.clear();
+    Mix.SetBeeps(Shared.Beeps);
     bool Played = true;
     if (Mix.Quiet() && !Undrained) {
-      Shared->Changed.Wait(
-          Lock, [&] { return Shared->Ending || !Shared->Waiting.empty() || Shared->Beeps; });
-      continue;
-    }
-    Lock.unlock();
-    if (Mix.Quiet()) {
-      Played = Device->Drain();
+      if (Shared.Changed.WaitFor(Lock, RetryDelay, [&] {
+            return Shared.Ending || !Shared.Waiting.empty() || Shared.Beeps;
+          }))
+        continue;
+      Lock.unlock();
+      Played = Device.Connected();
+    } else if (Mix.Quiet()) {
+      Lock.unlock();
+      Played = Device.Drain();
       Undrained = false;
       Mix.Restart();
     } else {
+      Lock.unlock();
       // The report first and the clock right after: the instant is late by the clock's call.
-      const std::chrono::microseconds Latency = Device->Latency().value_or(0us);
+      const std::chrono::microseconds Latency = Device.Latency().value_or(0us);
       const std::vector<std::int16_t> Block = Mix.Next(SoundBlockSamples, Clock() + Latency);
-      Played = Device->Write(Block);
+      Played = Device.Write(Block);
       Undrained = true;
     }
     Lock.lock();
-    if (!Played) {
-      Shared->SetState(TSoundState::Unavailable);
-      Shared->Waiting.clear();
-      break;
-    }
+    if (!Played)
+      return;
   }
-  Lock.unlock();
-  Device.reset();
-  Lock.lock();
+}
+
+// Connects, plays until the device fails, and connects again after RetryDelay, until the output
+// ends. While there is no device the output is unavailable and drops what it is given, so that a
+// service that comes back does not play a backlog of stale tones.
+void RunWorker(const std::shared_ptr<TShared>& Shared, const TSoundConnect& Connect,
+               const TWallClock& Clock) {
+  NameThisThread("varnetto-sound");
+  std::unique_lock Lock(Shared->Mutex);
+  while (!Shared->Ending) {
+    Lock.unlock();
+    std::unique_ptr<TSoundDevice> Device = Connect();
+    Lock.lock();
+    if (Device) {
+      Shared->SetState(TSoundState::Ready);
+      PlayOn(*Shared, *Device, Clock, Lock);
+      Lock.unlock();
+      Device.reset();
+      Lock.lock();
+    }
+    if (Shared->Ending)
+      break;
+    Shared->SetState(TSoundState::Unavailable);
+    Shared->Waiting.clear();
+    Shared->Changed.WaitFor(Lock, RetryDelay, [&] { return Shared->Ending; });
+  }
   Shared->Finish();
 }
 

@@ -2,7 +2,9 @@
 // Short tones and second beeps through the desktop's sound service (PulseAudio's or PipeWire's on
 // Linux, the shared mode of the system's audio engine on Windows), played by a worker thread of
 // the output's own: nothing here waits on the service from the caller's thread. No service, or
-// one that has not answered within two seconds, is reported as unavailable and plays nothing.
+// one that has not answered within two seconds, is reported as unavailable and plays nothing; the
+// worker asks again every two seconds (by the steady clock) and the output is ready again once a
+// service answers, a new one started after the last went away too.
 #include "platform/ServiceLink.h"
 #include "platform/SoundMix.h"
 #include "platform/Tone.h"
@@ -34,8 +36,8 @@ public:
 // block playing, never for a service that does not answer.
 std::unique_ptr<TSoundOutput> OpenSystemSound();
 
-// The same output over another device and wall clock (a test's): Connect is called once on the
-// worker, Clock for every block.
+// The same output over another device and wall clock (a test's): Connect is called on the worker
+// at first and again after each failure, Clock for every block.
 using TSoundConnect = std::function<std::unique_ptr<TSoundDevice>()>;
 using TWallClock = std::function<TUtcTime()>;
 std::unique_ptr<TSoundOutput> OpenSoundOutput(TSoundConnect Connect, TWallClock Clock);

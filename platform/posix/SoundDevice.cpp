@@ -153,6 +153,11 @@ public:
     return std::chrono::microseconds(Negative ? 0 : Us);
   }
 
+  bool Connected() override {
+    const TLoopLock Lock(Loop);
+    return Alive();
+  }
+
 private:
   bool Alive() const {
     return pa_context_get_state(Context) == PA_CONTEXT_READY &&

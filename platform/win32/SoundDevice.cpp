@@ -131,6 +131,12 @@ public:
     return true;
   }
 
+  // A device taken away or an engine restarted fails every call on the stream.
+  bool Connected() override {
+    UINT32 Padding = 0;
+    return SUCCEEDED(Client->GetCurrentPadding(&Padding));
+  }
+
   bool Write(std::span<const std::int16_t> Samples) override {
     return Put(Converter->Convert(Samples));
   }

@@ -71,11 +71,11 @@ class SessionTestCase(unittest.TestCase):
         program = self.session.start(self.program_path, **kwargs)
         return program, program.wait_window(MAIN_WINDOW)
 
-    def start_sound_server(self):
+    def start_sound_server(self, sink=sound.SINK):
         """Starts the session's own sound server (tools/xsession/sound.py) and returns its process;
         skips where none can start here, failing under CI=true."""
         try:
-            return sound.start_server(self.session)
+            return sound.start_server(self.session, sink)
         except harness.HarnessError as error:
             skip_or_fail_in_ci(self, str(error))
 

@@ -23,14 +23,16 @@ RATE = 48000
 CAUGHT_UP_US = 20000
 
 
-def start_server(session):
-    """Starts the session's PulseAudio with its null sink and waits until it answers; returns its
-    process. Raises harness.HarnessError saying why where none can start here."""
+def start_server(session, sink=SINK):
+    """Starts the session's PulseAudio with its null sink (sink, one of another name for a server
+    that follows one gone) and waits until it answers; returns its process. Raises
+    harness.HarnessError saying why where none can start here."""
     if not os.path.exists(PULSEAUDIO):
         raise harness.HarnessError("pulseaudio is not installed")
-    server = session.start_service("pulseaudio", [
+    name = "pulseaudio" if sink == SINK else f"pulseaudio-{sink}"
+    server = session.start_service(name, [
         PULSEAUDIO, "--daemonize=no", "-n", "--system=no", "--exit-idle-time=-1",
-        "--load=module-native-protocol-unix", f"--load=module-null-sink sink_name={SINK}",
+        "--load=module-native-protocol-unix", f"--load=module-null-sink sink_name={sink}",
         "--log-target=stderr"])
     try:
         harness.wait_until(

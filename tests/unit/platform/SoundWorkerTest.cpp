@@ -4,9 +4,12 @@
 // stream plays, so the worker runs at full speed and nothing waits on a real clock; the service
 // goes away at a set instant, which ends the run. Each beep is
 // heard on its UTC second whatever the delay, after the worker fell behind and the stream ran
-// dry, and a service that goes away leaves the output unavailable.
+// dry; a service that refuses at first, or goes away while playing or in the quiet, leaves the
+// output unavailable until the worker asks again on the steady clock and finds it back.
 #include "platform/SoundDevice.h"
 #include "platform/SoundOutput.h"
+
+#include "tests/support/FakeSteadyClock.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,8 @@ struct TModel {
   std::size_t Blocks = 0;
   TUtcTime GoneAt = TUtcTime::max(); // the service goes away once its clock is there
   bool Closed = false;               // the worker let the device go
+  bool Refusing = false;             // a connection is refused
+  int Connects = 0;                  // the connections asked for
 };
 
 constexpr microseconds Held = 20ms;
@@ -86,17 +91,31 @@ public:
     const std::lock_guard Lock(Model->Mutex);
     return std::max(Model->PlayedOut - Model->Now, microseconds{}) + Model->Row.OutputDelay;
   }
+  bool Connected() override {
+    const std::lock_guard Lock(Model->Mutex);
+    return Model->Now < Model->GoneAt;
+  }
 
 private:
   std::shared_ptr<TModel> Model;
 };
 
 std::unique_ptr<TSoundOutput> OpenOver(const std::shared_ptr<TModel>& Model) {
-  return OpenSoundOutput([Model] { return std::make_unique<TModelDevice>(Model); },
-                         [Model] {
-                           const std::lock_guard Lock(Model->Mutex);
-                           return Model->Now;
-                         });
+  return OpenSoundOutput(
+      [Model]() -> std::unique_ptr<TSoundDevice> {
+        {
+          const std::lock_guard Lock(Model->Mutex);
+          ++Model->Connects;
+          if (Model->Refusing)
+            return nullptr;
+          Model->Closed = false;
+        }
+        return std::make_unique<TModelDevice>(Model);
+      },
+      [Model] {
+        const std::lock_guard Lock(Model->Mutex);
+        return Model->Now;
+      });
 }
 
 // Waits, on the worker's own progress, until it has let the device go.
@@ -170,17 +189,82 @@ INSTANTIATE_TEST_SUITE_P(Services, SoundWorker,
                                          TModelRow{"RunsDryOverASecond", 12ms, 145, 300ms, 2}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(SoundWorkerEnd, AServiceThatGoesAwayLeavesTheOutputUnavailable) {
+bool AnySound(const TModel& Model) {
+  return std::any_of(Model.Heard.begin(), Model.Heard.end(), [](const auto& Block) {
+    return std::any_of(Block.second.begin(), Block.second.end(),
+                       [](std::int16_t Value) { return Value != 0; });
+  });
+}
+
+enum class TLoss { RefusedAtFirst, GoneWhilePlaying, GoneInTheQuiet };
+
+struct TLossRow {
+  const char* Name;
+  TLoss Loss;
+};
+
+class SoundWorkerReconnect : public testing::TestWithParam<TLossRow> {};
+
+// Without a service the output is unavailable and drops tones; the worker asks again only once
+// the back-off has passed on the steady clock, and a service back by then makes the output ready
+// and a tone heard.
+TEST_P(SoundWorkerReconnect, IsReadyAgainAfterTheBackOff) {
+  TFakeSteadyClock Steady;
   const auto Model = std::make_shared<TModel>();
-  Model->GoneAt = Model->Now + 50ms;
+  const TLoss Loss = GetParam().Loss;
+  Model->Refusing = Loss == TLoss::RefusedAtFirst;
+  if (Loss == TLoss::GoneWhilePlaying)
+    Model->GoneAt = Model->Now + 50ms;
   const std::unique_ptr<TSoundOutput> Sound = OpenOver(Model);
-  EXPECT_EQ(Sound->AwaitAnswer(10s), TSoundState::Ready);
-  Sound->SetBeeps(true);
-  // The worker marks the output before it lets the device go.
-  AwaitClosed(*Model);
+  if (Loss == TLoss::GoneWhilePlaying) {
+    EXPECT_EQ(Sound->AwaitAnswer(10s), TSoundState::Ready);
+    Sound->SetBeeps(true);
+    AwaitClosed(*Model);
+  } else if (Loss == TLoss::GoneInTheQuiet) {
+    EXPECT_EQ(Sound->AwaitAnswer(10s), TSoundState::Ready);
+    ASSERT_TRUE(Steady.WaitForWaiters(1));
+    {
+      const std::lock_guard Lock(Model->Mutex);
+      Model->GoneAt = Model->Now;
+    }
+    // Noticed at the worker's next look, with nothing played.
+    Steady.Advance(2s);
+    AwaitClosed(*Model);
+  }
+  // The worker is in its back-off, the device let go.
+  ASSERT_TRUE(Steady.WaitForWaiters(1));
   EXPECT_EQ(Sound->State(), TSoundState::Unavailable);
   Sound->Play({.Frequency = 880, .Length = 80ms});
+  Sound->SetBeeps(false);
+  {
+    const std::lock_guard Lock(Model->Mutex);
+    Model->Refusing = false;
+    Model->GoneAt = TUtcTime::max();
+    Model->Heard.clear();
+  }
+  Steady.Advance(1999ms);
+  ASSERT_TRUE(Steady.WaitForWaiters(1));
+  {
+    const std::lock_guard Lock(Model->Mutex);
+    EXPECT_EQ(Model->Connects, 1) << "no attempt before the back-off";
+    EXPECT_FALSE(AnySound(*Model)) << "the tone given without a service is dropped";
+  }
   EXPECT_EQ(Sound->State(), TSoundState::Unavailable);
+
+  Steady.Advance(1ms);
+  // Connected and ready, the worker waits for something to play.
+  ASSERT_TRUE(Steady.WaitForAnyWaiters(1));
+  EXPECT_EQ(Sound->State(), TSoundState::Ready);
+  Sound->Play({.Frequency = 880, .Length = 80ms});
+  std::unique_lock Lock(Model->Mutex);
+  EXPECT_TRUE(Model->Changed.wait_for(Lock, 10s, [&] { return AnySound(*Model); }));
+  EXPECT_EQ(Model->Connects, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Losses, SoundWorkerReconnect,
+                         testing::Values(TLossRow{"RefusedAtFirst", TLoss::RefusedAtFirst},
+                                         TLossRow{"GoneWhilePlaying", TLoss::GoneWhilePlaying},
+                                         TLossRow{"GoneInTheQuiet", TLoss::GoneInTheQuiet}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
