@@ -103,6 +103,12 @@ void TObserverform::BitBtn1Click(TObject*) {
   Observerform->Close();
 }
 
+// Enter in a box is OK, as in a dialog.
+void TObserverform::FormKeyDown(TObject*, const TShortCut& Key) {
+  if (Key == TShortCut{TKey::Enter} || Key == TShortCut{TKey::NumEnter})
+    BitBtn1Click(this);
+}
+
 void TObserverform::BitBtn2Click(TObject*) {
   Observerform->Close();
 }

@@ -54,6 +54,7 @@ const TFormDescription<TObserverform>& TObserverform::Description() {
       .CloseOnEscape = true,
       .OnCreate = &F::FormCreate,
       .OnShow = &F::FormShow,
+      .OnKeyDown = &F::FormKeyDown,
       .Children = {
           Group(&F::Label1, "Label1", 10, "Observer"),
           BoxLabel(&F::Label2, "Label2", 12, 30, "Name:"),

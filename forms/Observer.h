@@ -8,6 +8,7 @@
 #include "record/ObserverEntries.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Forms.h"
+#include "toolkit/ShortCut.h"
 #include "toolkit/StdCtrls.h"
 
 template <class TF> struct TFormDescription;
@@ -71,6 +72,7 @@ public:
   void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
+  void FormKeyDown(TObject* Sender, const TShortCut& Key);
 
   // The profile as last kept: read from the settings file at the start, then as OK left it.
   const TObserverProfile& Profile() const { return FProfile; }

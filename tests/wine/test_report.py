@@ -113,3 +113,10 @@ class ReportAtNightTest(ReportCase):
         self.click_box(observer["hwnd"], OBSERVER_NAME_BOX)
         self.probe.type("Zoë Okafor")
         self.wait_night(observer["client"], "the Observer window")
+        self.probe.key("return")  # Enter in a box is OK
+        wine.wait_gone(self.probe, observer["hwnd"])
+        harness.wait_until(
+            lambda: any("\r\n  Name: Zoë Okafor\r\n" in child["title"]
+                        for child in self.probe.children(report["hwnd"])
+                        if child["class"] == "Edit"),
+            message="the name Enter kept, in the report")

@@ -233,6 +233,32 @@ TEST_F(ReportWindow, TheObserverIsCheckedOnOkKeptShownInTheReportAndWrittenAtThe
       << Settings.toStdString();
 }
 
+// Enter, on either keyboard, in a one-line box is OK: the profile is kept and the window closes;
+// Esc still closes it and keeps nothing.
+TEST_F(ReportWindow, EnterInABoxIsOkAndEscStillCloses) {
+  struct TPress {
+    const char* Box;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Typed;
+    const char* Kept;
+  };
+  const std::vector<TPress> Presses{{"Edit1", Qt::Key_Return, Qt::NoModifier, "Ann", "Ann"},
+                                    {"Edit2", Qt::Key_Enter, Qt::KeypadModifier, "AB", "AB"},
+                                    {"Edit2", Qt::Key_Escape, Qt::NoModifier, "XX", "AB"}};
+  OpenReport();
+  for (const TPress& Press : Presses) {
+    SCOPED_TRACE(Press.Typed);
+    OpenObserver();
+    Type(Observer(), Press.Box, Press.Typed);
+    QTest::keyClick(&Child<QLineEdit>(Observer(), Press.Box), Press.Key, Press.Modifiers);
+    EXPECT_FALSE(Observer().isVisible());
+    EXPECT_EQ(std::string(Press.Box) == "Edit1" ? Observerform->Profile().Name
+                                                : Observerform->Profile().Abbreviation,
+              Press.Kept);
+  }
+}
+
 TEST_F(ReportWindow, AnUntouchedProfileLeavesTheSettingsFileItsFourLines) {
   OpenReport();
   OpenObserver();
