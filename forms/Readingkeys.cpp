@@ -56,8 +56,12 @@ void TReadingkeysform::FormClose(TObject*, TCloseAction&) {
 }
 
 void TReadingkeysform::ShowKeys() {
-  Label1->SetCaption(FStopNext ? "Press the key for Stop (the same key again: one key for both)."
-                               : "Press the key for Start.");
+  if (FStopNext)
+    Label1->SetCaption("Press the key for Stop (the same key again: one key for both).");
+  else if (FStart && FStop) // chosen, or in force as the window opened
+    Label1->SetCaption("Both keys are chosen: press a key to choose the Start key again.");
+  else
+    Label1->SetCaption("Press the key for Start.");
   Label3->SetCaption(KeyText(FStart));
   Label5->SetCaption(KeyText(FStop));
 }
