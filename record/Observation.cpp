@@ -38,7 +38,8 @@ std::optional<double> LeapSecondLeftOut(double StepMs, TUtcMs From, TUtcMs To,
   return std::abs(StepMs) <= ClockStepBoundMs(0) ? std::nullopt : std::optional<double>(StepMs);
 }
 
-// The devices that took the readings, each once in the order first used: "F9", "F9 and mouse".
+// The devices that took the readings, each once in the order first used, a key named as one:
+// "key F9", "key F9 and mouse".
 std::string DevicesText(const std::vector<TLoggedReading>& Readings,
                         const std::vector<std::size_t>& Chosen) {
   std::vector<std::string> Devices;
@@ -46,8 +47,10 @@ std::string DevicesText(const std::vector<TLoggedReading>& Readings,
     if (std::find(Devices.begin(), Devices.end(), Readings.at(I).Device) == Devices.end())
       Devices.push_back(Readings.at(I).Device);
   std::string Text;
-  for (std::size_t I = 0; I < Devices.size(); ++I)
-    Text += (I == 0 ? "" : I + 1 == Devices.size() ? " and " : ", ") + Devices[I];
+  for (std::size_t I = 0; I < Devices.size(); ++I) {
+    Text += I == 0 ? "" : I + 1 == Devices.size() ? " and " : ", ";
+    Text += (Devices[I] == MouseDevice ? "" : "key ") + Devices[I];
+  }
   return Devices.empty() ? MouseDevice : Text;
 }
 

@@ -625,8 +625,9 @@ TEST(Observation, EachReadingKeepsItsDeviceAndTheReportNamesThemAll) {
       << "a header before the devices";
 
   const std::vector<TLoggedReading> Readings{*ByMouse, *ByKey, *ByKey};
-  EXPECT_EQ(BuildObservation(Readings, {0, 1}, {}).Device, "mouse and Ctrl+Num 5");
-  EXPECT_EQ(BuildObservation(Readings, {1, 2}, {}).Device, "Ctrl+Num 5");
+  EXPECT_EQ(BuildObservation(Readings, {0, 1}, {}).Device, "mouse and key Ctrl+Num 5");
+  EXPECT_EQ(BuildObservation(Readings, {1, 2}, {}).Device, "key Ctrl+Num 5");
+  EXPECT_EQ(BuildObservation(Readings, {1, 0}, {}).Device, "key Ctrl+Num 5 and mouse");
   EXPECT_EQ(BuildObservation(Readings, {}, {}).Device, "mouse");
 }
 

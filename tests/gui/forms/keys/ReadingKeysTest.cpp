@@ -154,7 +154,10 @@ TEST_F(ReadingKeys, TheWindowChoosesStartThenStopAndArmsThemAsEscClosesIt) {
                   "Press the key for Stop (the same key again: one key for both).");
         Press(KeysWindow(), Qt::Key_F10);
         EXPECT_EQ(Readingkeysform->Label5->Caption(), "F10");
-        EXPECT_EQ(Readingkeysform->Label1->Caption(), "Press the key for Start.");
+        EXPECT_EQ(Readingkeysform->Label1->Caption(),
+                  "Both keys are chosen: press a key to choose the Start key again.");
+        EXPECT_LE(WidgetOf(*Readingkeysform->Label1).geometry().right(), KeysWindow().width() - 8)
+            << "the line stands whole in the window";
         EXPECT_EQ(Form1->Label5->Caption(), "") << "a key pressed here takes no reading";
         Press(KeysWindow(), Qt::Key_Escape);
       }));
@@ -192,6 +195,8 @@ TEST_F(ReadingKeys, TheSameKeyTwiceTakesStartAndStopInTurnAndAReopeningKeepsIt) 
   EXPECT_TRUE(Inside(Readingkeysform, Open, [] {
     EXPECT_EQ(Readingkeysform->Label3->Caption(), "F9") << "it starts from the keys in force";
     EXPECT_EQ(Readingkeysform->Label5->Caption(), "F9");
+    EXPECT_EQ(Readingkeysform->Label1->Caption(),
+              "Both keys are chosen: press a key to choose the Start key again.");
     EXPECT_FALSE(PressStandInKey(F9)) << "let go while the window shows";
     EXPECT_FALSE(Form1->Mark4->Visible());
     Press(KeysWindow(), Qt::Key_Escape);
@@ -215,6 +220,7 @@ TEST_F(ReadingKeys, TheSameKeyTwiceTakesStartAndStopInTurnAndAReopeningKeepsIt) 
   EXPECT_TRUE(Inside(Readingkeysform, Open, [] {
     Press(KeysWindow(), Qt::Key_Backspace);
     EXPECT_EQ(Readingkeysform->Label3->Caption(), "none");
+    EXPECT_EQ(Readingkeysform->Label1->Caption(), "Press the key for Start.");
     Press(KeysWindow(), Qt::Key_Escape);
   }));
   EXPECT_TRUE(Form1->ArmedReadingKeys().empty());
@@ -497,7 +503,8 @@ TEST_F(ReadingKeys, ALabelAppliesTheSeriesOfItsReadingsKindAndDevice) {
   std::string Text;
   for (const std::string& Line : Reportform->Memo1->Lines())
     Text += Line + "\n";
-  EXPECT_NE(Text.find("Recording: Varnetto stopwatch, mouse and F9\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Recording: Varnetto stopwatch, mouse and key F9\n"), std::string::npos)
+      << Text;
 }
 
 } // namespace
