@@ -21,16 +21,19 @@ struct TShared : TServiceLink {
   bool Beeps = false;
 };
 
-// A service that went away, or never answered, is asked again this long after; a quiet stream is
-// checked as often.
+// A service that went away, or never answered, is asked again this long after.
 constexpr std::chrono::milliseconds RetryDelay{2000};
+// A quiet stream is checked this often: the output is open for the whole run, and a look every
+// few seconds would be the idle program's main wake-up. A reading's tone finds a lost service at
+// once; only the menu's greying waits for this.
+constexpr std::chrono::milliseconds QuietCheckDelay{10000};
 
 // The worker writes block after block while anything sounds or the beeps are on, each block's
 // instant taken from the service's report just before it is written, and drains the stream when
 // nothing is left, so that the last block is heard to its end. The write waits while the
 // service's buffer is full, which paces the loop. In the quiet it asks the device every
-// RetryDelay whether the service is still there. Returns, Lock held, when the output ends or the
-// device fails.
+// QuietCheckDelay whether the service is still there. Returns, Lock held, when the output ends or
+// the device fails.
 void PlayOn(TShared& Shared, TSoundDevice& Device, const TWallClock& Clock,
             std::unique_lock<std::mutex>& Lock) {
   TSoundMix Mix;
@@ -42,7 +45,7 @@ void PlayOn(TShared& Shared, TSoundDevice& Device, const TWallClock& Clock,
     Mix.SetBeeps(Shared.Beeps);
     bool Played = true;
     if (Mix.Quiet() && !Undrained) {
-      if (Shared.Changed.WaitFor(Lock, RetryDelay, [&] {
+      if (Shared.Changed.WaitFor(Lock, QuietCheckDelay, [&] {
             return Shared.Ending || !Shared.Waiting.empty() || Shared.Beeps;
           }))
         continue;

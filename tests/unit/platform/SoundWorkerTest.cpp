@@ -227,8 +227,11 @@ TEST_P(SoundWorkerReconnect, IsReadyAgainAfterTheBackOff) {
       const std::lock_guard Lock(Model->Mutex);
       Model->GoneAt = Model->Now;
     }
-    // Noticed at the worker's next look, with nothing played.
-    Steady.Advance(2s);
+    // Noticed at the worker's next look, with nothing played, and not before it.
+    Steady.Advance(9999ms);
+    ASSERT_TRUE(Steady.WaitForWaiters(1));
+    EXPECT_EQ(Sound->State(), TSoundState::Ready) << "the quiet stream is not looked at sooner";
+    Steady.Advance(1ms);
     AwaitClosed(*Model);
   }
   // The worker is in its back-off, the device let go.
