@@ -3,6 +3,7 @@
 #include "platform/SoundDevice.h"
 #include "platform/ThreadName.h"
 
+#include <algorithm>
 #include <deque>
 #include <thread>
 
@@ -21,8 +22,11 @@ struct TShared : TServiceLink {
   bool Beeps = false;
 };
 
-// A service that went away, or never answered, is asked again this long after.
+// A service that went away, or never answered, is asked again this long after, and each further
+// refusal doubles the pause up to the longest: a machine with no sound service at all is not asked
+// every few seconds all night, and one that comes back is found within a minute.
 constexpr std::chrono::milliseconds RetryDelay{2000};
+constexpr std::chrono::milliseconds LongestRetryDelay{64000};
 // A quiet stream is checked this often: the output is open for the whole run, and a look every
 // few seconds would be the idle program's main wake-up. A reading's tone finds a lost service at
 // once; only the menu's greying waits for this.
@@ -70,18 +74,21 @@ void PlayOn(TShared& Shared, TSoundDevice& Device, const TWallClock& Clock,
   }
 }
 
-// Connects, plays until the device fails, and connects again after RetryDelay, until the output
+// Connects, plays until the device fails, and connects again after the back-off, until the output
 // ends. While there is no device the output is unavailable and drops what it is given, so that a
 // service that comes back does not play a backlog of stale tones.
 void RunWorker(const std::shared_ptr<TShared>& Shared, const TSoundConnect& Connect,
                const TWallClock& Clock) {
   NameThisThread("varnetto-sound");
   std::unique_lock Lock(Shared->Mutex);
+  std::chrono::milliseconds Delay = RetryDelay;
   while (!Shared->Ending) {
     Lock.unlock();
     std::unique_ptr<TSoundDevice> Device = Connect();
     Lock.lock();
+    const bool Refused = !Device;
     if (Device) {
+      Delay = RetryDelay;
       Shared->SetState(TSoundState::Ready);
       PlayOn(*Shared, *Device, Clock, Lock);
       Lock.unlock();
@@ -92,7 +99,9 @@ void RunWorker(const std::shared_ptr<TShared>& Shared, const TSoundConnect& Conn
       break;
     Shared->SetState(TSoundState::Unavailable);
     Shared->Waiting.clear();
-    Shared->Changed.WaitFor(Lock, RetryDelay, [&] { return Shared->Ending; });
+    Shared->Changed.WaitFor(Lock, Delay, [&] { return Shared->Ending; });
+    if (Refused)
+      Delay = std::min(Delay * 2, LongestRetryDelay);
   }
   Shared->Finish();
 }

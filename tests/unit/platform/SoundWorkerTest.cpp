@@ -271,3 +271,30 @@ INSTANTIATE_TEST_SUITE_P(Losses, SoundWorkerReconnect,
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+// A machine with no sound service is asked again after 2, 4, 8 ... s, never more than a minute
+// apart, and a service found again starts the pauses afresh.
+TEST(SoundWorkerBackOff, EachRefusalDoublesThePauseUpToAMinute) {
+  TFakeSteadyClock Steady;
+  const auto Model = std::make_shared<TModel>();
+  Model->Refusing = true;
+  const std::unique_ptr<TSoundOutput> Sound = OpenOver(Model);
+  const auto ConnectsAfter = [&](std::chrono::milliseconds Pause) {
+    ASSERT_TRUE(Steady.WaitForWaiters(1));
+    Steady.Advance(Pause);
+    ASSERT_TRUE(Steady.WaitForWaiters(1));
+  };
+  const auto Connects = [&] {
+    const std::lock_guard Lock(Model->Mutex);
+    return Model->Connects;
+  };
+  int Expected = 1;
+  for (const std::chrono::milliseconds Pause :
+       {2000ms, 4000ms, 8000ms, 16000ms, 32000ms, 64000ms, 64000ms}) {
+    ConnectsAfter(Pause - 1ms);
+    EXPECT_EQ(Connects(), Expected) << "no attempt before a pause of " << Pause.count() << " ms";
+    ConnectsAfter(1ms);
+    EXPECT_EQ(Connects(), ++Expected) << "an attempt after a pause of " << Pause.count() << " ms";
+  }
+  EXPECT_EQ(Sound->State(), TSoundState::Unavailable);
+}
