@@ -85,11 +85,11 @@ def main(source, samples_path, timing_path):
     pulse.pa_threaded_mainloop_start(loop)
     await_state(pulse, loop, lambda: pulse.pa_context_get_state(context), PA_CONTEXT_READY,
                 PA_CONTEXT_FAILED, "connection")
-    spec = SampleSpec(PA_SAMPLE_S16LE, RATE, 1)
+    sample_format = SampleSpec(PA_SAMPLE_S16LE, RATE, 1)
     # Small fragments: each piece reaches the recorder soon after the source has it.
     attributes = BufferAttr(DEFAULT, DEFAULT, DEFAULT, DEFAULT, RATE // 100 * 2)
     pulse.pa_threaded_mainloop_lock(loop)
-    stream = pulse.pa_stream_new(context, b"record", ctypes.byref(spec), None)
+    stream = pulse.pa_stream_new(context, b"record", ctypes.byref(sample_format), None)
     pulse.pa_stream_connect_record(
         stream, source.encode(), ctypes.byref(attributes),
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY)

@@ -19,6 +19,7 @@
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
 #include "tests/gui/support/SettingsFile.h"
+#include "tests/gui/support/StoredMouseSeries.h"
 #include "toolkit/GlobalKey.h"
 #include "toolkit/qt/TestDriver.h"
 
@@ -283,25 +284,11 @@ TEST_F(ReadingKeys, EachReadingNamesItsDeviceInTheLog) {
 
 // ----- the trainer with the key ----------------------------------------------------------------
 
-constexpr const char* MouseSeries = "[Reaction Time]\n"
-                                    "Unexpected Mean=312\n"
-                                    "Unexpected Median=305\n"
-                                    "Unexpected Deviation=41\n"
-                                    "Unexpected Count=12\n"
-                                    "Unexpected Left Out=1\n"
-                                    "Unexpected Measured=2024-01-04 21:10 UTC\n"
-                                    "Expected Mean=-21\n"
-                                    "Expected Median=-18\n"
-                                    "Expected Deviation=30\n"
-                                    "Expected Count=10\n"
-                                    "Expected Left Out=0\n"
-                                    "Expected Measured=2024-01-04 21:30 UTC\n";
-
 // The key answers the trainer while it shows (and takes no reading of the main window meanwhile);
 // the series is the key's from its first answer, a mouse release in it is no trial, and its result
 // is kept for the key beside the mouse's, which stays as it was.
 TEST_F(ReadingKeys, TheTrainerTakesTheKeyAndKeepsTheSeriesForIt) {
-  WriteSettings(QByteArray("[Reading Keys]\nStart=F9\nStop=F9\n") + MouseSeries);
+  WriteSettings(QByteArray("[Reading Keys]\nStart=F9\nStop=F9\n") + StoredMouseSeries);
   Create();
   const std::vector<int> Answers{250, 262, 241, 270, 255, 248, 259, 266, 244, 251};
   EXPECT_TRUE(Inside(
@@ -362,7 +349,8 @@ TEST_F(ReadingKeys, TheTrainerTakesTheKeyAndKeepsTheSeriesForIt) {
 
   EXPECT_TRUE(RunUntilTerminated(App, [] { WidgetOf(*Form1).close(); }));
   const QByteArray Text = ReadFile(SettingsPath());
-  EXPECT_TRUE(Text.contains(MouseSeries)) << "the mouse's series as it was\n" << Text.toStdString();
+  EXPECT_TRUE(Text.contains(StoredMouseSeries)) << "the mouse's series as it was\n"
+                                                << Text.toStdString();
   EXPECT_TRUE(Text.contains("Unexpected F9 Mean=255\n"
                             "Unexpected F9 Median=253\n"
                             "Unexpected F9 Deviation=10\n"
@@ -392,7 +380,7 @@ TEST_F(ReadingKeys, TheEventLogWindowsLineNamesEachDevicesSeries) {
   const QByteArray Keys = "[Reading Keys]\nStart=F9\nStop=F10\n";
   const std::vector<TCase> Cases{
       {"OnlyTheKeysSeries", Keys + "[Reaction Time]\n" + KeySeries, "P.E. F9: unexpected 0.028 s"},
-      {"BothDevicesBothKinds", Keys + MouseSeries + KeySeries + KeyExpected,
+      {"BothDevicesBothKinds", Keys + StoredMouseSeries + KeySeries + KeyExpected,
        "P.E. mouse: unexpected 0.312 s, expected -0.021 s; F9: unexpected 0.028 s, expected "
        "-0.480 s"},
   };
@@ -443,7 +431,7 @@ struct TAppliedRow {
 // kind and device, or none where that device has no series of the kind, and the report names the
 // devices that took the readings.
 TEST_F(ReadingKeys, ALabelAppliesTheSeriesOfItsReadingsKindAndDevice) {
-  WriteSettings(QByteArray("[Reading Keys]\nStart=F9\nStop=F9\n") + MouseSeries +
+  WriteSettings(QByteArray("[Reading Keys]\nStart=F9\nStop=F9\n") + StoredMouseSeries +
                 "Unexpected F9 Mean=251\nUnexpected F9 Median=250\nUnexpected F9 Deviation=12\n"
                 "Unexpected F9 Count=14\nUnexpected F9 Left Out=0\n"
                 "Unexpected F9 Measured=2024-01-05 10:00 UTC\n");

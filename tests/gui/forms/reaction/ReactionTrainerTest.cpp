@@ -17,6 +17,7 @@
 #include "tests/gui/support/FakeClock.h"
 #include "tests/gui/support/RunUntilTerminated.h"
 #include "tests/gui/support/Script.h"
+#include "tests/gui/support/StoredMouseSeries.h"
 #include "tests/support/ControlDriver.h"
 #include "toolkit/Clipbrd.h"
 #include "toolkit/qt/TestDriver.h"
@@ -57,20 +58,6 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
 
 // 2024-01-05 12:00:00 UTC; the tests run in UTC.
 constexpr std::int64_t Noon = 1'704'456'000;
-
-constexpr const char* StoredResults = "[Reaction Time]\n"
-                                      "Unexpected Mean=312\n"
-                                      "Unexpected Median=305\n"
-                                      "Unexpected Deviation=41\n"
-                                      "Unexpected Count=12\n"
-                                      "Unexpected Left Out=1\n"
-                                      "Unexpected Measured=2024-01-04 21:10 UTC\n"
-                                      "Expected Mean=-21\n"
-                                      "Expected Median=-18\n"
-                                      "Expected Deviation=30\n"
-                                      "Expected Count=10\n"
-                                      "Expected Left Out=0\n"
-                                      "Expected Measured=2024-01-04 21:30 UTC\n";
 
 class Trainer : public testing::Test {
 protected:
@@ -424,7 +411,7 @@ TEST_F(Trainer, TheThirtiethTrialEndsTheSeries) {
 TEST_F(Trainer, ASeriesNotFinishedIsDroppedAndTheFileKeepsEveryByte) {
   const QByteArray Before = QByteArray("; kept as it is\n[Form]\nLeft=500\nTop=400\n"
                                        "Always on Top=1\n") +
-                            StoredResults + "[Other]\nKey = value \n";
+                            StoredMouseSeries + "[Other]\nKey = value \n";
   WriteFile(SettingsPath(), Before);
   Create();
   EXPECT_TRUE(InTrainer([&] {
@@ -469,7 +456,7 @@ TEST_P(StoredResultTable, ReadsItBackWholeOrNotAtAll) {
 }
 
 std::string WithLine(const char* Replaced, const char* By) {
-  std::string Text = StoredResults;
+  std::string Text = StoredMouseSeries;
   Text.replace(Text.find(Replaced), std::string(Replaced).size(), By);
   return Text;
 }
@@ -488,7 +475,7 @@ const std::string Spaced = WithLine("Unexpected Mean=312", "  unexpected MEAN = 
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StoredResultTable,
-    testing::Values(TStoredRow{"Whole", StoredResults, true},
+    testing::Values(TStoredRow{"Whole", StoredMouseSeries, true},
                     TStoredRow{"KeysMatchRegardlessOfCaseAndBlanks", Spaced.c_str(), true},
                     TStoredRow{"NoFile", "", false},
                     TStoredRow{"CountMissing", NoCount.c_str(), false},
@@ -519,7 +506,7 @@ TEST_F(Trainer, ReadsBackTheWidestResultsASeriesCanGive) {
 // The trainer's last series are what a reading not labelled yet takes: the Start's unexpected
 // mean back across midnight, and the Stop's, once relabelled, the expected one.
 TEST_F(Trainer, TheEventLogWindowCorrectsEachReadingByItsOwnKindsResultOnRequest) {
-  WriteFile(SettingsPath(), StoredResults);
+  WriteFile(SettingsPath(), StoredMouseSeries);
   WriteFile(QString::fromStdString(ProgramEventLog().Path()),
             QByteArray::fromStdString(
                 LogText({LogRow(1, "Start", "00:00:00.100"), LogRow(1, "Stop", "00:00:05.250")})));
